@@ -1,0 +1,5 @@
+#include "console/banner.h"
+
+#include "console/console.h"
+
+void ShowBanner() { TheConsole().ClearScreen(); }

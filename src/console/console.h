@@ -1,0 +1,52 @@
+// The console of the run: the screen model, drawn on the terminal as it
+// changes, the keyboard line, and the user break.
+#ifndef QUIRALEN_CONSOLE_CONSOLE_H_
+#define QUIRALEN_CONSOLE_CONSOLE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+/// Console operations that the phases call. Texts are code page 437 bytes.
+class Console {
+ public:
+  explicit Console(Terminal& terminal);
+
+  /// Blank screen, cursor at column 1, row 1.
+  void ClearScreen();
+  /// Cursor to a 1-based cell; off-screen positions are ignored.
+  void MoveCursor(int column, int row);
+  /// MoveCursor(x + 1, y + 1); 215 for 32767, 201 outside 0..255.
+  void MoveCursorZeroBased(int16_t x, int16_t y);
+  /// Writes the text at the cursor, shows it, then acts on a pending break.
+  void Write(std::string_view text);
+  /// CR LF at the cursor.
+  void WriteLineEnd();
+  /// Reads one line with echo and editing (raw bytes as typed).
+  std::string ReadKeyboardLine();
+  /// Acts on a pending break: "^C" CR LF, then UserBreak.
+  void CheckBreak();
+
+  const Screen& screen() const { return screen_; }
+  Terminal& terminal() { return terminal_; }
+
+ private:
+  void Show();
+
+  Terminal& terminal_;
+  Screen screen_;
+};
+
+/// The console in use (one without a display until main installs another).
+Console& TheConsole();
+
+/// Installs a console (nullptr: the one without a display again).
+void SetConsole(Console* console);
+
+/// MoveCursor then Write on the console in use.
+void ShowAt(int column, int row, std::string_view text);
+
+#endif  // QUIRALEN_CONSOLE_CONSOLE_H_

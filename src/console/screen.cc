@@ -1,0 +1,88 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+void Screen::Clear() {
+  for (auto& row : cells_) row.fill(U' ');
+  cursorColumn_ = 1;
+  cursorRow_ = 1;
+}
+
+void Screen::MoveCursor(int column, int row) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  cursorColumn_ = column;
+  cursorRow_ = row;
+}
+
+void Screen::Put(char32_t character) {
+  cells_[cursorRow_ - 1][cursorColumn_ - 1] = character;
+  if (++cursorColumn_ > kScreenColumns) {
+    cursorColumn_ = 1;
+    LineFeed();
+  }
+}
+
+void Screen::CarriageReturn() { cursorColumn_ = 1; }
+
+void Screen::LineFeed() {
+  if (cursorRow_ == kScreenRows) {
+    ScrollUp();
+  } else {
+    ++cursorRow_;
+  }
+}
+
+void Screen::Backspace() {
+  if (cursorColumn_ > 1) --cursorColumn_;
+}
+
+void Screen::ScrollUp() {
+  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+  cells_.back().fill(U' ');
+}
+
+std::string Screen::Row(int row) const {
+  const auto& cells = cells_[row - 1];
+  int end = kScreenColumns;
+  while (end > 0 && cells[end - 1] == U' ') --end;
+  std::string text;
+  for (int i = 0; i < end; ++i) AppendUtf8(text, cells[i]);
+  return text;
+}
+
+char32_t Cp437ToUnicode(unsigned char byte) {
+  static constexpr char16_t kHigh[128] = {
+      u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï',
+      u'î', u'ì', u'Ä', u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù',
+      u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ', u'á', u'í', u'ó', u'ú',
+      u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
+      u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗',
+      u'╝', u'╜', u'╛', u'┐', u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟',
+      u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧', u'╨', u'╤', u'╥', u'╙',
+      u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
+      u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ',
+      u'∞', u'φ', u'ε', u'∩', u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈',
+      u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0'};
+  if (byte >= 0x80) return kHigh[byte - 0x80];
+  // Control bytes have no glyph of their own on the screen.
+  if (byte < 0x20 || byte == 0x7F) return U' ';
+  return byte;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}

@@ -1,0 +1,51 @@
+// The 80x25 text screen as the program sees it: cells and cursor, with no
+// knowledge of any terminal.
+#ifndef QUIRALEN_CONSOLE_SCREEN_H_
+#define QUIRALEN_CONSOLE_SCREEN_H_
+
+#include <array>
+#include <string>
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+/// Cells hold Unicode code points; columns and rows count from 1.
+class Screen {
+ public:
+  Screen() { Clear(); }
+
+  /// Fills every cell with a blank and puts the cursor at column 1, row 1.
+  void Clear();
+  /// Puts the cursor at a cell; a position off the screen is ignored.
+  void MoveCursor(int column, int row);
+  /// Puts a character at the cursor and moves on, wrapping after column 80
+  /// and scrolling below row 25.
+  void Put(char32_t character);
+  /// Cursor to column 1 of its row.
+  void CarriageReturn();
+  /// Cursor one row down, scrolling below row 25.
+  void LineFeed();
+  /// Cursor one column left, never past column 1.
+  void Backspace();
+
+  int cursorColumn() const { return cursorColumn_; }
+  int cursorRow() const { return cursorRow_; }
+  char32_t Cell(int column, int row) const { return cells_[row - 1][column - 1]; }
+  /// Row in UTF-8 without trailing blanks.
+  std::string Row(int row) const;
+
+ private:
+  void ScrollUp();
+
+  std::array<std::array<char32_t, kScreenColumns>, kScreenRows> cells_;
+  int cursorColumn_ = 1;
+  int cursorRow_ = 1;
+};
+
+/// The Unicode character that a code page 437 byte stands for.
+char32_t Cp437ToUnicode(unsigned char byte);
+
+/// Appends a code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t character);
+
+#endif  // QUIRALEN_CONSOLE_SCREEN_H_

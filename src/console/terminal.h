@@ -1,0 +1,28 @@
+// The user's terminal behind a small interface: the real one, or a fake in
+// tests.
+#ifndef QUIRALEN_CONSOLE_TERMINAL_H_
+#define QUIRALEN_CONSOLE_TERMINAL_H_
+
+#include <string_view>
+
+/// The keyboard and the display of the run.
+struct Terminal {
+  static constexpr int kTimeout = -1;     // no byte in time, or a break
+  static constexpr int kEndOfInput = -2;  // the keyboard will send no more
+
+  virtual ~Terminal() = default;
+  /// True when a picture is drawn; false in a script without a terminal.
+  virtual bool HasDisplay() const = 0;
+  /// Sends UTF-8 text and escape sequences to the display, shown at once.
+  virtual void Send(std::string_view bytes) = 0;
+  /// Switches key-by-key input on (while a line is read) or off.
+  virtual void SetLineInput(bool on) = 0;
+  /// The next key byte, waiting at most timeoutMs (< 0: without limit).
+  virtual int ReadByte(int timeoutMs) = 0;
+  /// True once the break key has been pressed.
+  virtual bool BreakPending() = 0;
+  /// Throws away the keys typed but not yet read.
+  virtual void DiscardKeys() = 0;
+};
+
+#endif  // QUIRALEN_CONSOLE_TERMINAL_H_

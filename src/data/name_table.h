@@ -1,0 +1,52 @@
+// Every distinct player name of the tournament, numbered from 1 in the order
+// of registration; the number of a name is the number of its player.
+#ifndef QUIRALEN_DATA_NAME_TABLE_H_
+#define QUIRALEN_DATA_NAME_TABLE_H_
+
+#include <cstdint>
+#include <string_view>
+
+constexpr int kNamePoolSize = 60000;
+
+/// Names stored back to back in one pool, with an index of start and length,
+/// and a hash index for the lookup.
+class NameTable {
+ public:
+  /// Empties the table (start-up): poolFill 0, playerCount 0.
+  void Reset();
+  /// Registers a new name and creates its player; nothing when it is known.
+  /// 201 beyond 5000 names or 60000 pool characters, 203 without memory.
+  void AddName(std::string_view name);
+  /// The number of the name, 0 when it is not registered.
+  int16_t FindName(std::string_view name) const;
+  /// The name of a number; 201 outside 1..5000.
+  std::string_view GetName(int number) const;
+  /// True when the name equals the stored name of that number; 201 outside
+  /// 1..5000.
+  bool NameEquals(std::string_view name, int number) const;
+  /// Stores the name as entry playerCount; 201 when the index or the pool
+  /// has no room.
+  void StoreName(std::string_view name);
+
+  int poolFill() const { return poolFill_; }
+
+ private:
+  struct IndexEntry {
+    uint16_t start;
+    uint16_t length;
+  };
+  static constexpr int kHashSlots = 8192;  // a power of two above 5000
+
+  static uint32_t Hash(std::string_view name);
+  void Remember(int16_t number);
+
+  char namePool_[kNamePoolSize + 1];
+  int poolFill_ = 0;
+  IndexEntry nameIndex_[5000 + 1];
+  int16_t hashSlots_[kHashSlots] = {};  // name numbers, 0 for empty
+};
+
+/// The tournament's name table.
+extern NameTable nameTable;
+
+#endif  // QUIRALEN_DATA_NAME_TABLE_H_

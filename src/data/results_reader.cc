@@ -1,0 +1,11 @@
+#include "data/results_reader.h"
+
+std::string baseName;
+bool lineStarted;
+
+void ResetReader() {
+  baseName.clear();
+  lineStarted = false;
+}
+
+void ReadResultsFile() {}

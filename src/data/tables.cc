@@ -1,0 +1,104 @@
+#include "data/tables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "data/name_table.h"
+#include "run/runtime_error.h"
+
+PlayerRecord* players[kMaxPlayers + 1];
+int16_t playerCount;
+GameRecord* games[kMaxGames + 1];
+int16_t gameCount;
+
+namespace {
+
+constexpr Site kAtPlayerIndex{unit::kTables, 0x0001};
+constexpr Site kAtGameIndex{unit::kTables, 0x0002};
+constexpr Site kAtResultIndex{unit::kTables, 0x0003};
+constexpr Site kAtAllocate{unit::kTables, 0x0004};
+
+// Records are never released one by one, so they come from large blocks:
+// each record is still a single allocation of its own, but neighbours in
+// the tables stay neighbours in memory.
+class RecordArena {
+ public:
+  void* Allocate(std::size_t size) {
+    size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (limit_ != 0 && used_ + size > limit_) RaiseRuntimeError(203, kAtAllocate);
+    if (blocks_.empty() || fill_ + size > kBlockSize) {
+      try {
+        blocks_.emplace_back(new std::byte[kBlockSize]);
+      } catch (const std::bad_alloc&) {
+        RaiseRuntimeError(203, kAtAllocate);
+      }
+      fill_ = 0;
+    }
+    void* record = blocks_.back().get() + fill_;
+    fill_ += size;
+    used_ += size;
+    std::memset(record, 0, size);
+    return record;
+  }
+  void Release() {
+    blocks_.clear();
+    fill_ = 0;
+    used_ = 0;
+  }
+  void SetLimit(std::size_t bytes) { limit_ = bytes; }
+
+ private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::size_t fill_ = 0;
+  std::size_t used_ = 0;
+  std::size_t limit_ = 0;
+};
+
+RecordArena arena;
+
+template <typename Record>
+Record* NewRecord() {
+  static_assert(sizeof(Record) <= 64 * 1024);
+  return new (arena.Allocate(sizeof(Record))) Record{};
+}
+
+}  // namespace
+
+void ShortText::Assign(std::string_view text) {
+  length = static_cast<uint8_t>(std::min<std::size_t>(text.size(), kMaxTextLength));
+  std::memcpy(bytes, text.data(), length);
+}
+
+PlayerRecord& PlayerAt(int index) {
+  CheckIndex(index, 1, kMaxPlayers, kAtPlayerIndex);
+  return *players[index];
+}
+
+GameRecord& GameAt(int index) {
+  CheckIndex(index, 1, kMaxGames, kAtGameIndex);
+  return *games[index];
+}
+
+ResultRecord& ResultAt(const GameRecord& game, int index) {
+  CheckIndex(index, 1, kMaxResults, kAtResultIndex);
+  return *game.results[index];
+}
+
+PlayerRecord* NewPlayerRecord() { return NewRecord<PlayerRecord>(); }
+GameRecord* NewGameRecord() { return NewRecord<GameRecord>(); }
+ResultRecord* NewResultRecord() { return NewRecord<ResultRecord>(); }
+
+void ResetTournament() {
+  std::fill(std::begin(players), std::end(players), nullptr);
+  std::fill(std::begin(games), std::end(games), nullptr);
+  playerCount = 0;
+  gameCount = 0;
+  nameTable.Reset();
+  arena.Release();
+}
+
+void SetRecordMemoryLimit(std::size_t bytes) { arena.SetLimit(bytes); }

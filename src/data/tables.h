@@ -1,0 +1,78 @@
+// The tournament in memory: players, games and results, reached through
+// fixed-size global tables indexed from 1.
+#ifndef QUIRALEN_DATA_TABLES_H_
+#define QUIRALEN_DATA_TABLES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "run/real.h"
+
+constexpr int kMaxPlayers = 5000;
+constexpr int kMaxGames = 2000;
+constexpr int kMaxResults = 100;      // per game
+constexpr int kMaxTextLength = 50;    // titles and names
+
+/// A title or name of at most 50 bytes, stored in place.
+struct ShortText {
+  uint8_t length = 0;
+  char bytes[kMaxTextLength];
+
+  std::string_view view() const { return {bytes, length}; }
+  /// Keeps the first 50 bytes of text.
+  void Assign(std::string_view text);
+};
+
+struct PlayerRecord {
+  int16_t nameId;
+  int16_t gamesPlayed;
+  Real absolute;
+  Real participationFactor;
+  Real previousStrength;
+  Real rating;
+  Real strength;
+};
+
+struct ResultRecord {
+  int16_t playerId;
+  int32_t points;
+  Real subjectiveLevel;
+  Real localValue;
+};
+
+struct GameRecord {
+  ShortText title;
+  int16_t resultCount;
+  ResultRecord* results[kMaxResults + 1];  // 1..resultCount are set
+  Real referenceValue;
+  Real gameLevel;
+  Real relativeGameValue;
+};
+
+extern PlayerRecord* players[kMaxPlayers + 1];  // 1..playerCount are set
+extern int16_t playerCount;
+extern GameRecord* games[kMaxGames + 1];  // 1..gameCount are set
+extern int16_t gameCount;
+
+/// Entry `index` of players; 201 outside 1..5000.
+PlayerRecord& PlayerAt(int index);
+/// Entry `index` of games; 201 outside 1..2000.
+GameRecord& GameAt(int index);
+/// Result `index` of a game; 201 outside 1..100.
+ResultRecord& ResultAt(const GameRecord& game, int index);
+
+/// A new record, zero-filled; 203 when memory runs out.
+PlayerRecord* NewPlayerRecord();
+GameRecord* NewGameRecord();
+ResultRecord* NewResultRecord();
+
+/// Releases every record and empties the tables and the name table, as at
+/// program start.
+void ResetTournament();
+
+/// Limits the bytes that records may take in all (0: no limit); lets tests
+/// run out of memory on purpose.
+void SetRecordMemoryLimit(std::size_t bytes);
+
+#endif  // QUIRALEN_DATA_TABLES_H_

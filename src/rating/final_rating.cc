@@ -1,0 +1,4 @@
+#include "rating/final_rating.h"
+
+void ComputeFinalRatings() {}
+void SortRankingList() {}

@@ -1,0 +1,4 @@
+#include "rating/levels.h"
+
+void ComputeLevelStep() {}
+void ComputeRelativeGameValue(int) {}

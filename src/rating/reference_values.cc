@@ -1,0 +1,4 @@
+#include "rating/reference_values.h"
+
+void ComputeReferenceValues() {}
+void ComputeRelativeResults() {}

@@ -1,0 +1,6 @@
+#include "rating/strengths.h"
+
+Real deviation;
+
+void ComputeStrengthPass() {}
+bool FixedPointReached() { return true; }

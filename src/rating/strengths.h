@@ -1,0 +1,27 @@
+// Player strengths from the weighted local values, and the convergence test.
+#ifndef QUIRALEN_RATING_STRENGTHS_H_
+#define QUIRALEN_RATING_STRENGTHS_H_
+
+#include "data/tables.h"
+#include "run/real.h"
+
+/// The Real nearest to 10^-8; a deviation equal to it counts as converged.
+constexpr Real convergenceThreshold = 1e-8L;
+
+/// Sum of the squared changes of all strengths, set by FixedPointReached.
+extern Real deviation;
+
+/// One strength pass over all players and games.
+void ComputeStrengthPass();
+/// previousStrength := strength, then strength, absolute, gamesPlayed := 0.
+void ResetPlayerForPass(int player);
+/// Adds the results of one game to their players.
+void AddGameToStrengths(int game);
+/// Adds one result to its player; 215 when gamesPlayed overflows.
+void AddResultToPlayer(const ResultRecord& result);
+/// strength := absolute / gamesPlayed.
+void FinishPlayerStrength(int player);
+/// Measures and shows the deviation (message 8); true when converged.
+bool FixedPointReached();
+
+#endif  // QUIRALEN_RATING_STRENGTHS_H_

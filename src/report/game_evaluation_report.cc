@@ -1,0 +1,3 @@
+#include "report/game_evaluation_report.h"
+
+void WriteGameEvaluationReport() {}

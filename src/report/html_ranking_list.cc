@@ -1,0 +1,3 @@
+#include "report/html_ranking_list.h"
+
+void WriteHtmlRankingList() {}

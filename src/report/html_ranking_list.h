@@ -1,0 +1,17 @@
+// The ranking list as an XHTML 1.1 page, baseName.HTM.
+#ifndef QUIRALEN_REPORT_HTML_RANKING_LIST_H_
+#define QUIRALEN_REPORT_HTML_RANKING_LIST_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Shows message 13 and writes the page.
+void WriteHtmlRankingList();
+/// Writes the table row of one place; 201 outside 1..5000.
+void WriteHtmlRankingRow(int16_t place);
+/// The name with quotation marks, ampersands, angle brackets, umlauts and
+/// sharp s as entities and its leading blanks removed.
+std::string EscapeHtml(std::string_view name);
+
+#endif  // QUIRALEN_REPORT_HTML_RANKING_LIST_H_

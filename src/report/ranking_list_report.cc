@@ -1,0 +1,3 @@
+#include "report/ranking_list_report.h"
+
+void WriteRankingList() {}

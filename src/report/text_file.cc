@@ -1,0 +1,61 @@
+#include "report/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+TextFile reportFile;
+
+void TextFile::Create(const std::string& name) {
+  if (IsOpen()) Close();
+  count_ = 0;
+  file_ = TheFileSystem().Create(name);
+}
+
+void TextFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t room = kBufferSize - count_;
+    std::size_t take = std::min(room, bytes.size());
+    std::memcpy(buffer_ + count_, bytes.data(), take);
+    count_ += take;
+    bytes.remove_prefix(take);
+    if (count_ == kBufferSize) WriteBlock();
+  }
+}
+
+void TextFile::WriteRepeated(char byte, std::size_t count) {
+  while (count > 0) {
+    std::size_t take = std::min(kBufferSize - count_, count);
+    std::memset(buffer_ + count_, byte, take);
+    count_ += take;
+    count -= take;
+    if (count_ == kBufferSize) WriteBlock();
+  }
+}
+
+void TextFile::WriteLineEnd() { Write("\r\n"); }
+
+void TextFile::Close() {
+  if (count_ > 0) WriteBlock();
+  std::unique_ptr<OutputFile> file = std::move(file_);
+  file->Close();
+}
+
+void TextFile::Abandon() {
+  file_.reset();
+  count_ = 0;
+}
+
+// The buffer is emptied before the write, so that a failed block is lost as
+// a whole and never written twice.
+void TextFile::WriteBlock() {
+  std::size_t count = count_;
+  count_ = 0;
+  file_->Write(buffer_, count);
+}
+
+std::string JoinFileName(std::string_view baseName, std::string_view extension) {
+  constexpr std::size_t kMaxFileName = 255;
+  std::string name(baseName.substr(0, kMaxFileName));
+  name.append(extension.substr(0, kMaxFileName - name.size()));
+  return name;
+}

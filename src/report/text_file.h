@@ -1,0 +1,51 @@
+// Text output files: created by name, written through a 128-byte buffer a
+// block at a time, closed.
+#ifndef QUIRALEN_REPORT_TEXT_FILE_H_
+#define QUIRALEN_REPORT_TEXT_FILE_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "run/file_io.h"
+
+/// A text output file with its 128-byte buffer.
+class TextFile {
+ public:
+  static constexpr std::size_t kBufferSize = 128;
+
+  /// Creates or empties the named file (closing this one first if open);
+  /// raises 3, 4 or 5.
+  void Create(const std::string& name);
+  /// Appends bytes; every full buffer is written out as one block (101 when
+  /// the file takes fewer bytes, 150 and up for a device fault).
+  void Write(std::string_view bytes);
+  /// Appends `count` copies of one byte.
+  void WriteRepeated(char byte, std::size_t count);
+  /// Appends CR LF.
+  void WriteLineEnd();
+  /// Writes what is left in the buffer and closes the file (101, 150 and up).
+  void Close();
+  /// True between Create and Close.
+  bool IsOpen() const { return file_ != nullptr; }
+  /// Drops the file and the bytes still buffered, as a failed run leaves
+  /// them; for tests that run several tournaments in one process.
+  void Abandon();
+
+ private:
+  void WriteBlock();
+
+  std::unique_ptr<OutputFile> file_;
+  char buffer_[kBufferSize];
+  std::size_t count_ = 0;
+};
+
+/// The one text output file that the three reports use in turn.
+extern TextFile reportFile;
+
+/// The name of a report or results file: the base name and the extension,
+/// at most 255 characters.
+std::string JoinFileName(std::string_view baseName, std::string_view extension);
+
+#endif  // QUIRALEN_REPORT_TEXT_FILE_H_

@@ -1,0 +1,170 @@
+#include "run/file_io.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtOpen{unit::kFileIo, 0x0001};
+constexpr Site kAtOpenDirectory{unit::kFileIo, 0x0002};
+constexpr Site kAtRead{unit::kFileIo, 0x0003};
+constexpr Site kAtCloseInput{unit::kFileIo, 0x0004};
+constexpr Site kAtCreate{unit::kFileIo, 0x0005};
+constexpr Site kAtWrite{unit::kFileIo, 0x0006};
+constexpr Site kAtCloseOutput{unit::kFileIo, 0x0007};
+
+// The directory part of a name ("." when it has none).
+std::string DirectoryOf(const std::string& name) {
+  std::string::size_type slash = name.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+class PosixInputFile : public InputFile {
+ public:
+  explicit PosixInputFile(int fd) : fd_(fd) {}
+  ~PosixInputFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::string ReadAll() override {
+    std::string bytes;
+    char block[16384];
+    for (;;) {
+      ssize_t got = ::read(fd_, block, sizeof block);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        RaiseRuntimeError(errno == EISDIR ? 5 : TransferErrorNumber(errno),
+                          kAtRead);
+      }
+      if (got == 0) return bytes;
+      bytes.append(block, static_cast<std::size_t>(got));
+    }
+  }
+  void Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) RaiseRuntimeError(TransferErrorNumber(errno), kAtCloseInput);
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixOutputFile : public OutputFile {
+ public:
+  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  ~PosixOutputFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void Write(const char* bytes, std::size_t count) override {
+    while (count > 0) {
+      ssize_t put = ::write(fd_, bytes, count);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        RaiseRuntimeError(TransferErrorNumber(errno), kAtWrite);
+      }
+      if (put == 0) RaiseRuntimeError(101, kAtWrite);
+      bytes += put;
+      count -= static_cast<std::size_t>(put);
+    }
+  }
+  void Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) RaiseRuntimeError(TransferErrorNumber(errno), kAtCloseOutput);
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      int error = errno;
+      // A missing file in a missing directory is "path not found".
+      if (error == ENOENT) {
+        struct stat info;
+        std::string directory = DirectoryOf(name);
+        if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+          RaiseRuntimeError(3, kAtOpen);
+        }
+      }
+      RaiseRuntimeError(OpenErrorNumber(error, false), kAtOpen);
+    }
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      RaiseRuntimeError(5, kAtOpenDirectory);
+    }
+    return std::make_unique<PosixInputFile>(fd);
+  }
+
+  std::unique_ptr<OutputFile> Create(const std::string& name) override {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) RaiseRuntimeError(OpenErrorNumber(errno, true), kAtCreate);
+    return std::make_unique<PosixOutputFile>(fd);
+  }
+};
+
+PosixFileSystem posixFileSystem;
+FileSystem* fileSystemInUse = &posixFileSystem;
+
+}  // namespace
+
+FileSystem& TheFileSystem() { return *fileSystemInUse; }
+
+void SetFileSystem(FileSystem* fileSystem) {
+  fileSystemInUse = fileSystem != nullptr ? fileSystem : &posixFileSystem;
+}
+
+int OpenErrorNumber(int errnoValue, bool creating) {
+  switch (errnoValue) {
+    case ENOENT:
+      return creating ? 3 : 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+      return 5;
+    case EROFS:
+      return 150;  // write-protected
+    default:
+      return TransferErrorNumber(errnoValue);
+  }
+}
+
+int TransferErrorNumber(int errnoValue) {
+  switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return 101;
+    case EROFS:
+      return 150;  // write-protected
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return 152;  // drive not ready
+    case EACCES:
+    case EPERM:
+      return 5;
+    default:
+      return 162;  // general device failure
+  }
+}

@@ -1,0 +1,55 @@
+// The thin layer over the operating system's files. Every operation raises
+// its runtime error itself; tests put a fake file system in its place.
+#ifndef QUIRALEN_RUN_FILE_IO_H_
+#define QUIRALEN_RUN_FILE_IO_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+/// A file open for reading, read once from front to back.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  /// Reads the rest of the file; raises the system's error number on failure.
+  virtual std::string ReadAll() = 0;
+  /// Closes the file; raises the system's error number on failure.
+  virtual void Close() = 0;
+};
+
+/// A file open for writing.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  /// Writes the bytes; raises 101 when the file takes fewer, 150 and up for a
+  /// device fault.
+  virtual void Write(const char* bytes, std::size_t count) = 0;
+  /// Closes the file; raises 101 or 150 and up on failure.
+  virtual void Close() = 0;
+};
+
+/// Opens and creates files by name.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// Opens an existing file for reading only; raises 2 (no such file), 3 (no
+  /// such directory), 4 (too many open files) or 5 (access denied, a
+  /// directory).
+  virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
+  /// Creates the file, or empties an existing one; raises 3, 4 or 5.
+  virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
+};
+
+/// The file system in use: the operating system's unless a test set another.
+FileSystem& TheFileSystem();
+
+/// Puts a file system in place (nullptr: the operating system's again).
+void SetFileSystem(FileSystem* fileSystem);
+
+/// The runtime error number for a failed open (reading) or create (writing).
+int OpenErrorNumber(int errnoValue, bool creating);
+
+/// The runtime error number for a failed read, write or close.
+int TransferErrorNumber(int errnoValue);
+
+#endif  // QUIRALEN_RUN_FILE_IO_H_

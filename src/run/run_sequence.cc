@@ -1,0 +1,71 @@
+#include "run/run_sequence.h"
+
+#include "console/banner.h"
+#include "console/console.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "rating/final_rating.h"
+#include "rating/levels.h"
+#include "rating/reference_values.h"
+#include "rating/strengths.h"
+#include "report/field_format.h"
+#include "report/game_evaluation_report.h"
+#include "report/html_ranking_list.h"
+#include "report/ranking_list_report.h"
+#include "report/text_file.h"
+#include "run/runtime_error.h"
+
+int16_t passNumber;
+
+namespace {
+
+constexpr Site kAtPassNumber{unit::kRunSequence, 0x0001};
+
+}  // namespace
+
+void StartUp() {
+  ResetTournament();
+  reportFile.Abandon();
+  ResetReader();
+  passNumber = 0;
+}
+
+void RunMainSequence() {
+  ShowBanner();
+  ReadResultsFile();
+  ComputeReferenceValues();
+  ComputeRelativeResults();
+  ComputeStrengthPass();
+  ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
+  passNumber = 0;
+  while (!FixedPointReached()) {
+    passNumber = CheckedAdd16(passNumber, 1, kAtPassNumber);
+    ShowAt(20, 15, "Durchgang Nr. ");
+    TheConsole().Write(FormatInteger(passNumber, 0));
+    ComputeLevelStep();
+    ComputeStrengthPass();
+  }
+  // Without a single cycle no level step has given the games their relative
+  // value; the report shows the value a level step would give.
+  if (passNumber == 0) {
+    for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
+  }
+  WriteGameEvaluationReport();
+  ComputeFinalRatings();
+  SortRankingList();
+  WriteRankingList();
+  WriteHtmlRankingList();
+}
+
+int RunProgram(std::string* message) {
+  try {
+    StartUp();
+    RunMainSequence();
+    return 0;
+  } catch (const RuntimeError& error) {
+    *message = RuntimeErrorMessage(error.number, error.site);
+    return error.number;
+  } catch (const UserBreak&) {
+    return 255;
+  }
+}

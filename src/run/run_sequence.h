@@ -1,0 +1,22 @@
+// The main program: start-up, the phases in their order, the fixed-point
+// iteration.
+#ifndef QUIRALEN_RUN_RUN_SEQUENCE_H_
+#define QUIRALEN_RUN_RUN_SEQUENCE_H_
+
+#include <cstdint>
+#include <string>
+
+/// The number of the current cycle of the iteration.
+extern int16_t passNumber;
+
+/// Start-up: name table and tables empty, reader state cleared.
+void StartUp();
+
+/// Steps 1 to 14 of a run; raises RuntimeError or UserBreak.
+void RunMainSequence();
+
+/// StartUp and the main sequence on the console in use. Returns the exit
+/// code: 0, the runtime error number (its message in *message), or 255.
+int RunProgram(std::string* message);
+
+#endif  // QUIRALEN_RUN_RUN_SEQUENCE_H_
