@@ -36,6 +36,15 @@ void RunMainSequence() {
   ComputeReferenceValues();
   ComputeRelativeResults();
   ComputeStrengthPass();
+  RunIteration();
+  WriteGameEvaluationReport();
+  ComputeFinalRatings();
+  SortRankingList();
+  WriteRankingList();
+  WriteHtmlRankingList();
+}
+
+void RunIteration() {
   ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
   passNumber = 0;
   while (!FixedPointReached()) {
@@ -50,11 +59,6 @@ void RunMainSequence() {
   if (passNumber == 0) {
     for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
   }
-  WriteGameEvaluationReport();
-  ComputeFinalRatings();
-  SortRankingList();
-  WriteRankingList();
-  WriteHtmlRankingList();
 }
 
 int RunProgram(std::string* message) {

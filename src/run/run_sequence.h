@@ -15,6 +15,11 @@ void StartUp();
 /// Steps 1 to 14 of a run; raises RuntimeError or UserBreak.
 void RunMainSequence();
 
+/// Steps 6 to 8: the message, then convergence test, pass number, level step
+/// and strength pass until the strengths reach their fixed point; 215 beyond
+/// 32767 cycles.
+void RunIteration();
+
 /// StartUp and the main sequence on the console in use. Returns the exit
 /// code: 0, the runtime error number (its message in *message), or 255.
 int RunProgram(std::string* message);
