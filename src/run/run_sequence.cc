@@ -49,6 +49,9 @@ void RunIteration() {
   passNumber = 0;
   while (!FixedPointReached()) {
     passNumber = CheckedAdd16(passNumber, 1, kAtPassNumber);
+#ifdef QUIRALEN_FUZZ_MAX_PASSES
+    if (passNumber > QUIRALEN_FUZZ_MAX_PASSES) RaiseRuntimeError(215, kAtPassNumber);
+#endif
     ShowAt(20, 15, "Durchgang Nr. ");
     TheConsole().Write(FormatInteger(passNumber, 0));
     ComputeLevelStep();
