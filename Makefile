@@ -1,8 +1,8 @@
 # The two commands of the README:
 #   make run    builds the program and starts it in examples/
-#   make test   builds everything and runs every test: the unit and
-#               end-to-end tests, the unit tests again under AddressSanitizer
-#               and UndefinedBehaviorSanitizer, and a short fuzzing session
+#   make test   builds everything and runs every test: the unit tests under
+#               AddressSanitizer and UndefinedBehaviorSanitizer, a short
+#               fuzzing session, then the unit and end-to-end tests
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -21,7 +21,8 @@ build:
 run: build
 	cd examples && ../$(BUILD)/quiralen
 
-test: check sanitize-test fuzz
+# The release suite runs last, so that its summary closes the output.
+test: sanitize-test fuzz check
 
 # The release build with every test.
 check:
@@ -52,7 +53,6 @@ fuzz:
 	  -max_len=8192 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/findings/ \
 	  $(FUZZ_BUILD)/corpus fuzz/corpus fuzz/regressions
-	@echo "fuzz: 1 passed, 0 failed"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
