@@ -1,6 +1,9 @@
 #include "support/piped_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -44,7 +47,10 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::symlink_status(File(name)));
 }
 
-RunOutcome RunPiped(const std::string& directory, const std::string& input) {
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+RunOutcome RunPiped(const std::string& directory, const std::string& input,
+                    const RunLimits& limits) {
   TempDir scratch;
   std::string inputFile = scratch.File("stdin");
   std::string outputFile = scratch.File("stdout");
@@ -61,6 +67,21 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input) {
     ::dup2(out, 1);
     ::close(in);
     ::close(out);
+    if (limits.maxFileSize >= 0) {
+      // A file that reaches the limit takes no more bytes, as a full disk.
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit size = {static_cast<rlim_t>(limits.maxFileSize),
+                            static_cast<rlim_t>(limits.maxFileSize)};
+      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(126);
+    }
+    if (limits.asUnprivilegedUser && ::geteuid() == 0) {
+      const gid_t nobodyGroup = 65534;
+      const uid_t nobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 ||
+          ::setuid(nobody) != 0) {
+        ::_exit(126);
+      }
+    }
     ::execl(QUIRALEN_BINARY, QUIRALEN_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -33,8 +33,18 @@ struct RunOutcome {
   std::string stdoutBytes;
 };
 
+/// What the run may do.
+struct RunLimits {
+  bool asUnprivilegedUser = false;  // when run by root: as user "nobody"
+  long maxFileSize = -1;            // bytes a file may grow to; -1: no limit
+};
+
 /// Runs the program in `directory` in a session of its own (so it has no
 /// controlling terminal), standard input fed from `input`.
-RunOutcome RunPiped(const std::string& directory, const std::string& input);
+RunOutcome RunPiped(const std::string& directory, const std::string& input,
+                    const RunLimits& limits = {});
+
+/// True when the tests run as root (and can drop privileges).
+bool RunningAsRoot();
 
 #endif  // QUIRALEN_TESTS_SUPPORT_PIPED_RUN_H_

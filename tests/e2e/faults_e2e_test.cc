@@ -1,0 +1,159 @@
+// Faults of the file system, end to end: each run stops with its runtime
+// error number and message, leaves the promised partial report and no later
+// one, and never changes the results file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/piped_run.h"
+
+namespace {
+
+const char kSmallRun[] =
+    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
+    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+
+// "Runtime error NNN at XXXX:XXXX." CR LF, and nothing else on stdout.
+void ExpectRuntimeError(int number, const RunOutcome& outcome) {
+  EXPECT_EQ(number, outcome.exitCode);
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", number);
+  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
+                               std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << outcome.stdoutBytes;
+}
+
+// The reports of a complete run of the small tournament.
+struct CompleteReports {
+  std::string par, lst, htm;
+};
+
+CompleteReports ReportsOfCompleteRun() {
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  RunOutcome outcome = RunPiped(dir.path(), "T\r");
+  EXPECT_EQ(0, outcome.exitCode);
+  return {dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"), dir.ReadFile("T.HTM")};
+}
+
+void ExpectNoReports(const TempDir& dir, const std::string& base) {
+  EXPECT_FALSE(dir.Exists(base + ".PAR"));
+  EXPECT_FALSE(dir.Exists(base + ".LST"));
+  EXPECT_FALSE(dir.Exists(base + ".HTM"));
+}
+
+TEST(OpeningTheResultsFile, FailsWithTheSystemsNumber) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    int number;
+  };
+  const Case kCases[] = {
+      {"no such file", "MISSING\r", 2},
+      {"no such directory", "nowhere/T\r", 3},
+      {"a file where a directory should be", "PLAIN.DAT/T\r", 3},
+      {"a directory of that name", "D\r", 5},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("PLAIN.DAT", kSmallRun);
+    std::filesystem::create_directory(dir.File("D.DAT"));
+    RunOutcome outcome = RunPiped(dir.path(), c.typed);
+    ExpectRuntimeError(c.number, outcome);
+    ExpectNoReports(dir, "MISSING");
+    ExpectNoReports(dir, "D");
+    EXPECT_EQ(kSmallRun, dir.ReadFile("PLAIN.DAT"));
+  }
+}
+
+TEST(OpeningTheResultsFile, UnreadableFileIsAccessDenied) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  ASSERT_EQ(0, ::chmod(dir.File("T.DAT").c_str(), 0));
+  // As root the run drops to an unprivileged user; the directory must let
+  // that user in and create files.
+  ASSERT_EQ(0, ::chmod(dir.path().c_str(), 0777));
+  RunOutcome outcome = RunPiped(dir.path(), "T\r", {.asUnprivilegedUser = true});
+  ExpectRuntimeError(5, outcome);
+  ExpectNoReports(dir, "T");
+  ::chmod(dir.File("T.DAT").c_str(), 0644);
+  EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+}
+
+TEST(CreatingAReport, ADirectoryOfItsNameStopsTheRun) {
+  const CompleteReports complete = ReportsOfCompleteRun();
+  {
+    SCOPED_TRACE("game evaluation");
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    std::filesystem::create_directory(dir.File("T.PAR"));
+    ExpectRuntimeError(5, RunPiped(dir.path(), "T\r"));
+    EXPECT_FALSE(dir.Exists("T.LST"));
+    EXPECT_FALSE(dir.Exists("T.HTM"));
+    EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+  }
+  {
+    SCOPED_TRACE("ranking list");
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    std::filesystem::create_directory(dir.File("T.LST"));
+    ExpectRuntimeError(5, RunPiped(dir.path(), "T\r"));
+    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
+    EXPECT_FALSE(dir.Exists("T.HTM"));
+  }
+  {
+    SCOPED_TRACE("html ranking list");
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    std::filesystem::create_directory(dir.File("T.HTM"));
+    ExpectRuntimeError(5, RunPiped(dir.path(), "T\r"));
+    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
+    EXPECT_EQ(complete.lst, dir.ReadFile("T.LST"));
+  }
+}
+
+TEST(WritingAReport, AFullDeviceIsADiskWriteError) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  std::filesystem::create_symlink("/dev/full", dir.File("T.PAR"));
+  ExpectRuntimeError(101, RunPiped(dir.path(), "T\r"));
+  EXPECT_FALSE(dir.Exists("T.LST"));
+  EXPECT_FALSE(dir.Exists("T.HTM"));
+  EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+}
+
+TEST(WritingAReport, AFullDiskKeepsTheWholeBlocksWritten) {
+  const CompleteReports complete = ReportsOfCompleteRun();
+  ASSERT_GT(complete.par.size(), 3 * 128u);
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  // The file system takes two blocks of the game evaluation and no more.
+  RunOutcome outcome = RunPiped(dir.path(), "T\r", {.maxFileSize = 2 * 128});
+  ExpectRuntimeError(101, outcome);
+  EXPECT_EQ(complete.par.substr(0, 2 * 128), dir.ReadFile("T.PAR"));
+  EXPECT_FALSE(dir.Exists("T.LST"));
+  EXPECT_FALSE(dir.Exists("T.HTM"));
+  EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+}
+
+TEST(CompleteRun, ReplacesExistingReports) {
+  const CompleteReports complete = ReportsOfCompleteRun();
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  const std::string old(5000, 'x');
+  dir.WriteFile("T.PAR", old);
+  dir.WriteFile("T.LST", old);
+  dir.WriteFile("T.HTM", old);
+  EXPECT_EQ(0, RunPiped(dir.path(), "T\r").exitCode);
+  EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
+  EXPECT_EQ(complete.lst, dir.ReadFile("T.LST"));
+  EXPECT_EQ(complete.htm, dir.ReadFile("T.HTM"));
+}
+
+}  // namespace
