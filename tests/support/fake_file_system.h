@@ -1,0 +1,138 @@
+// An in-memory file system for tests: it records the bytes of every file
+// created, can refuse a create, and can stop taking bytes after a limit so
+// that a write comes up short (runtime error 101, as on a full disk).
+//
+//   FakeFileSystem fs;            // puts itself in place, and back at the end
+//   fs.FailWritesAfter(256, 101); // each file takes 256 bytes, then 101
+//   fs.FailCreate("T.LST", 5);    // creating T.LST raises 5
+//   ... run the code ...
+//   EXPECT_EQ(expected, fs.Contents("T.PAR"));
+#ifndef QUIRALEN_TESTS_SUPPORT_FAKE_FILE_SYSTEM_H_
+#define QUIRALEN_TESTS_SUPPORT_FAKE_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run/file_io.h"
+#include "run/runtime_error.h"
+
+/// A file system in memory; it puts itself in place while it lives.
+class FakeFileSystem : public FileSystem {
+ public:
+  FakeFileSystem() { SetFileSystem(this); }
+  ~FakeFileSystem() override { SetFileSystem(nullptr); }
+  FakeFileSystem(const FakeFileSystem&) = delete;
+  FakeFileSystem& operator=(const FakeFileSystem&) = delete;
+
+  /// Site of every runtime error the fake raises.
+  static constexpr Site kAtFake{0xFA4E, 0x0001};
+
+  /// Puts a file with these bytes in place (for reading, or to be replaced).
+  void Put(const std::string& name, std::string bytes) {
+    files_[name].bytes = std::move(bytes);
+  }
+  /// The bytes of a file; "" when it does not exist.
+  std::string Contents(const std::string& name) const {
+    auto found = files_.find(name);
+    return found == files_.end() ? std::string() : found->second.bytes;
+  }
+  /// True when the file exists (put or created).
+  bool Exists(const std::string& name) const { return files_.count(name) != 0; }
+  /// True when the file was created and has been closed since.
+  bool Closed(const std::string& name) const {
+    auto found = files_.find(name);
+    return found != files_.end() && found->second.closed;
+  }
+  /// The names created, in the order of their creation (repeats included).
+  const std::vector<std::string>& Created() const { return created_; }
+
+  /// From now on every file takes at most `bytes` bytes in all; a write that
+  /// goes beyond stores the bytes up to the limit, as a full disk does, and
+  /// raises `errorNumber` (101 for a full disk).
+  void FailWritesAfter(std::size_t bytes, int errorNumber = 101) {
+    writeLimit_ = bytes;
+    writeError_ = errorNumber;
+  }
+  /// Creating the named file raises `number` (3, 4, 5, ...) and leaves any
+  /// file of that name as it was.
+  void FailCreate(const std::string& name, int number) {
+    createErrors_[name] = number;
+  }
+  /// Closing the named file raises `number`.
+  void FailClose(const std::string& name, int number) {
+    closeErrors_[name] = number;
+  }
+
+  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
+    auto found = files_.find(name);
+    if (found == files_.end()) RaiseRuntimeError(2, kAtFake);
+    return std::make_unique<FakeInputFile>(found->second.bytes);
+  }
+
+  std::unique_ptr<OutputFile> Create(const std::string& name) override {
+    auto failing = createErrors_.find(name);
+    if (failing != createErrors_.end()) RaiseRuntimeError(failing->second, kAtFake);
+    created_.push_back(name);
+    File& file = files_[name];
+    file.bytes.clear();
+    file.closed = false;
+    return std::make_unique<FakeOutputFile>(this, name);
+  }
+
+ private:
+  struct File {
+    std::string bytes;
+    bool closed = false;
+  };
+
+  class FakeInputFile : public InputFile {
+   public:
+    explicit FakeInputFile(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::string ReadAll() override { return std::exchange(bytes_, std::string()); }
+    void Close() override {}
+
+   private:
+    std::string bytes_;
+  };
+
+  class FakeOutputFile : public OutputFile {
+   public:
+    FakeOutputFile(FakeFileSystem* fs, std::string name)
+        : fs_(fs), name_(std::move(name)) {}
+    void Write(const char* bytes, std::size_t count) override {
+      std::string& stored = fs_->files_[name_].bytes;
+      std::size_t room =
+          stored.size() < fs_->writeLimit_ ? fs_->writeLimit_ - stored.size() : 0;
+      if (count > room) {
+        stored.append(bytes, room);
+        RaiseRuntimeError(fs_->writeError_, kAtFake);
+      }
+      stored.append(bytes, count);
+    }
+    void Close() override {
+      auto failing = fs_->closeErrors_.find(name_);
+      if (failing != fs_->closeErrors_.end()) {
+        RaiseRuntimeError(failing->second, kAtFake);
+      }
+      fs_->files_[name_].closed = true;
+    }
+
+   private:
+    FakeFileSystem* fs_;
+    std::string name_;
+  };
+
+  std::map<std::string, File> files_;
+  std::vector<std::string> created_;
+  std::map<std::string, int> createErrors_;
+  std::map<std::string, int> closeErrors_;
+  std::size_t writeLimit_ = std::numeric_limits<std::size_t>::max();
+  int writeError_ = 101;
+};
+
+#endif  // QUIRALEN_TESTS_SUPPORT_FAKE_FILE_SYSTEM_H_
