@@ -1,3 +1,99 @@
 #include "report/game_evaluation_report.h"
 
-void WriteGameEvaluationReport() {}
+#include <string_view>
+
+#include "console/console.h"
+#include "data/name_table.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "report/field_format.h"
+#include "report/text_file.h"
+#include "run/real.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtGameIndex{unit::kGameEvaluation, 0x0001};
+constexpr Site kAtResultIndex{unit::kGameEvaluation, 0x0002};
+constexpr Site kAtGameLevel{unit::kGameEvaluation, 0x0003};
+constexpr Site kAtRelativeGameValue{unit::kGameEvaluation, 0x0004};
+constexpr Site kAtLocalValue{unit::kGameEvaluation, 0x0005};
+constexpr Site kAtRankingPoints{unit::kGameEvaluation, 0x0006};
+
+// Only the first 79 characters of a joined name reach the file system.
+constexpr std::size_t kUsedFileName = 79;
+
+constexpr std::string_view kIndent = "       ";  // 7 blanks before each label
+constexpr std::string_view kColumnHeader =
+    "Punkte  lok.Wert  subj.Niveau  RL-Punkte";
+static_assert(kColumnHeader.size() == 40);
+
+void WriteResultLine(const GameRecord& game, int16_t r) {
+  CheckIndex(r, 1, kMaxResults, kAtResultIndex);
+  const ResultRecord& result = ResultAt(game, r);
+  reportFile.Write(FormatInteger(r, 3));
+  reportFile.Write(".) ");
+  std::string_view name = nameTable.GetName(result.playerId).substr(0, kMaxTextLength);
+  reportFile.Write(name);
+  reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
+  reportFile.Write(FormatInteger(result.points, 7));
+  reportFile.Write(FormatReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1));
+  reportFile.Write(" %");
+  reportFile.Write(FormatReal(result.subjectiveLevel, 11, 5));
+  // What this result added to the player's absolute in the last strength
+  // pass; formed anew here, never stored.
+  Real rankingPoints = Multiply(result.localValue, result.subjectiveLevel, kAtRankingPoints);
+  reportFile.Write(FormatReal(rankingPoints, 12, 5));
+  reportFile.WriteLineEnd();
+}
+
+}  // namespace
+
+void WriteGameEvaluationReport() {
+  ShowAt(1, 18, " Ausgabe der Liste der Partie-Bewertungen");
+  reportFile.Create(JoinFileName(baseName, ".PAR").substr(0, kUsedFileName));
+  reportFile.Write(" Bewertete Partien:");
+  reportFile.WriteLineEnd();
+  reportFile.Write(" ");
+  reportFile.WriteRepeated('=', 18);
+  reportFile.WriteLineEnd();
+  reportFile.WriteLineEnd();
+  for (int16_t game = 1; game <= gameCount; ++game) WriteGameEvaluation(game);
+  reportFile.Close();
+}
+
+void WriteGameEvaluation(int16_t game) {
+  CheckIndex(game, 1, kMaxGames, kAtGameIndex);
+  const GameRecord& record = GameAt(game);
+  reportFile.WriteLineEnd();
+
+  reportFile.Write(kIndent);
+  reportFile.Write(record.title.view());
+  reportFile.WriteLineEnd();
+
+  reportFile.Write(kIndent);
+  reportFile.Write("Partieniveau:        ");
+  reportFile.Write(FormatReal(Multiply(record.gameLevel, 100, kAtGameLevel), 10, 1));
+  reportFile.Write(" %");
+  reportFile.WriteLineEnd();
+
+  reportFile.Write(kIndent);
+  reportFile.Write("Referenzwert:        ");
+  reportFile.Write(FormatReal(record.referenceValue, 10, 1));
+  reportFile.WriteLineEnd();
+
+  reportFile.Write(kIndent);
+  reportFile.Write("Relativer Spielwert: ");
+  reportFile.Write(
+      FormatReal(Multiply(record.relativeGameValue, 100, kAtRelativeGameValue), 10, 1));
+  reportFile.Write(" %");
+  reportFile.WriteLineEnd();
+
+  reportFile.WriteLineEnd();
+  reportFile.WriteRepeated(' ', 39);
+  reportFile.Write(kColumnHeader);
+  reportFile.WriteLineEnd();
+
+  for (int16_t r = 1; r <= record.resultCount; ++r) WriteResultLine(record, r);
+  reportFile.WriteLineEnd();
+}

@@ -1,3 +1,133 @@
 #include "report/html_ranking_list.h"
 
-void WriteHtmlRankingList() {}
+#include <algorithm>
+
+#include "console/console.h"
+#include "data/name_table.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "report/field_format.h"
+#include "report/text_file.h"
+#include "run/real.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtPlace{unit::kHtmlRankingList, 0x0001};
+constexpr Site kAtAverage{unit::kHtmlRankingList, 0x0002};
+
+// Only the first 79 characters of a joined name reach the file system.
+constexpr std::size_t kUsedFileName = 79;
+
+// Lines 1 to 14 of the page, up to and with the table's header row.
+constexpr std::string_view kHeadLines[] = {
+    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>",
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">",
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+    "",
+    "<head>",
+    " <title>Rangliste</title>",
+    " <meta name=\"Generator\" content=\"QUIRALEN V1.18 (Orvandel)\" />",
+    "</head>",
+    "<body>",
+    "",
+    "<h1>Rangliste:</h1>",
+    "",
+    "<table>",
+    " <tr><th>Platz</th><th>Spielername</th>"
+    "<th>Absolut</th><th>Schnitt</th>"
+    "<th>Partien</th><th>Bewertung</th></tr>",
+};
+static_assert(kHeadLines[0].size() == 43);
+static_assert(kHeadLines[1].size() == 97);
+static_assert(kHeadLines[2].size() == 43);
+static_assert(kHeadLines[13].size() == 110);
+
+constexpr std::string_view kTailLines[] = {"</table>", "", "</body>", "</html>"};
+
+// The entity that stands for a byte, or nothing when the byte is copied.
+// Umlauts and sharp s are known in code page 437 and in ISO 8859-1 alike;
+// byte 225 is always the sharp s.
+std::string_view EntityOf(unsigned char byte) {
+  switch (byte) {
+    case 34: return "&quot;";
+    case 38: return "&amp;";
+    case 60: return "&lt;";
+    case 62: return "&gt;";
+    case 132: case 228: return "&auml;";
+    case 148: case 246: return "&ouml;";
+    case 129: case 252: return "&uuml;";
+    case 142: case 196: return "&Auml;";
+    case 153: case 214: return "&Ouml;";
+    case 154: case 220: return "&Uuml;";
+    case 225: case 223: return "&szlig;";
+    default: return {};
+  }
+}
+
+// Escapes in place. The scan moves on by one after each replacement, over
+// the rest of the entity (letters and a semicolon, never replaced), so no
+// entity is escaped twice. The text is never cut: a name of 50 bytes grows
+// to at most 350, and every entity stays whole.
+void EscapeInto(std::string_view name, std::string& w) {
+  w.assign(name);
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(w[i]);
+    // An "&amp;" that the name holds already stays as it is.
+    if (byte == '&' && w.compare(i, 5, "&amp;") == 0) continue;
+    std::string_view entity = EntityOf(byte);
+    if (!entity.empty()) w.replace(i, 1, entity);
+  }
+  // Entities begin with "&", so these are the name's own leading blanks.
+  w.erase(0, std::min(w.find_first_not_of(' '), w.size()));
+}
+
+// Reused from row to row so that a long escaped name is not allocated anew.
+std::string escapedName;
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view name) {
+  std::string w;
+  EscapeInto(name, w);
+  return w;
+}
+
+void WriteHtmlRankingList() {
+  ShowAt(1, 20, " Ausgeben der HTML-Rangliste aller Spieler");
+  reportFile.Create(JoinFileName(baseName, ".HTM").substr(0, kUsedFileName));
+  for (std::string_view line : kHeadLines) {
+    reportFile.Write(line);
+    reportFile.WriteLineEnd();
+  }
+  for (int16_t place = 1; place <= playerCount; ++place) WriteHtmlRankingRow(place);
+  for (std::string_view line : kTailLines) {
+    reportFile.Write(line);
+    reportFile.WriteLineEnd();
+  }
+  reportFile.Close();
+}
+
+void WriteHtmlRankingRow(int16_t place) {
+  CheckIndex(place, 1, kMaxPlayers, kAtPlace);
+  const PlayerRecord& player = PlayerAt(place);
+  reportFile.Write(" <tr><td>");
+  reportFile.Write(FormatInteger(place, 0));
+  reportFile.Write(".</td><td class=\"name\">");
+  EscapeInto(nameTable.GetName(player.nameId).substr(0, kMaxTextLength), escapedName);
+  reportFile.Write(escapedName);
+  reportFile.Write("</td><td>");
+  reportFile.Write(FormatReal(player.absolute, 6, 4));
+  reportFile.Write("</td><td>");
+  Real average = Divide(player.absolute, static_cast<Real>(player.gamesPlayed), kAtAverage);
+  reportFile.Write(FormatReal(average, 6, 4));
+  reportFile.Write("</td><td>");
+  reportFile.Write(FormatInteger(player.gamesPlayed, 0));
+  reportFile.Write(" / ");
+  reportFile.Write(FormatReal(player.participationFactor, 5, 3));
+  reportFile.Write("</td><td>");
+  reportFile.Write(FormatReal(player.rating, 6, 4));
+  reportFile.Write("</td></tr>");
+  reportFile.WriteLineEnd();
+}

@@ -1,3 +1,67 @@
 #include "report/ranking_list_report.h"
 
-void WriteRankingList() {}
+#include <string_view>
+
+#include "console/console.h"
+#include "data/name_table.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "report/field_format.h"
+#include "report/text_file.h"
+#include "run/real.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtPlace{unit::kRankingList, 0x0001};
+constexpr Site kAtAverage{unit::kRankingList, 0x0002};
+
+// Only the first 79 characters of a joined name reach the file system.
+constexpr std::size_t kUsedFileName = 79;
+
+// The header does not line up with every number beneath it; it is written
+// as it is, whatever the numbers.
+constexpr std::string_view kColumnHeader =
+    " Platz Spielername                       Absolut   Schnitt   Partien  Bewertung";
+static_assert(kColumnHeader.size() == 79);
+
+}  // namespace
+
+void WriteRankingList() {
+  ShowAt(1, 20, " Ausgeben der Rangliste aller Spieler");
+  reportFile.Create(JoinFileName(baseName, ".LST").substr(0, kUsedFileName));
+  reportFile.Write(" Rangliste:");
+  reportFile.WriteLineEnd();
+  reportFile.Write(" ");
+  reportFile.WriteRepeated('=', 10);
+  reportFile.WriteLineEnd();
+  reportFile.WriteLineEnd();
+  reportFile.WriteLineEnd();
+  reportFile.Write(kColumnHeader);
+  reportFile.WriteLineEnd();
+  reportFile.Write(" ");
+  reportFile.WriteRepeated('-', 78);
+  reportFile.WriteLineEnd();
+  for (int16_t place = 1; place <= playerCount; ++place) WriteRankingLine(place);
+  reportFile.Close();
+}
+
+void WriteRankingLine(int16_t place) {
+  CheckIndex(place, 1, kMaxPlayers, kAtPlace);
+  const PlayerRecord& player = PlayerAt(place);
+  reportFile.Write(FormatInteger(place, 4));
+  reportFile.Write(".)");
+  // After the sort only nameId still designates the player's name.
+  std::string_view name = nameTable.GetName(player.nameId).substr(0, kMaxTextLength);
+  reportFile.Write(name);
+  reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
+  reportFile.Write(FormatReal(player.absolute, 10, 4));
+  // The average is formed anew, not read from strength.
+  Real average = Divide(player.absolute, static_cast<Real>(player.gamesPlayed), kAtAverage);
+  reportFile.Write(FormatReal(average, 9, 4));
+  reportFile.Write(FormatInteger(player.gamesPlayed, 5));
+  reportFile.Write(" /");
+  reportFile.Write(FormatReal(player.participationFactor, 6, 3));
+  reportFile.Write(FormatReal(player.rating, 9, 4));
+  reportFile.WriteLineEnd();
+}
