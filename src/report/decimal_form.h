@@ -14,7 +14,10 @@ struct DecimalForm {
   int exponent = 0;
 };
 
-/// The 18-digit decimal form of |value|.
+/// The 18-digit decimal form of |value|; value must be finite.
 DecimalForm MakeDecimalForm(Real value);
+
+/// The real nearest to 10^(8 * 2^i) for i = 0 to 9 (10^8 up to 10^4096).
+Real DecimalScaleFactor(int i);
 
 #endif  // QUIRALEN_REPORT_DECIMAL_FORM_H_
