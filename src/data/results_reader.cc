@@ -1,11 +1,159 @@
 #include "data/results_reader.h"
 
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "console/console.h"
+#include "data/name_table.h"
+#include "data/results_input.h"
+#include "data/tables.h"
+#include "report/field_format.h"
+#include "report/text_file.h"
+#include "run/file_io.h"
+#include "run/runtime_error.h"
+
 std::string baseName;
 bool lineStarted;
+
+namespace {
+
+constexpr Site kAtGameCount{unit::kReader, 0x0010};
+constexpr Site kAtGameIndex{unit::kReader, 0x0011};
+constexpr Site kAtResultIndex{unit::kReader, 0x0012};
+constexpr Site kAtCountRange{unit::kReader, 0x0013};
+constexpr Site kAtReadMemory{unit::kReader, 0x0014};
+
+constexpr std::size_t kMaxBaseName = 255;
+
+// The open results file; empty outside ReadResultsFile.
+ResultsInput input;
+
+// Skips comment lines and consumes the filler of the next data line. When
+// the filler of the current line is already consumed it reads nothing.
+void SkipToData() {
+  if (!lineStarted) {
+    char byte;
+    do {
+      byte = input.ReadChar();
+      if (byte == '*') input.SkipLine();
+    } while (byte == '*' && !input.AtEnd());
+  }
+  lineStarted = !input.AtEnd();
+}
+
+void ReadTitle(GameRecord& game) {
+  SkipToData();
+  game.title.Assign(input.ReadText(kMaxTextLength));
+  input.SkipLine();
+  lineStarted = false;
+}
+
+void ReadCount(GameRecord& game) {
+  SkipToData();
+  int32_t count = input.ReadNumber();
+  CheckIndex(count, INT16_MIN, INT16_MAX, kAtCountRange);
+  game.resultCount = static_cast<int16_t>(count);
+  input.SkipLine();
+  lineStarted = false;
+}
+
+void ReadResult(ResultRecord& result) {
+  SkipToData();
+  result.points = input.ReadNumber();
+  // The name is everything after the number, its leading blanks included.
+  std::string_view name = input.ReadText(kMaxTextLength);
+  input.SkipLine();
+  lineStarted = false;
+  nameTable.AddName(name);
+  result.playerId = nameTable.FindName(name);
+  result.subjectiveLevel = 1;
+}
+
+void ReadGame(int16_t k) {
+  // The capacity is checked before anything of the game is read.
+  CheckIndex(k, 1, kMaxGames, kAtGameIndex);
+  GameRecord* game = NewGameRecord();
+  games[k] = game;
+  ReadTitle(*game);
+  ReadCount(*game);
+  game->gameLevel = 1;
+
+  Console& console = TheConsole();
+  if (game->resultCount > 0) {
+    // The text shows the game's count, not the result's number, so it is
+    // the same after every result of the game: made once per game.
+    std::string players = "Spieler: ";
+    players += FormatInteger(game->resultCount, 0);
+    players += ' ';
+    for (int16_t i = 1; i <= game->resultCount; ++i) {
+      // The 101st result stops the run before its line is read.
+      CheckIndex(i, 1, kMaxResults, kAtResultIndex);
+      ResultRecord* result = NewResultRecord();
+      game->results[i] = result;
+      ReadResult(*result);
+      console.MoveCursorZeroBased(67, 9);
+      console.Write(players);
+    }
+  }
+  std::string gamesRead = "Daten von ";
+  gamesRead += FormatInteger(k, 4);
+  gamesRead += " Partien eingelesen";
+  console.MoveCursorZeroBased(30, 9);
+  console.Write(gamesRead);
+  // Skips the comments after the game and consumes the filler of the next
+  // title line.
+  SkipToData();
+}
+
+}  // namespace
 
 void ResetReader() {
   baseName.clear();
   lineStarted = false;
+  input.Clear();
 }
 
-void ReadResultsFile() {}
+void AskBaseName() {
+  Console& console = TheConsole();
+  console.MoveCursorZeroBased(1, 7);
+  console.Write("Basisname der auszuwertenden Datei (ohne .DAT): ");
+  baseName = console.ReadKeyboardLine();
+  if (baseName.size() > kMaxBaseName) baseName.resize(kMaxBaseName);
+}
+
+void ReadResultsFile() {
+  gameCount = 0;
+  AskBaseName();
+  // Opened for reading only; the results file is never written.
+  std::unique_ptr<InputFile> file =
+      TheFileSystem().OpenForReading(JoinFileName(baseName, ".DAT"));
+  Console& console = TheConsole();
+  console.MoveCursorZeroBased(1, 9);
+  console.Write("Einlesen der Partie-Daten: ");
+  // The first read of the file comes after the message, as it would when
+  // the file were read a byte at a time.
+  std::string bytes;
+  try {
+    bytes = file->ReadAll();
+  } catch (const std::bad_alloc&) {
+    RaiseRuntimeError(203, kAtReadMemory);
+  }
+  input.Start(std::move(bytes));
+
+  SkipToData();
+  while (!input.AtEnd()) {
+    gameCount = CheckedAdd16(gameCount, 1, kAtGameCount);
+    ReadGame(gameCount);
+  }
+  file->Close();
+  input.Clear();
+
+  for (int i = 1; i <= playerCount; ++i) {
+    PlayerRecord& player = PlayerAt(i);
+    player.strength = 0;
+    player.nameId = static_cast<int16_t>(i);
+  }
+}

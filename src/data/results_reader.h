@@ -15,6 +15,10 @@ extern bool lineStarted;
 /// Clears the reader's state (start-up).
 void ResetReader();
 
+/// Shows the prompt at column 2, row 8 and reads the base name from the
+/// keyboard (at most 255 characters kept).
+void AskBaseName();
+
 /// The whole input phase: prompt, open, read every game, close, and give
 /// every player its starting values. Raises the file's error number, 106,
 /// 201 or 203.

@@ -1,0 +1,127 @@
+#include "data/results_input.h"
+
+#include <utility>
+
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtNumberFormat{unit::kReader, 0x0001};
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr std::size_t kMaxTokenLength = 32;
+
+// Blanks, tabs, line ends and the other control bytes; bytes of 128 and up
+// are ordinary characters.
+bool IsSpace(char byte) { return static_cast<unsigned char>(byte) <= 32; }
+
+int HexDigitValue(char byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+  return -1;
+}
+
+[[noreturn]] void InvalidNumber() { RaiseRuntimeError(106, kAtNumberFormat); }
+
+// The value of a non-empty token of at most 32 bytes, or 106.
+int32_t TokenValue(std::string_view token) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (token[0] == '+' || token[0] == '-') {
+    negative = token[0] == '-';
+    ++at;
+  }
+  if (at < token.size() && token[at] == '$') {
+    ++at;
+    if (at == token.size()) InvalidNumber();
+    // Leading zeros are allowed: what must fit in 32 bits is the value, not
+    // the number of digits.
+    uint64_t value = 0;
+    for (; at < token.size(); ++at) {
+      int digit = HexDigitValue(token[at]);
+      if (digit < 0) InvalidNumber();
+      value = value * 16 + static_cast<uint64_t>(digit);
+      if (value > 0xFFFFFFFFu) InvalidNumber();
+    }
+    // The digits are a 32-bit two's-complement pattern ($FFFFFFFF is -1), and
+    // "-" negates that pattern in 32-bit arithmetic: -$FFFFFFFF is 1. The one
+    // pattern whose negation leaves the range, $80000000 (-2147483648),
+    // negates to itself, so -$80000000 is -2147483648, the value that
+    // "-2147483648" written in decimal has too. The unsigned negation keeps
+    // that wrap defined.
+    uint32_t pattern = static_cast<uint32_t>(value);
+    if (negative) pattern = 0u - pattern;
+    return static_cast<int32_t>(pattern);
+  }
+  if (at == token.size()) InvalidNumber();
+  // Up to 32 digits: stop accumulating once the magnitude is beyond any
+  // 32-bit value, so the sum never leaves 64 bits.
+  int64_t magnitude = 0;
+  for (; at < token.size(); ++at) {
+    char byte = token[at];
+    if (byte < '0' || byte > '9') InvalidNumber();
+    magnitude = magnitude * 10 + (byte - '0');
+    if (magnitude > int64_t{1} << 31) InvalidNumber();
+  }
+  int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT32_MAX) InvalidNumber();
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+void ResultsInput::Start(std::string bytes) {
+  bytes_ = std::move(bytes);
+  if (!bytes_.empty() && bytes_.back() == kEndOfData) bytes_.pop_back();
+  position_ = 0;
+}
+
+void ResultsInput::Clear() {
+  bytes_ = std::string();
+  position_ = 0;
+}
+
+char ResultsInput::ReadChar() {
+  if (position_ >= bytes_.size()) return kEndOfData;
+  return bytes_[position_++];
+}
+
+std::string_view ResultsInput::ReadText(std::size_t limit) {
+  std::size_t start = position_;
+  std::size_t end = bytes_.size();
+  if (end - start > limit) end = start + limit;
+  while (position_ < end && bytes_[position_] != kCarriageReturn &&
+         bytes_[position_] != kEndOfData) {
+    ++position_;
+  }
+  return std::string_view(bytes_).substr(start, position_ - start);
+}
+
+int32_t ResultsInput::ReadNumber() {
+  // Line ends are passed over too: a number may stand on a later line.
+  while (position_ < bytes_.size() && IsSpace(bytes_[position_]) &&
+         bytes_[position_] != kEndOfData) {
+    ++position_;
+  }
+  std::size_t start = position_;
+  while (position_ < bytes_.size() && position_ - start < kMaxTokenLength &&
+         !IsSpace(bytes_[position_])) {
+    ++position_;
+  }
+  if (position_ == start) return 0;  // byte 26 or the end came first
+  return TokenValue(std::string_view(bytes_).substr(start, position_ - start));
+}
+
+void ResultsInput::SkipLine() {
+  while (position_ < bytes_.size()) {
+    char byte = bytes_[position_];
+    if (byte == kEndOfData) return;
+    ++position_;
+    if (byte == kCarriageReturn) {
+      if (position_ < bytes_.size() && bytes_[position_] == kLineFeed) ++position_;
+      return;
+    }
+  }
+}
