@@ -1,0 +1,235 @@
+// The game evaluation report, byte for byte, over tournaments built in
+// memory and an in-memory file system.
+#include "report/game_evaluation_report.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "data/name_table.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "report/text_file.h"
+#include "run/runtime_error.h"
+#include "support/fake_file_system.h"
+
+namespace {
+
+const char kHead[] =
+    " Bewertete Partien:\r\n"
+    " ==================\r\n"
+    "\r\n";
+
+// The block of a game titled Partie 1 with two results.
+const char kExampleBlock[] =
+    "\r\n"
+    "       Partie 1\r\n"
+    "       Partieniveau:             100.0 %\r\n"
+    "       Referenzwert:              24.0\r\n"
+    "       Relativer Spielwert:       87.5 %\r\n"
+    "\r\n"
+    "                                       Punkte  lok.Wert  subj.Niveau  RL-Punkte\r\n"
+    "  1.)  Spieler A......................     30   125.0 %    0.87500     1.09375\r\n"
+    "  2.)  Spieler B......................     18    75.0 %    1.12500     0.84375\r\n"
+    "\r\n";
+
+// The numbers of the first result line of the example, behind the dots.
+const std::string kExampleNumbers = "     30   125.0 %    0.87500     1.09375";
+
+struct Result {
+  std::string name;
+  int32_t points;
+  Real localValue;
+  Real subjectiveLevel;
+};
+
+int RuntimeErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+class GameEvaluationReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartTournament(); }
+  void TearDown() override { reportFile.Abandon(); }
+
+  // An empty tournament named T, a clean screen, no report open.
+  void StartTournament() {
+    ResetTournament();
+    reportFile.Abandon();
+    baseName = "T";
+    TheConsole().ClearScreen();
+  }
+
+  GameRecord& AddGame(std::string_view title, Real gameLevel, Real referenceValue,
+                      Real relativeGameValue, std::initializer_list<Result> results) {
+    GameRecord* game = NewGameRecord();
+    games[++gameCount] = game;
+    game->title.Assign(title);
+    game->gameLevel = gameLevel;
+    game->referenceValue = referenceValue;
+    game->relativeGameValue = relativeGameValue;
+    for (const Result& r : results) {
+      nameTable.AddName(r.name);
+      ResultRecord* result = NewResultRecord();
+      result->playerId = nameTable.FindName(r.name);
+      result->points = r.points;
+      result->localValue = r.localValue;
+      result->subjectiveLevel = r.subjectiveLevel;
+      game->results[++game->resultCount] = result;
+    }
+    return *game;
+  }
+
+  void AddExampleGame() {
+    AddGame("Partie 1", 1, 24, 0.875,
+            {{" Spieler A", 30, 1.25, 0.875}, {" Spieler B", 18, 0.75, 1.125}});
+  }
+
+  FakeFileSystem fs;
+};
+
+TEST_F(GameEvaluationReportTest, WritesTheHeadAndOneBlockPerGame) {
+  AddExampleGame();
+  // A game without results keeps its head lines and the closing empty line.
+  AddGame("", 1, 24, 0.875, {});
+  WriteGameEvaluationReport();
+  const std::string emptyBlock =
+      "\r\n"
+      "       \r\n"
+      "       Partieniveau:             100.0 %\r\n"
+      "       Referenzwert:              24.0\r\n"
+      "       Relativer Spielwert:       87.5 %\r\n"
+      "\r\n"
+      "                                       Punkte  lok.Wert  subj.Niveau  RL-Punkte\r\n"
+      "\r\n";
+  EXPECT_EQ(std::string(kHead) + kExampleBlock + emptyBlock, fs.Contents("T.PAR"));
+  EXPECT_TRUE(fs.Closed("T.PAR"));
+  EXPECT_FALSE(reportFile.IsOpen());
+}
+
+TEST_F(GameEvaluationReportTest, NoGamesGiveTheHeadAlone) {
+  WriteGameEvaluationReport();
+  EXPECT_EQ(kHead, fs.Contents("T.PAR"));
+  EXPECT_TRUE(fs.Closed("T.PAR"));
+}
+
+TEST_F(GameEvaluationReportTest, ShowsItsMessageOnRow18) {
+  WriteGameEvaluationReport();
+  const Screen& screen = TheConsole().screen();
+  EXPECT_EQ(" Ausgabe der Liste der Partie-Bewertungen", screen.Row(18));
+  EXPECT_EQ(42, screen.cursorColumn());
+  EXPECT_EQ(18, screen.cursorRow());
+}
+
+TEST_F(GameEvaluationReportTest, NamesAreFollowedByDotsUpTo32Columns) {
+  struct Case {
+    std::size_t length;
+    std::size_t dots;
+    std::size_t lineLength;  // without CR LF
+  };
+  const Case kCases[] = {
+      {0, 32, 78}, {1, 31, 78}, {31, 1, 78}, {32, 0, 78}, {33, 0, 79}, {50, 0, 96},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.length);
+    StartTournament();
+    const std::string name(c.length, 'N');
+    AddGame("Partie 1", 1, 24, 0.875, {{name, 30, 1.25, 0.875}});
+    WriteGameEvaluationReport();
+    const std::string line =
+        "  1.) " + name + std::string(c.dots, '.') + kExampleNumbers;
+    EXPECT_EQ(c.lineLength, line.size());
+    const std::string report = fs.Contents("T.PAR");
+    EXPECT_NE(std::string::npos, report.find("RL-Punkte\r\n" + line + "\r\n\r\n"))
+        << report;
+  }
+}
+
+TEST_F(GameEvaluationReportTest, WideNumbersWidenTheirFields) {
+  struct Case {
+    const char* what;
+    Result result;
+    const char* numbers;
+  };
+  const Case kCases[] = {
+      {"eight-character points", {" X", -1234567, 1.25, 0.875},
+       "-1234567   125.0 %    0.87500     1.09375"},
+      {"every real wider than its field", {" X", 30, 12345.5, 100000.5},
+       "     301234550.0 %100000.500001234556172.75000"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    StartTournament();
+    AddGame("Partie 1", 1, 24, 0.875, {c.result});
+    WriteGameEvaluationReport();
+    const std::string line = "  1.)  X" + std::string(30, '.') + c.numbers + "\r\n";
+    const std::string report = fs.Contents("T.PAR");
+    EXPECT_NE(std::string::npos, report.find("RL-Punkte\r\n" + line)) << report;
+  }
+}
+
+TEST_F(GameEvaluationReportTest, WidensTheGameValuesToo) {
+  AddGame("Partie 1", 1234567.5, -98765432.25, -0.5, {});
+  WriteGameEvaluationReport();
+  const std::string report = fs.Contents("T.PAR");
+  EXPECT_NE(std::string::npos,
+            report.find("       Partieniveau:        123456750.0 %\r\n"
+                        "       Referenzwert:        -98765432.3\r\n"
+                        "       Relativer Spielwert:      -50.0 %\r\n"))
+      << report;
+}
+
+TEST_F(GameEvaluationReportTest, ReplacesAnExistingFile) {
+  fs.Put("T.PAR", std::string(5000, 'x'));
+  AddExampleGame();
+  WriteGameEvaluationReport();
+  EXPECT_EQ(std::string(kHead) + kExampleBlock, fs.Contents("T.PAR"));
+}
+
+TEST_F(GameEvaluationReportTest, AFailedWriteKeepsTheWholeBlocksWritten) {
+  AddExampleGame();
+  AddExampleGame();
+  WriteGameEvaluationReport();
+  const std::string complete = fs.Contents("T.PAR");
+  ASSERT_GT(complete.size(), 3 * TextFile::kBufferSize);
+
+  fs.FailWritesAfter(2 * TextFile::kBufferSize);
+  EXPECT_EQ(101, RuntimeErrorOf(WriteGameEvaluationReport));
+  EXPECT_EQ(complete.substr(0, 2 * TextFile::kBufferSize), fs.Contents("T.PAR"));
+  EXPECT_FALSE(fs.Closed("T.PAR"));
+}
+
+TEST_F(GameEvaluationReportTest, AFileThatCannotBeCreatedStopsTheReport) {
+  fs.FailCreate("T.PAR", 5);
+  EXPECT_EQ(5, RuntimeErrorOf(WriteGameEvaluationReport));
+  EXPECT_FALSE(fs.Exists("T.PAR"));
+  EXPECT_FALSE(reportFile.IsOpen());
+}
+
+TEST_F(GameEvaluationReportTest, GameAndResultIndicesAreChecked) {
+  reportFile.Create("T.PAR");
+  for (int16_t game : {int16_t{0}, int16_t{-1}, int16_t{2001}, int16_t{32767}}) {
+    SCOPED_TRACE(game);
+    EXPECT_EQ(201, RuntimeErrorOf([game] { WriteGameEvaluation(game); }));
+  }
+  // The bound is the table's, not the count of games read.
+  games[2000] = NewGameRecord();
+  EXPECT_EQ(0, RuntimeErrorOf([] { WriteGameEvaluation(2000); }));
+
+  // A game claims more results than a game can hold.
+  GameRecord& crowded = AddGame("Partie 1", 1, 24, 0.875, {{" A", 30, 1.25, 0.875}});
+  for (int r = 2; r <= kMaxResults; ++r) crowded.results[r] = crowded.results[1];
+  crowded.resultCount = kMaxResults + 1;
+  EXPECT_EQ(201, RuntimeErrorOf([] { WriteGameEvaluation(1); }));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The ranking list as an XHTML 1.1 page: EscapeHtml by table, the page byte
+// for byte, and every page the tests make validated against the DTD.
+#include "report/html_ranking_list.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "data/name_table.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "report/ranking_list_report.h"
+#include "report/text_file.h"
+#include "run/runtime_error.h"
+#include "support/fake_file_system.h"
+#include "support/xhtml_validation.h"
+
+namespace {
+
+struct EscapeCase {
+  const char* what;
+  std::string name;
+  std::string html;
+};
+
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+const EscapeCase kEscapeCases[] = {
+    {"plain", "Spieler A", "Spieler A"},
+    {"the leading blank goes", " Spieler A", "Spieler A"},
+    {"all leading blanks go, inner and trailing ones stay", "   A  B ", "A  B "},
+    {"blanks only", "   ", ""},
+    {"empty", "", ""},
+    {"a blank before an entity goes too", " &", "&amp;"},
+    {"&amp; is kept", "A &amp; B", "A &amp; B"},
+    {"a lone ampersand", "A & B", "A &amp; B"},
+    {"another entity is escaped", "&lt;", "&amp;lt;"},
+    {"the comparison keeps letter case", "&AMP;", "&amp;AMP;"},
+    {"an ampersand before &amp;", "&&amp;", "&amp;&amp;"},
+    {"an ampersand among the last four characters", "xy&amp", "xy&amp;amp"},
+    {"an ampersand last", "R&", "R&amp;"},
+    {"quotation marks and angle brackets", "\"<b>\"", "&quot;&lt;b&gt;&quot;"},
+    {"the apostrophe stays", "O'Neil", "O'Neil"},
+    {"code page 437 umlauts", " M\x81ller \x84\x94\x8e\x99\x9a",
+     "M&uuml;ller &auml;&ouml;&Auml;&Ouml;&Uuml;"},
+    {"ISO 8859-1 umlauts", " M\xfcller \xe4\xf6\xc4\xd6\xdc",
+     "M&uuml;ller &auml;&ouml;&Auml;&Ouml;&Uuml;"},
+    {"both sharp s", "Stra\xe1" "e Stra\xdf" "e", "Stra&szlig;e Stra&szlig;e"},
+    {"byte 225 is a sharp s even where it meant an a with acute", "Jos\xe1",
+     "Jos&szlig;"},
+    {"other bytes above 127 stay", "\xb3\xe9\x9b\xff", "\xb3\xe9\x9b\xff"},
+    // The escaped name is never cut: 50 whole entities, no "&sz" at the end.
+    {"fifty sharp s", std::string(50, '\xe1'), Repeated("&szlig;", 50)},
+};
+
+TEST(EscapeHtml, ReplacesByTable) {
+  for (const EscapeCase& c : kEscapeCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.html, EscapeHtml(c.name));
+  }
+}
+
+const char kHeadLines[] =
+    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\r\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
+    "\r\n"
+    "<head>\r\n"
+    " <title>Rangliste</title>\r\n"
+    " <meta name=\"Generator\" content=\"QUIRALEN V1.18 (Orvandel)\" />\r\n"
+    "</head>\r\n"
+    "<body>\r\n"
+    "\r\n"
+    "<h1>Rangliste:</h1>\r\n"
+    "\r\n"
+    "<table>\r\n"
+    " <tr><th>Platz</th><th>Spielername</th><th>Absolut</th><th>Schnitt</th>"
+    "<th>Partien</th><th>Bewertung</th></tr>\r\n";
+
+const char kTailLines[] =
+    "</table>\r\n"
+    "\r\n"
+    "</body>\r\n"
+    "</html>\r\n";
+
+const char kExampleRow[] =
+    " <tr><td>1.</td><td class=\"name\">Spieler A</td><td>12.5000</td>"
+    "<td>6.2500</td><td>2 / 0.750</td><td>4.6875</td></tr>\r\n";
+
+struct Player {
+  std::string name;
+  Real absolute;
+  int16_t gamesPlayed;
+  Real participationFactor;
+  Real rating;
+};
+
+int RuntimeErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+class HtmlRankingListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTournament();
+    reportFile.Abandon();
+    baseName = "T";
+    TheConsole().ClearScreen();
+  }
+  void TearDown() override { reportFile.Abandon(); }
+
+  PlayerRecord& AddPlayer(const Player& p) {
+    nameTable.AddName(p.name);
+    PlayerRecord& player = *players[playerCount];
+    player.nameId = playerCount;
+    player.absolute = p.absolute;
+    player.gamesPlayed = p.gamesPlayed;
+    player.participationFactor = p.participationFactor;
+    player.rating = p.rating;
+    return player;
+  }
+
+  // The page written, after checking that it is valid XHTML 1.1.
+  std::string ValidPage() {
+    std::string page = fs.Contents("T.HTM");
+    EXPECT_EQ("", XhtmlValidationErrors(page));
+    return page;
+  }
+
+  FakeFileSystem fs;
+};
+
+TEST_F(HtmlRankingListTest, WritesTheExampleRow) {
+  AddPlayer({" Spieler A", 12.5, 2, 0.75, 4.6875});
+  WriteHtmlRankingList();
+  EXPECT_EQ(std::string(kHeadLines) + kExampleRow + kTailLines, ValidPage());
+  EXPECT_TRUE(fs.Closed("T.HTM"));
+  EXPECT_FALSE(reportFile.IsOpen());
+}
+
+TEST_F(HtmlRankingListTest, NoPlayersGiveTheHeaderRowAlone) {
+  WriteHtmlRankingList();
+  EXPECT_EQ(std::string(kHeadLines) + kTailLines, ValidPage());
+}
+
+// Every place in order, names through nameId and escaped whole, numbers
+// without blanks and negative ones with their sign; and the page stays
+// valid with every kind of name the escape handles.
+TEST_F(HtmlRankingListTest, WritesEveryPlaceInOrder) {
+  for (const EscapeCase& c : kEscapeCases) {
+    AddPlayer({c.name, 12.5, 2, 0.75, 4.6875});
+  }
+  AddPlayer({" Minus", -123456.5, 3, 1, -0.5});
+  std::swap(*players[1], *players[2]);  // as a sort leaves them
+  WriteHtmlRankingList();
+
+  std::string rows;
+  for (int16_t place = 1; place <= playerCount; ++place) {
+    std::string numbers = "<td>12.5000</td><td>6.2500</td><td>2 / 0.750</td><td>4.6875</td>";
+    std::string html;
+    if (place == playerCount) {
+      html = "Minus";
+      numbers = "<td>-123456.5000</td><td>-41152.1667</td><td>3 / 1.000</td><td>-0.5000</td>";
+    } else {
+      int entry = place == 1 ? 1 : place == 2 ? 0 : place - 1;
+      html = kEscapeCases[entry].html;
+    }
+    rows += " <tr><td>" + std::to_string(place) + ".</td><td class=\"name\">" + html +
+            "</td>" + numbers + "</tr>\r\n";
+  }
+  EXPECT_EQ(std::string(kHeadLines) + rows + kTailLines, ValidPage());
+}
+
+TEST_F(HtmlRankingListTest, ShowsItsMessageOverTheRankingListsMessage) {
+  WriteRankingList();
+  WriteHtmlRankingList();
+  const Screen& screen = TheConsole().screen();
+  EXPECT_EQ(" Ausgeben der HTML-Rangliste aller Spieler", screen.Row(20));
+  EXPECT_EQ(43, screen.cursorColumn());
+  EXPECT_EQ(20, screen.cursorRow());
+}
+
+TEST_F(HtmlRankingListTest, ReplacesAnExistingFile) {
+  fs.Put("T.HTM", std::string(5000, 'x'));
+  WriteHtmlRankingList();
+  EXPECT_EQ(std::string(kHeadLines) + kTailLines, ValidPage());
+}
+
+TEST_F(HtmlRankingListTest, AFailedWriteKeepsTheWholeBlocksWritten) {
+  WriteHtmlRankingList();
+  const std::string complete = fs.Contents("T.HTM");
+  ASSERT_GT(complete.size(), 3 * TextFile::kBufferSize);
+  fs.FailWritesAfter(3 * TextFile::kBufferSize);
+  EXPECT_EQ(101, RuntimeErrorOf(WriteHtmlRankingList));
+  EXPECT_EQ(complete.substr(0, 3 * TextFile::kBufferSize), fs.Contents("T.HTM"));
+  EXPECT_FALSE(fs.Closed("T.HTM"));
+}
+
+TEST_F(HtmlRankingListTest, PlaceIndicesAreChecked) {
+  reportFile.Create("T.HTM");
+  for (int16_t place : {int16_t{0}, int16_t{-1}, int16_t{5001}, int16_t{32767}}) {
+    SCOPED_TRACE(place);
+    EXPECT_EQ(201, RuntimeErrorOf([place] { WriteHtmlRankingRow(place); }));
+  }
+  players[5000] = NewPlayerRecord();
+  players[5000]->nameId = 1;
+  players[5000]->gamesPlayed = 1;
+  AddPlayer({" A", 1, 1, 1, 1});
+  EXPECT_EQ(0, RuntimeErrorOf([] { WriteHtmlRankingRow(5000); }));
+}
+
+}  // namespace
