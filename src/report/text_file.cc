@@ -1,6 +1,7 @@
 #include "report/text_file.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 TextFile reportFile;
@@ -35,6 +36,7 @@ void TextFile::WriteRepeated(char byte, std::size_t count) {
 void TextFile::WriteLineEnd() { Write("\r\n"); }
 
 void TextFile::Close() {
+  assert(IsOpen());
   if (count_ > 0) WriteBlock();
   std::unique_ptr<OutputFile> file = std::move(file_);
   file->Close();
@@ -48,11 +50,14 @@ void TextFile::Abandon() {
 // The buffer is emptied before the write, so that a failed block is lost as
 // a whole and never written twice.
 void TextFile::WriteBlock() {
+  assert(IsOpen());
   std::size_t count = count_;
   count_ = 0;
   file_->Write(buffer_, count);
 }
 
+// The whole joined name is used to create the file, not only its first 79
+// characters, so that a long base name keeps its extension.
 std::string JoinFileName(std::string_view baseName, std::string_view extension) {
   constexpr std::size_t kMaxFileName = 255;
   std::string name(baseName.substr(0, kMaxFileName));

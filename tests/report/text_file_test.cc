@@ -1,0 +1,216 @@
+#include "report/text_file.h"
+
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "run/runtime_error.h"
+#include "support/fake_file_system.h"
+#include "support/piped_run.h"
+
+namespace {
+
+// The runtime error number that the action raises; 0 when it raises none.
+int ErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+// n bytes that show where each one stands.
+std::string Bytes(std::size_t n) {
+  std::string bytes;
+  for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>('A' + i % 26);
+  return bytes;
+}
+
+TEST(TextFile, WritesWholeBlocksAndTheRestOnClose) {
+  FakeFileSystem fs;
+  TextFile file;
+  file.Create("T.PAR");
+  EXPECT_TRUE(file.IsOpen());
+  const std::string text = Bytes(300);
+  file.Write(text.substr(0, 125));
+  file.WriteLineEnd();
+  EXPECT_EQ("", fs.Contents("T.PAR")) << "a line end does not write the buffer out";
+  file.WriteRepeated('=', 1);
+  EXPECT_EQ(text.substr(0, 125) + "\r\n=", fs.Contents("T.PAR"));
+  file.WriteRepeated(' ', 200);  // crosses one block boundary
+  EXPECT_EQ(256u, fs.Contents("T.PAR").size());
+  file.Write(text);  // one write that fills two blocks
+  EXPECT_EQ(512u, fs.Contents("T.PAR").size());
+  EXPECT_FALSE(fs.Closed("T.PAR"));
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(fs.Closed("T.PAR"));
+  EXPECT_EQ(text.substr(0, 125) + "\r\n=" + std::string(200, ' ') + text, fs.Contents("T.PAR"));
+}
+
+TEST(TextFile, AFullDiskKeepsOnlyTheBlocksWrittenBefore) {
+  const std::string text = Bytes(400);
+  {
+    SCOPED_TRACE("a block in the middle");
+    FakeFileSystem fs;
+    fs.FailWritesAfter(256, 101);
+    TextFile file;
+    file.Create("T.LST");
+    EXPECT_EQ(101, ErrorNumberOf([&] { file.Write(text); }));
+    EXPECT_EQ(text.substr(0, 256), fs.Contents("T.LST"));
+    file.Abandon();
+  }
+  {
+    SCOPED_TRACE("the rest on close");
+    FakeFileSystem fs;
+    fs.FailWritesAfter(128, 101);
+    TextFile file;
+    file.Create("T.LST");
+    file.Write(text.substr(0, 200));
+    EXPECT_EQ(101, ErrorNumberOf([&] { file.Close(); }));
+    EXPECT_EQ(text.substr(0, 128), fs.Contents("T.LST"));
+    file.Abandon();
+  }
+  {
+    SCOPED_TRACE("bytes still buffered are lost");
+    FakeFileSystem fs;
+    TextFile file;
+    file.Create("T.LST");
+    file.Write(text.substr(0, 200));
+    file.Abandon();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(text.substr(0, 128), fs.Contents("T.LST"));
+  }
+}
+
+TEST(TextFile, CreateClosesTheOpenFileAndEmptiesAnExistingOne) {
+  FakeFileSystem fs;
+  fs.Put("T.LST", Bytes(1000));
+  TextFile file;
+  file.Create("T.PAR");
+  file.Write("Bewertete Partien");
+  file.Create("T.LST");
+  EXPECT_TRUE(fs.Closed("T.PAR"));
+  EXPECT_EQ("Bewertete Partien", fs.Contents("T.PAR"));
+  EXPECT_EQ("", fs.Contents("T.LST"));
+  file.Write("x");
+  file.Close();
+  EXPECT_EQ("x", fs.Contents("T.LST"));
+}
+
+TEST(TextFile, AFailedCreateLeavesTheFileClosed) {
+  FakeFileSystem fs;
+  fs.FailCreate("T.HTM", 4);
+  TextFile file;
+  file.Create("T.LST");
+  file.Write("Rangliste");
+  EXPECT_EQ(4, ErrorNumberOf([&] { file.Create("T.HTM"); }));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ("Rangliste", fs.Contents("T.LST"));
+  EXPECT_TRUE(fs.Closed("T.LST"));
+}
+
+TEST(TextFileOnDisk, ReplacesAnExistingFileAndEndsWithTheLastLineEnd) {
+  TempDir dir;
+  dir.WriteFile("T.LST", std::string(5000, 'x'));
+  TextFile file;
+  file.Create(dir.File("T.LST"));
+  std::string expected;
+  for (int line = 0; line < 3; ++line) {
+    file.Write(Bytes(48));
+    file.WriteLineEnd();
+    expected += Bytes(48) + "\r\n";
+  }
+  file.Close();
+  EXPECT_EQ(expected, dir.ReadFile("T.LST"));  // 150 bytes, not a multiple of 128
+}
+
+TEST(TextFileOnDisk, CreateFailsWithTheSystemsNumber) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("D.PAR"));
+  dir.WriteFile("PLAIN", "x");
+  struct Case {
+    const char* what;
+    std::string name;
+    int number;
+  };
+  const Case kCases[] = {
+      {"a directory of that name", dir.File("D.PAR"), 5},
+      {"a missing directory", dir.File("nowhere/T.PAR"), 3},
+      {"a file where a directory should be", dir.File("PLAIN/T.PAR"), 3},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TextFile file;
+    EXPECT_EQ(c.number, ErrorNumberOf([&] { file.Create(c.name); }));
+    EXPECT_FALSE(file.IsOpen());
+  }
+}
+
+TEST(TextFileOnDisk, TooManyOpenFiles) {
+  TempDir dir;
+  // Lower the limit so that the next descriptor is one too many.
+  int next = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(next, 0);
+  ::close(next);
+  rlimit saved;
+  ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &saved));
+  rlimit lowered = saved;
+  lowered.rlim_cur = static_cast<rlim_t>(next);
+  ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &lowered));
+  TextFile file;
+  int number = ErrorNumberOf([&] { file.Create(dir.File("T.PAR")); });
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(4, number);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(TextFileOnDisk, AFullDeviceIsADiskWriteError) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir.File("T.PAR"));
+  TextFile file;
+  file.Create(dir.File("T.PAR"));
+  file.Write(Bytes(100));
+  EXPECT_EQ(101, ErrorNumberOf([&] { file.Write(Bytes(100)); }));
+  file.Abandon();
+}
+
+TEST(TextFileOnDisk, ALongBaseNameKeepsItsExtension) {
+  TempDir dir;
+  const std::string base(76, 'N');
+  TextFile file;
+  file.Create(dir.File(JoinFileName(base, ".PAR")));
+  file.Close();
+  EXPECT_TRUE(dir.Exists(base + ".PAR"));
+}
+
+TEST(JoinFileName, HoldsAtMost255Characters) {
+  struct Case {
+    std::size_t baseLength;
+    const char* extension;
+    std::string tail;  // what follows the base name
+  };
+  const Case kCases[] = {
+      {1, ".PAR", ".PAR"},
+      {76, ".LST", ".LST"},  // 80 characters: the extension stays whole
+      {79, ".HTM", ".HTM"},
+      {251, ".PAR", ".PAR"},
+      {253, ".PAR", ".P"},
+      {255, ".PAR", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.baseLength);
+    const std::string base(c.baseLength, 'b');
+    EXPECT_EQ(base + c.tail, JoinFileName(base, c.extension));
+  }
+  EXPECT_EQ(std::string(255, 'b'), JoinFileName(std::string(300, 'b'), ".DAT"));
+}
+
+}  // namespace
