@@ -7,6 +7,9 @@ namespace {
 constexpr Site kAtMoveZeroBasedOverflow{unit::kConsole, 0x0001};
 constexpr Site kAtMoveZeroBasedRange{unit::kConsole, 0x0002};
 
+// Marks a cell whose content the terminal is not known to show.
+constexpr char32_t kUnknownCell = 0xFFFFFFFF;
+
 // The console of a run without a terminal: nothing drawn, no keys.
 struct NoTerminal : Terminal {
   bool HasDisplay() const override { return false; }
@@ -21,12 +24,29 @@ NoTerminal noTerminal;
 Console quietConsole(noTerminal);
 Console* consoleInUse = &quietConsole;
 
+void AppendCursorPosition(std::string& out, int column, int row) {
+  out += "\x1b[";
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(column);
+  out += 'H';
+}
+
 }  // namespace
 
-Console::Console(Terminal& terminal) : terminal_(terminal) {}
+Console::Console(Terminal& terminal) : terminal_(terminal) {
+  // Until the first clear the terminal may show anything.
+  for (auto& row : shown_) row.fill(kUnknownCell);
+}
 
 void Console::ClearScreen() {
   screen_.Clear();
+  if (terminal_.HasDisplay()) {
+    terminal_.Send("\x1b[H\x1b[2J");
+    for (auto& row : shown_) row.fill(U' ');
+    shownColumn_ = 1;
+    shownRow_ = 1;
+  }
   Show();
 }
 
@@ -36,8 +56,8 @@ void Console::MoveCursor(int column, int row) {
 
 void Console::MoveCursorZeroBased(int16_t x, int16_t y) {
   int16_t column = CheckedAdd16(x, 1, kAtMoveZeroBasedOverflow);
-  int16_t row = CheckedAdd16(y, 1, kAtMoveZeroBasedOverflow);
   CheckIndex(column, 0, 255, kAtMoveZeroBasedRange);
+  int16_t row = CheckedAdd16(y, 1, kAtMoveZeroBasedOverflow);
   CheckIndex(row, 0, 255, kAtMoveZeroBasedRange);
   MoveCursor(column, row);
 }
@@ -59,20 +79,11 @@ void Console::Write(std::string_view text) {
 
 void Console::WriteLineEnd() { Write("\r\n"); }
 
-std::string Console::ReadKeyboardLine() {
-  // Placeholder: the line editor replaces this.
-  std::string line;
-  for (;;) {
-    int key = terminal_.ReadByte(-1);
-    if (key < 0 || key == 13 || key == 10) break;
-    line += static_cast<char>(key);
-  }
-  WriteLineEnd();
-  return line;
+void Console::CheckBreak() {
+  if (terminal_.BreakPending()) Break();
 }
 
-void Console::CheckBreak() {
-  if (!terminal_.BreakPending()) return;
+void Console::Break() {
   terminal_.DiscardKeys();
   screen_.Put(U'^');
   screen_.Put(U'C');
@@ -82,8 +93,42 @@ void Console::CheckBreak() {
   throw UserBreak{};
 }
 
+void Console::EraseEcho() {
+  screen_.Backspace();
+  screen_.Put(U' ');
+  screen_.Backspace();
+}
+
 void Console::Show() {
-  // Placeholder: the painter sends only the changed cells.
+  uint32_t changedRows = screen_.TakeChangedRows();
+  if (!terminal_.HasDisplay()) return;
+  std::string out;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if ((changedRows & (uint32_t{1} << (row - 1))) == 0) continue;
+    const Screen::RowCells& cells = screen_.Cells(row);
+    Screen::RowCells& shown = shown_[row - 1];
+    if (cells == shown) continue;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      char32_t cell = cells[column - 1];
+      if (cell == shown[column - 1]) continue;
+      if (column != shownColumn_ || row != shownRow_) {
+        AppendCursorPosition(out, column, row);
+      }
+      AppendUtf8(out, cell);
+      shown[column - 1] = cell;
+      // After the last column the terminal's own wrapping decides where its
+      // cursor stands; the next cell is always addressed explicitly.
+      shownColumn_ = column < kScreenColumns ? column + 1 : 0;
+      shownRow_ = row;
+    }
+  }
+  // The runtime error message is written at the terminal's cursor.
+  if (shownColumn_ != screen_.cursorColumn() || shownRow_ != screen_.cursorRow()) {
+    AppendCursorPosition(out, screen_.cursorColumn(), screen_.cursorRow());
+    shownColumn_ = screen_.cursorColumn();
+    shownRow_ = screen_.cursorRow();
+  }
+  if (!out.empty()) terminal_.Send(out);
 }
 
 Console& TheConsole() { return *consoleInUse; }

@@ -3,6 +3,7 @@
 #ifndef QUIRALEN_CONSOLE_CONSOLE_H_
 #define QUIRALEN_CONSOLE_CONSOLE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ class Console {
   void Write(std::string_view text);
   /// CR LF at the cursor.
   void WriteLineEnd();
-  /// Reads one line with echo and editing (raw bytes as typed).
+  /// Reads one line with echo and editing (raw bytes as typed); acts on a
+  /// break at once.
   std::string ReadKeyboardLine();
   /// Acts on a pending break: "^C" CR LF, then UserBreak.
   void CheckBreak();
@@ -34,10 +36,25 @@ class Console {
   Terminal& terminal() { return terminal_; }
 
  private:
+  // The longest line and the most characters that a line holds.
+  static constexpr std::size_t kMaxLineBytes = 255;
+  static constexpr int kMaxLineCharacters = 126;
+
+  /// Sends the cells that differ from what the terminal shows, then puts
+  /// the terminal's cursor at the screen's cursor.
   void Show();
+  /// Backspace, blank, backspace on the screen.
+  void EraseEcho();
+  /// "^C" CR LF, then UserBreak.
+  [[noreturn]] void Break();
 
   Terminal& terminal_;
   Screen screen_;
+  // What the terminal shows, and where its cursor stands (column 0: not
+  // known, after the last column of a row, or before the first picture).
+  std::array<Screen::RowCells, kScreenRows> shown_;
+  int shownColumn_ = 0;
+  int shownRow_ = 0;
 };
 
 /// The console in use (one without a display until main installs another).

@@ -4,6 +4,7 @@
 
 void Screen::Clear() {
   for (auto& row : cells_) row.fill(U' ');
+  changedRows_ = kAllRows;
   cursorColumn_ = 1;
   cursorRow_ = 1;
 }
@@ -15,7 +16,14 @@ void Screen::MoveCursor(int column, int row) {
 }
 
 void Screen::Put(char32_t character) {
-  cells_[cursorRow_ - 1][cursorColumn_ - 1] = character;
+  char32_t& cell = cells_[cursorRow_ - 1][cursorColumn_ - 1];
+  // A rewrite with the same text changes nothing, so the painter has
+  // nothing to look at.
+  if (cell != character) {
+    cell = character;
+    changedRows_ |= uint32_t{1} << (cursorRow_ - 1);
+  }
+  // No pending state after column 80: the next cell is column 1 below.
   if (++cursorColumn_ > kScreenColumns) {
     cursorColumn_ = 1;
     LineFeed();
@@ -39,6 +47,13 @@ void Screen::Backspace() {
 void Screen::ScrollUp() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(U' ');
+  changedRows_ = kAllRows;
+}
+
+uint32_t Screen::TakeChangedRows() {
+  uint32_t rows = changedRows_;
+  changedRows_ = 0;
+  return rows;
 }
 
 std::string Screen::Row(int row) const {

@@ -4,6 +4,7 @@
 #define QUIRALEN_CONSOLE_SCREEN_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 constexpr int kScreenColumns = 80;
@@ -12,6 +13,8 @@ constexpr int kScreenRows = 25;
 /// Cells hold Unicode code points; columns and rows count from 1.
 class Screen {
  public:
+  using RowCells = std::array<char32_t, kScreenColumns>;
+
   Screen() { Clear(); }
 
   /// Fills every cell with a blank and puts the cursor at column 1, row 1.
@@ -31,16 +34,23 @@ class Screen {
   int cursorColumn() const { return cursorColumn_; }
   int cursorRow() const { return cursorRow_; }
   char32_t Cell(int column, int row) const { return cells_[row - 1][column - 1]; }
+  const RowCells& Cells(int row) const { return cells_[row - 1]; }
   /// Row in UTF-8 without trailing blanks.
   std::string Row(int row) const;
+
+  /// The rows changed since the last call (bit row - 1), and forgets them.
+  uint32_t TakeChangedRows();
 
  private:
   void ScrollUp();
 
-  std::array<std::array<char32_t, kScreenColumns>, kScreenRows> cells_;
+  std::array<RowCells, kScreenRows> cells_;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
+  uint32_t changedRows_ = 0;
 };
+
+constexpr uint32_t kAllRows = (uint32_t{1} << kScreenRows) - 1;
 
 /// The Unicode character that a code page 437 byte stands for.
 char32_t Cp437ToUnicode(unsigned char byte);

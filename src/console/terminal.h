@@ -23,6 +23,15 @@ struct Terminal {
   virtual bool BreakPending() = 0;
   /// Throws away the keys typed but not yet read.
   virtual void DiscardKeys() = 0;
+
+  /// True when the keys come from a file or pipe, not a keyboard: a line
+  /// feed then ends the line as well as a carriage return.
+  virtual bool KeysFromScript() const { return false; }
+  /// True when a typed character of 128 and above arrives in UTF-8.
+  virtual bool Utf8Keys() const { return true; }
+  /// The character that one typed byte of 128 and above stands for, when
+  /// the keys are not UTF-8.
+  virtual char32_t ByteCharacter(unsigned char byte) const { return byte; }
 };
 
 #endif  // QUIRALEN_CONSOLE_TERMINAL_H_

@@ -1,25 +1,249 @@
+// The user's terminal on a POSIX system.
+//
+// The display is the controlling terminal (/dev/tty), so that standard
+// output is left to the runtime error message. The driver sends only these
+// escape sequences:
+//   ESC [ H          cursor to the top left cell (before a clear)
+//   ESC [ 2 J        clear the whole terminal
+//   ESC [ r ; c H    cursor to row r, column c (1-based; sent by the console)
+// and never relies on the terminal's own wrapping or scrolling: the console
+// addresses every cell it draws. Text arrives as UTF-8 and goes out in the
+// locale's character set: unchanged on a UTF-8 terminal, otherwise in the
+// locale's bytes; a character that the terminal cannot show in exactly one
+// cell goes out as "?".
+//
+// Keys come from standard input. When that is a terminal it stays in
+// canonical mode without echo for the whole run (a key pressed during the
+// computation must not scribble on the picture) and is switched to raw,
+// key-by-key input while a line is read. Its original modes come back on
+// every way out: the destructor, and SIGTERM, SIGHUP, SIGQUIT and SIGABRT,
+// whose handler restores them and then dies of the signal.
+//
+// Ctrl-C is the break key: ISIG stays on, and the SIGINT handler only sets a
+// flag. It is installed without SA_RESTART, so that it also wakes a read
+// that is waiting for a key.
 #include "console/terminal_posix.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
+#include <wchar.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
 
 namespace {
 
-// Placeholder until the real driver lands: reads standard input, draws
-// nothing.
-struct PlainInput : Terminal {
-  bool HasDisplay() const override { return false; }
-  void Send(std::string_view) override {}
-  void SetLineInput(bool) override {}
-  int ReadByte(int) override {
-    unsigned char byte;
-    return ::read(0, &byte, 1) == 1 ? byte : kEndOfInput;
+volatile sig_atomic_t breakPressed = 0;
+
+// The terminal whose modes the run changes, and its modes at start-up; read
+// by the signal handler.
+int modeFd = -1;
+struct termios savedModes;
+volatile sig_atomic_t modesSaved = 0;
+
+extern "C" void OnBreakKey(int) { breakPressed = 1; }
+
+extern "C" void OnFatalSignal(int number) {
+  if (modesSaved) ::tcsetattr(modeFd, TCSANOW, &savedModes);
+  ::signal(number, SIG_DFL);
+  // Blocked while this handler runs; delivered, with its default action,
+  // as soon as it returns.
+  ::raise(number);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action;
+  ::memset(&action, 0, sizeof action);
+  ::sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a break wakes a waiting read
+  action.sa_handler = OnBreakKey;
+  ::sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnFatalSignal;
+  for (int number : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
+    ::sigaction(number, &action, nullptr);
   }
-  bool BreakPending() override { return false; }
-  void DiscardKeys() override {}
+}
+
+long long NowMs() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The length of the UTF-8 character with this lead byte (1 for a byte that
+// cannot lead one).
+int Utf8Length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+class PosixTerminal : public Terminal {
+ public:
+  PosixTerminal() {
+    InstallSignalHandlers();
+    locale_ = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (locale_ == static_cast<locale_t>(0)) {
+      locale_ = ::newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+    }
+    utf8_ = ::strcmp(::nl_langinfo_l(CODESET, locale_), "UTF-8") == 0;
+
+    displayFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    keysFromTerminal_ = ::isatty(0) == 1;
+    int fd = keysFromTerminal_ ? 0 : displayFd_;
+    if (fd >= 0 && ::tcgetattr(fd, &savedModes) == 0) {
+      modeFd = fd;
+      quietModes_ = savedModes;
+      quietModes_.c_lflag &= ~(ECHO | ECHONL);
+      rawModes_ = quietModes_;
+      rawModes_.c_lflag &= ~ICANON;
+      rawModes_.c_iflag &= ~(IXON | ICRNL);
+      rawModes_.c_cc[VMIN] = 1;
+      rawModes_.c_cc[VTIME] = 0;
+      modesSaved = 1;
+      ::tcsetattr(modeFd, TCSANOW, &quietModes_);
+    }
+  }
+
+  ~PosixTerminal() override {
+    if (modesSaved) {
+      ::tcsetattr(modeFd, TCSANOW, &savedModes);
+      modesSaved = 0;
+    }
+    if (displayFd_ >= 0) ::close(displayFd_);
+    ::freelocale(locale_);
+  }
+
+  bool HasDisplay() const override { return displayFd_ >= 0 && !displayLost_; }
+
+  void Send(std::string_view bytes) override {
+    if (!HasDisplay()) return;
+    std::string out = Encode(bytes);
+    const char* data = out.data();
+    std::size_t left = out.size();
+    while (left > 0) {
+      ssize_t written = ::write(displayFd_, data, left);
+      if (written < 0) {
+        if (errno == EINTR) continue;  // a break: the picture is finished first
+        displayLost_ = true;
+        return;
+      }
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+  }
+
+  void SetLineInput(bool on) override {
+    if (!keysFromTerminal_ || !modesSaved) return;
+    ::tcsetattr(modeFd, TCSANOW, on ? &rawModes_ : &quietModes_);
+  }
+
+  int ReadByte(int timeoutMs) override {
+    if (endOfInput_) return kEndOfInput;
+    long long deadline = timeoutMs >= 0 ? NowMs() + timeoutMs : 0;
+    for (;;) {
+      if (breakPressed) return kTimeout;
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        long long left = deadline - NowMs();
+        wait = left > 0 ? static_cast<int>(left) : 0;
+      }
+      struct pollfd keyboard = {0, POLLIN, 0};
+      int ready = ::poll(&keyboard, 1, wait);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        endOfInput_ = true;
+        return kEndOfInput;
+      }
+      if (ready == 0) return kTimeout;
+      unsigned char byte;
+      ssize_t count = ::read(0, &byte, 1);
+      if (count == 1) return byte;
+      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      // End of the input, or a keyboard that is gone.
+      endOfInput_ = true;
+      return kEndOfInput;
+    }
+  }
+
+  bool BreakPending() override { return breakPressed != 0; }
+
+  void DiscardKeys() override {
+    if (keysFromTerminal_) ::tcflush(0, TCIFLUSH);
+  }
+
+  bool KeysFromScript() const override { return !keysFromTerminal_; }
+  bool Utf8Keys() const override { return utf8_; }
+
+  char32_t ByteCharacter(unsigned char byte) const override {
+    locale_t previous = ::uselocale(locale_);
+    wint_t character = ::btowc(byte);
+    ::uselocale(previous);
+    return character == WEOF ? U'?' : static_cast<char32_t>(character);
+  }
+
+ private:
+  // UTF-8 from the console to the terminal's character set.
+  std::string Encode(std::string_view bytes) const {
+    std::string out;
+    out.reserve(bytes.size());
+    locale_t previous = static_cast<locale_t>(0);
+    for (std::size_t i = 0; i < bytes.size();) {
+      unsigned char lead = static_cast<unsigned char>(bytes[i]);
+      if (lead < 0x80) {
+        out += static_cast<char>(lead);
+        ++i;
+        continue;
+      }
+      std::size_t length = std::min<std::size_t>(Utf8Length(lead), bytes.size() - i);
+      char32_t character = lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        character = (character << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      }
+      if (previous == static_cast<locale_t>(0)) previous = ::uselocale(locale_);
+      if (::wcwidth(static_cast<wchar_t>(character)) != 1) {
+        out += '?';
+      } else if (utf8_) {
+        out.append(bytes.substr(i, length));
+      } else {
+        char buffer[MB_LEN_MAX];
+        mbstate_t state;
+        ::memset(&state, 0, sizeof state);
+        std::size_t made = ::wcrtomb(buffer, static_cast<wchar_t>(character), &state);
+        if (made == static_cast<std::size_t>(-1)) {
+          out += '?';
+        } else {
+          out.append(buffer, made);
+        }
+      }
+      i += length;
+    }
+    if (previous != static_cast<locale_t>(0)) ::uselocale(previous);
+    return out;
+  }
+
+  locale_t locale_;
+  bool utf8_ = false;
+  int displayFd_ = -1;
+  bool displayLost_ = false;
+  bool keysFromTerminal_ = false;
+  bool endOfInput_ = false;
+  struct termios quietModes_;
+  struct termios rawModes_;
 };
 
 }  // namespace
 
 std::unique_ptr<Terminal> OpenUserTerminal() {
-  return std::make_unique<PlainInput>();
+  return std::make_unique<PosixTerminal>();
 }

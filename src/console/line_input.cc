@@ -1,0 +1,169 @@
+// The keyboard line: one line typed at the prompt, with echo and the few
+// editing keys of the line input.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+// How long the bytes of one key may lag behind each other: a terminal sends
+// a cursor key as ESC '[' ... at once, a person typing Esc does not.
+constexpr int kKeySequenceWaitMs = 30;
+
+constexpr int kEnter = 13;
+constexpr int kLineFeed = 10;
+constexpr int kEscape = 27;
+
+// The terminal's key bytes with one byte of look-ahead.
+class KeyBytes {
+ public:
+  explicit KeyBytes(Terminal& terminal) : terminal_(terminal) {}
+
+  int Next(int timeoutMs) {
+    if (pending_ != kNothing) {
+      int key = pending_;
+      pending_ = kNothing;
+      return key;
+    }
+    return terminal_.ReadByte(timeoutMs);
+  }
+  // The byte that turned out to belong to the next key.
+  void PutBack(int key) {
+    if (key != Terminal::kTimeout) pending_ = key;
+  }
+
+ private:
+  static constexpr int kNothing = INT_MIN;
+  Terminal& terminal_;
+  int pending_ = kNothing;
+};
+
+// Key-by-key input for as long as the line is read, on every way out.
+class LineInputMode {
+ public:
+  explicit LineInputMode(Terminal& terminal) : terminal_(terminal) {
+    terminal_.SetLineInput(true);
+  }
+  ~LineInputMode() { terminal_.SetLineInput(false); }
+  LineInputMode(const LineInputMode&) = delete;
+  LineInputMode& operator=(const LineInputMode&) = delete;
+
+ private:
+  Terminal& terminal_;
+};
+
+// Swallows the rest of a cursor or function key: CSI parameters and
+// intermediates up to the final byte, or the one byte after SS3.
+void SkipKeySequence(KeyBytes& keys, int introducer) {
+  for (;;) {
+    int key = keys.Next(kKeySequenceWaitMs);
+    if (key < 0) {
+      keys.PutBack(key);
+      return;
+    }
+    if (key >= 0x40 && key <= 0x7E) return;
+    if (introducer == 'O' || key < 0x20 || key > 0x7E) {
+      // Not part of a sequence after all: the next key.
+      keys.PutBack(key);
+      return;
+    }
+  }
+}
+
+int Utf8Length(int lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Completes a UTF-8 character from its lead byte. False for a malformed
+// sequence, a C1 control character or a key that did not arrive in time:
+// nothing of it is stored.
+bool ReadUtf8Character(KeyBytes& keys, int lead, std::string& bytes, char32_t& character) {
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  int length = Utf8Length(lead);
+  if (length == 0) return false;
+  character = static_cast<char32_t>(lead & (0x7F >> length));
+  for (int i = 1; i < length; ++i) {
+    int key = keys.Next(kKeySequenceWaitMs);
+    if (key < 0x80 || key > 0xBF) {
+      keys.PutBack(key);
+      return false;
+    }
+    bytes += static_cast<char>(key);
+    character = (character << 6) | static_cast<char32_t>(key & 0x3F);
+  }
+  if (character < kLeast[length] || character > 0x10FFFF) return false;
+  if (character >= 0xD800 && character <= 0xDFFF) return false;
+  return character >= 0xA0;
+}
+
+}  // namespace
+
+std::string Console::ReadKeyboardLine() {
+  LineInputMode lineInput(terminal_);
+  Show();
+  KeyBytes keys(terminal_);
+  const bool fromScript = terminal_.KeysFromScript();
+  std::string line;
+  // Where each stored character begins: a UTF-8 character is erased whole.
+  std::vector<std::size_t> starts;
+
+  auto eraseLast = [&] {
+    if (starts.empty()) return;
+    line.resize(starts.back());
+    starts.pop_back();
+    EraseEcho();
+  };
+
+  for (;;) {
+    // At the prompt the break key itself ends the wait for a key.
+    if (terminal_.BreakPending()) Break();
+    int key = keys.Next(-1);
+    if (terminal_.BreakPending()) Break();
+    if (key == Terminal::kTimeout) continue;
+    if (key == Terminal::kEndOfInput || key == kEnter || (key == kLineFeed && fromScript)) {
+      break;
+    }
+    if (key == 8 || key == 127) {
+      eraseLast();
+      Show();
+      continue;
+    }
+    if (key == kEscape) {
+      int next = keys.Next(kKeySequenceWaitMs);
+      if (next == '[' || next == 'O') {
+        SkipKeySequence(keys, next);
+        continue;
+      }
+      keys.PutBack(next);
+      while (!starts.empty()) eraseLast();
+      Show();
+      continue;
+    }
+    if (key < 32) continue;
+
+    std::string bytes(1, static_cast<char>(key));
+    char32_t character = static_cast<char32_t>(key);
+    if (key >= 0x80) {
+      if (terminal_.Utf8Keys()) {
+        if (!ReadUtf8Character(keys, key, bytes, character)) continue;
+      } else {
+        character = terminal_.ByteCharacter(static_cast<unsigned char>(key));
+      }
+    }
+    if (static_cast<int>(starts.size()) >= kMaxLineCharacters ||
+        line.size() + bytes.size() > kMaxLineBytes) {
+      continue;
+    }
+    starts.push_back(line.size());
+    line += bytes;
+    screen_.Put(character);
+    Show();
+  }
+  WriteLineEnd();
+  return line;
+}

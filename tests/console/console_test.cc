@@ -1,0 +1,224 @@
+// The console: positioning, the painter's bytes, and the user break at a
+// write.
+#include "console/console.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/banner.h"
+#include "console/fake_terminal.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+// The number of the runtime error a call raises; 0 when it raises none.
+template <typename Call>
+int RuntimeErrorOf(Call call) {
+  try {
+    call();
+  } catch (const RuntimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+TEST(MoveCursorZeroBased, MovesOneBasedOrStops) {
+  struct Case {
+    int16_t x, y;
+    int error;          // 0: no runtime error
+    int column, row;    // the cursor afterwards (from 7,7 when ignored)
+  };
+  const Case kCases[] = {
+      {1, 7, 0, 2, 8},       // message 1 of the reader
+      {0, 0, 0, 1, 1},
+      {79, 24, 0, 80, 25},
+      {-1, 3, 0, 7, 7},      // column 0: in range, off the screen
+      {80, 3, 0, 7, 7},      // column 81
+      {254, 254, 0, 7, 7},   // 255 is the last value in range
+      {255, 0, 201, 0, 0},
+      {0, 255, 201, 0, 0},
+      {-2, 0, 201, 0, 0},
+      {0, -32768, 201, 0, 0},
+      {32767, 0, 215, 0, 0},
+      {0, 32767, 215, 0, 0},
+      {32767, 300, 215, 0, 0},   // x is checked before y
+      {300, 32767, 201, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    FakeTerminal terminal;
+    Console console(terminal);
+    console.MoveCursor(7, 7);
+    EXPECT_EQ(c.error, RuntimeErrorOf([&] { console.MoveCursorZeroBased(c.x, c.y); }));
+    if (c.error == 0) {
+      EXPECT_EQ(c.column, console.screen().cursorColumn());
+      EXPECT_EQ(c.row, console.screen().cursorRow());
+    }
+  }
+}
+
+TEST(Painter, SendsOnlyTheCellsThatChanged) {
+  FakeTerminal terminal;
+  Console console(terminal);
+  console.ClearScreen();
+  EXPECT_EQ("\x1b[H\x1b[2J", terminal.TakeSent());
+
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 12 ");
+  // The blanks stand on the terminal already.
+  EXPECT_EQ("\x1b[10;68HSpieler:\x1b[10;77H12\x1b[10;80H", terminal.TakeSent());
+
+  // Message 3 again with the same count: nothing at all goes out, not even
+  // a cursor move.
+  int sends = terminal.sends;
+  for (int i = 0; i < 1000; ++i) ShowAt(68, 10, "Spieler: 12 ");
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 12 ");
+  EXPECT_EQ("", terminal.TakeSent());
+  EXPECT_EQ(sends, terminal.sends);
+
+  // One digit changes: one cell, then the cursor back behind the text.
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 13 ");
+  EXPECT_EQ("\x1b[10;78H3\x1b[10;80H", terminal.TakeSent());
+
+  // A cursor move alone is shown with the next write.
+  console.MoveCursor(2, 8);
+  console.Write("");
+  EXPECT_EQ("\x1b[8;2H", terminal.TakeSent());
+  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
+}
+
+TEST(Painter, CodePage437GoesOutAsUtf8) {
+  FakeTerminal terminal;
+  Console console(terminal);
+  console.ClearScreen();
+  terminal.TakeSent();
+  console.Write("f\x81r");
+  EXPECT_EQ("f\xC3\xBCr", terminal.TakeSent());
+  EXPECT_EQ("für", terminal.PictureRow(1));
+}
+
+TEST(Painter, AddressesTheCellAfterColumn80Explicitly) {
+  FakeTerminal terminal;
+  Console console(terminal);
+  console.ClearScreen();
+  terminal.TakeSent();
+  console.MoveCursor(79, 3);
+  console.Write("abcd");
+  EXPECT_EQ("\x1b[3;79Hab\x1b[4;1Hcd", terminal.TakeSent());
+  console.MoveCursor(80, 5);
+  console.Write("e");
+  EXPECT_EQ("\x1b[5;80He\x1b[6;1H", terminal.TakeSent());
+  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
+}
+
+// The terminal's picture follows the model through every kind of write:
+// overwrites, wraps, line ends and scrolls of the whole screen.
+TEST(Painter, PictureFollowsTheScreenThroughScrolling) {
+  FakeTerminal terminal;
+  Console console(terminal);
+  console.ClearScreen();
+  for (int row = 1; row <= 25; ++row) {
+    console.MoveCursor(row, row);
+    console.Write("row " + std::to_string(row));
+    ASSERT_EQ("", PictureDifference(terminal, console.screen()));
+  }
+  console.MoveCursor(75, 25);
+  console.Write("wrapping at the bottom scrolls");
+  ASSERT_EQ("", PictureDifference(terminal, console.screen()));
+  EXPECT_EQ(std::string(24, ' ') + "row 25" + std::string(44, ' ') + "wrappi",
+            console.screen().Row(24));
+  for (int i = 0; i < 30; ++i) {
+    console.Write("line " + std::to_string(i));
+    console.WriteLineEnd();
+    ASSERT_EQ("", PictureDifference(terminal, console.screen())) << i;
+  }
+  // The picture stayed in the top left 80x25 of the bigger terminal.
+  for (int row = 1; row <= FakeTerminal::kRows; ++row) {
+    std::string full = terminal.PictureRow(row);
+    EXPECT_LE(full.size(), 80u) << row;
+  }
+}
+
+TEST(Painter, FirstPictureWithoutAClearDrawsEveryCell) {
+  FakeTerminal terminal;
+  Console console(terminal);
+  console.Write("x");
+  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
+}
+
+TEST(Painter, WithoutADisplayNothingIsSent) {
+  FakeTerminal terminal;
+  terminal.hasDisplay = false;
+  Console console(terminal);
+  ShowBanner();  // the console in use is still the one without a terminal
+  console.ClearScreen();
+  console.Write("text");
+  console.WriteLineEnd();
+  EXPECT_EQ(0, terminal.sends);
+  EXPECT_EQ("text", console.screen().Row(1));
+}
+
+TEST(UserBreak, AtAWriteAfterItsTextIsShown) {
+  FakeTerminal terminal;
+  Console console(terminal);
+  console.ClearScreen();
+  terminal.Type("typed ahead");
+  terminal.breakPending = true;
+  console.MoveCursor(20, 16);
+  EXPECT_THROW(console.Write("Abweichung vom Fixpunkt: "), UserBreak);
+  EXPECT_EQ(std::string(19, ' ') + "Abweichung vom Fixpunkt: ^C", console.screen().Row(16));
+  EXPECT_EQ(1, console.screen().cursorColumn());
+  EXPECT_EQ(17, console.screen().cursorRow());
+  EXPECT_EQ(1, terminal.keysDiscarded);
+  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
+  terminal.breakPending = false;
+  EXPECT_EQ(Terminal::kTimeout, terminal.ReadByte(0));  // the typed keys are gone
+}
+
+TEST(UserBreak, NoBreakNoEffect) {
+  FakeTerminal terminal;
+  Console console(terminal);
+  EXPECT_NO_THROW(console.Write("x"));
+  EXPECT_NO_THROW(console.CheckBreak());
+  EXPECT_EQ(0, terminal.keysDiscarded);
+}
+
+class Banner : public ::testing::Test {
+ protected:
+  void SetUp() override { SetConsole(&console_); }
+  void TearDown() override { SetConsole(nullptr); }
+  FakeTerminal terminal_;
+  Console console_{terminal_};
+};
+
+TEST_F(Banner, RowsTwoToFiveAndTheCursorOnRowSeven) {
+  console_.MoveCursor(10, 20);
+  console_.Write("left over");
+  ShowBanner();
+  const Screen& screen = console_.screen();
+  const std::string rule = " " + std::string(78, '#');
+  const std::string expected[] = {
+      "",
+      rule,
+      " # QUIRALEN/PC  (Ranglisten für Mehrpersonenspiele)" + std::string(27, ' ') + "#",
+      " # Version 1.18" + std::string(44, ' ') + "[2002-12-31 14:46] #",
+      rule,
+      "",
+      "",
+  };
+  for (int row = 1; row <= 7; ++row) EXPECT_EQ(expected[row - 1], screen.Row(row)) << row;
+  for (int row = 8; row <= 25; ++row) EXPECT_EQ("", screen.Row(row)) << row;
+  for (int row = 2; row <= 5; ++row) {
+    EXPECT_NE(U' ', screen.Cell(79, row)) << row;
+    EXPECT_EQ(U' ', screen.Cell(80, row)) << row;
+  }
+  EXPECT_EQ(U'ü', screen.Cell(30, 3));
+  EXPECT_EQ(1, screen.cursorColumn());
+  EXPECT_EQ(7, screen.cursorRow());
+  EXPECT_EQ("", PictureDifference(terminal_, screen));
+}
+
+}  // namespace

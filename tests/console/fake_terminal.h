@@ -1,0 +1,79 @@
+// A terminal for the console tests: replays keys, and draws what the console
+// sends on a picture of its own, bigger than the screen, so that a test can
+// compare it with the screen model and see every sequence that was relied
+// on.
+#ifndef QUIRALEN_TESTS_CONSOLE_FAKE_TERMINAL_H_
+#define QUIRALEN_TESTS_CONSOLE_FAKE_TERMINAL_H_
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+class FakeTerminal : public Terminal {
+ public:
+  // Key entries besides bytes: a pause longer than any key sequence, and
+  // the break key.
+  static constexpr int kPause = -100;
+  static constexpr int kBreakKey = -101;
+
+  // The picture is this big; the program must use only its top left 80x25.
+  static constexpr int kColumns = 100;
+  static constexpr int kRows = 30;
+
+  FakeTerminal();
+
+  // Keys to replay, as bytes (a string) or entries (kPause, kBreakKey,
+  // kEndOfInput).
+  void Type(std::string_view bytes);
+  void Press(int entry) { keys_.push_back(entry); }
+
+  /// Everything sent since the last call.
+  std::string TakeSent();
+  /// The drawn picture's row (1-based) in UTF-8, trailing blanks removed.
+  std::string PictureRow(int row) const;
+  int pictureColumn() const { return column_; }
+  int pictureRow() const { return row_; }
+  /// Faults of the byte stream: a character written where the terminal's
+  /// own wrapping decides, a cell outside the screen, an unknown sequence.
+  const std::vector<std::string>& faults() const { return faults_; }
+
+  bool hasDisplay = true;
+  bool keysFromScript = false;
+  bool utf8Keys = true;
+  bool lineInput = false;
+  bool breakPending = false;
+  int keysDiscarded = 0;
+  int sends = 0;
+
+  bool HasDisplay() const override { return hasDisplay; }
+  void Send(std::string_view bytes) override;
+  void SetLineInput(bool on) override { lineInput = on; }
+  int ReadByte(int timeoutMs) override;
+  bool BreakPending() override { return breakPending; }
+  void DiscardKeys() override;
+  bool KeysFromScript() const override { return keysFromScript; }
+  bool Utf8Keys() const override { return utf8Keys; }
+  // The keys of a Latin-1 terminal.
+  char32_t ByteCharacter(unsigned char byte) const override { return byte; }
+
+ private:
+  void Draw(char32_t character);
+
+  std::deque<int> keys_;
+  std::string sent_;
+  std::string partial_;  // an unfinished sequence or character
+  std::vector<std::vector<char32_t>> cells_;
+  int column_ = 1;
+  int row_ = 1;
+  bool wrapPending_ = false;
+  std::vector<std::string> faults_;
+};
+
+/// Matches the picture's top left 80x25 with the screen model, cursor too.
+std::string PictureDifference(const FakeTerminal& terminal, const Screen& screen);
+
+#endif  // QUIRALEN_TESTS_CONSOLE_FAKE_TERMINAL_H_

@@ -1,0 +1,178 @@
+// The keyboard line at the prompt: what is stored, what the screen shows,
+// and where the cursor ends.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/fake_terminal.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+const char kMessage1[] = "Basisname der auszuwertenden Datei (ohne .DAT): ";
+const std::string kPrompt = std::string(" ") + kMessage1;  // row 8 from column 1
+
+// Row 8 as Screen::Row gives it: the prompt and the echo, without trailing
+// blanks.
+std::string Row8(const std::string& echo) {
+  std::string row = kPrompt + echo;
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+void Add(std::vector<int>& keys, const std::string& bytes) {
+  for (char byte : bytes) keys.push_back(static_cast<unsigned char>(byte));
+}
+void Add(std::vector<int>& keys, int entry) { keys.push_back(entry); }
+
+template <typename... Parts>
+std::vector<int> Keys(const Parts&... parts) {
+  std::vector<int> keys;
+  (Add(keys, parts), ...);
+  return keys;
+}
+
+constexpr int kPause = FakeTerminal::kPause;
+
+// The prompt as the reader shows it, then the line.
+struct Prompt {
+  FakeTerminal terminal;
+  Console console{terminal};
+
+  std::string Read(const std::vector<int>& keys) {
+    for (int key : keys) terminal.Press(key);
+    console.ClearScreen();
+    console.MoveCursorZeroBased(1, 7);
+    console.Write(kMessage1);
+    return console.ReadKeyboardLine();
+  }
+};
+
+struct LineCase {
+  const char* what;
+  std::vector<int> keys;
+  std::string line;
+  std::string row8;  // after the prompt
+  int column, row;   // the cursor afterwards
+};
+
+TEST(ReadKeyboardLine, Keys) {
+  const std::string a31(31, 'a');
+  const LineCase kCases[] = {
+      {"plain", Keys("turnier\r"), "turnier", "turnier", 1, 9},
+      {"blanks and case kept", Keys("  a B \r"), "  a B ", "  a B", 1, 9},
+      {"empty line", Keys("\r"), "", "", 1, 9},
+      {"backspace, both codes", Keys("tuxx\b\x7Frnier\r"), "turnier", "turnier", 1, 9},
+      {"backspace with nothing stored", Keys("\b\x7F\bab\r"), "ab", "ab", 1, 9},
+      {"esc erases all", Keys("abc\x1b", kPause, "T\r"), "T", "T", 1, 9},
+      {"esc then a character at once", Keys("abc\x1bT\r"), "T", "T", 1, 9},
+      {"esc at the end of input", Keys("abc\x1b", Terminal::kEndOfInput), "", "", 1, 9},
+      {"cursor and function keys ignored",
+       Keys("ab\x1b[Dc\x1b[A\x1bOP\x1b[15~\x1b[1;5C\x1b[3~\x1bOH\r"), "abc", "abc", 1, 9},
+      {"sequence cut short by a pause", Keys("a\x1b[1", kPause, "b\r"), "ab", "ab", 1, 9},
+      {"control characters ignored", Keys("a\x01\t\x0b\x1f\nb\r"), "ab", "ab", 1, 9},
+      {"end of input ends the line", Keys("ab", Terminal::kEndOfInput), "ab", "ab", 1, 9},
+      {"UTF-8 kept as typed", Keys("M\xC3\xBCller\r"), "M\xC3\xBCller", "Müller", 1, 9},
+      {"UTF-8 erased whole", Keys("M\xC3\xBC\b\r"), "M", "M", 1, 9},
+      {"four bytes, one cell", Keys("\xF0\x9F\x98\x80x\r"), "\xF0\x9F\x98\x80x", "😀x", 1, 9},
+      {"malformed UTF-8 stores nothing",
+       Keys("a\xC3(\xFF\xC0\xAF\xED\xA0\x80\xC2\x85\xE2\x94", kPause, "b\r"), "a(b", "a(b", 1,
+       9},
+      {"31 characters fill row 8", Keys(a31 + "\r"), a31, a31, 1, 10},
+  };
+  for (const LineCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Prompt prompt;
+    EXPECT_EQ(c.line, prompt.Read(c.keys));
+    const Screen& screen = prompt.console.screen();
+    EXPECT_EQ(Row8(c.row8), screen.Row(8));
+    EXPECT_EQ(c.column, screen.cursorColumn());
+    EXPECT_EQ(c.row, screen.cursorRow());
+    EXPECT_FALSE(prompt.terminal.lineInput);
+    EXPECT_EQ("", PictureDifference(prompt.terminal, screen));
+  }
+}
+
+TEST(ReadKeyboardLine, LongNameWrapsToRow9) {
+  Prompt prompt;
+  const std::string name = std::string(31, 'a') + "bcd";
+  EXPECT_EQ(name, prompt.Read(Keys(name + "\r")));
+  EXPECT_EQ(kPrompt + std::string(31, 'a'), prompt.console.screen().Row(8));
+  EXPECT_EQ("bcd", prompt.console.screen().Row(9));
+  EXPECT_EQ(10, prompt.console.screen().cursorRow());
+  EXPECT_EQ("", PictureDifference(prompt.terminal, prompt.console.screen()));
+}
+
+TEST(ReadKeyboardLine, BackspaceNeverGoesBackOverColumn1) {
+  Prompt prompt;
+  // The 31st character wraps the cursor to row 9; erasing it blanks column
+  // 1 there and leaves the character itself standing in column 80 of row 8.
+  EXPECT_EQ(std::string(30, 'a') + "Z",
+            prompt.Read(Keys(std::string(30, 'a') + "y\bZ\r")));
+  const Screen& screen = prompt.console.screen();
+  EXPECT_EQ(kPrompt + std::string(30, 'a') + "y", screen.Row(8));
+  EXPECT_EQ("Z", screen.Row(9));
+  EXPECT_EQ("", PictureDifference(prompt.terminal, screen));
+}
+
+TEST(ReadKeyboardLine, AtMost126Characters) {
+  Prompt prompt;
+  EXPECT_EQ(std::string(125, 'a') + "b",
+            prompt.Read(Keys(std::string(130, 'a') + "\bbc\r")));
+  // 126 characters from column 50 of row 8 end in column 15 of row 10.
+  EXPECT_EQ(std::string(14, 'a') + "b", prompt.console.screen().Row(10));
+  EXPECT_EQ(11, prompt.console.screen().cursorRow());
+}
+
+TEST(ReadKeyboardLine, AtMost255Bytes) {
+  Prompt prompt;
+  std::string smiles;
+  for (int i = 0; i < 64; ++i) smiles += "\xF0\x9F\x98\x80";
+  // 63 four-byte characters are 252 bytes; the 64th does not fit, "a" and
+  // the two bytes of "ü" do, and then nothing more.
+  std::string line = prompt.Read(Keys(smiles + "a\xC3\xBC" "bc\r"));
+  EXPECT_EQ(smiles.substr(0, 252) + "a\xC3\xBC", line);
+  EXPECT_EQ(255u, line.size());
+}
+
+TEST(ReadKeyboardLine, ScriptedLineEndsAtLineFeed) {
+  Prompt prompt;
+  prompt.terminal.keysFromScript = true;
+  EXPECT_EQ("turnier", prompt.Read(Keys("turnier\nrest\r")));
+  EXPECT_EQ(kPrompt + "turnier", prompt.console.screen().Row(8));
+  EXPECT_EQ(9, prompt.console.screen().cursorRow());
+}
+
+TEST(ReadKeyboardLine, SingleByteKeysOfAnotherCharacterSet) {
+  Prompt prompt;
+  prompt.terminal.utf8Keys = false;
+  EXPECT_EQ("M\xFCl", prompt.Read(Keys("M\xFCller\b\b\b\r")));
+  EXPECT_EQ(kPrompt + "Mül", prompt.console.screen().Row(8));
+}
+
+TEST(ReadKeyboardLine, BreakAtThePromptTakesEffectAtOnce) {
+  Prompt prompt;
+  EXPECT_THROW(prompt.Read(Keys("ab", FakeTerminal::kBreakKey, "cd\r")), UserBreak);
+  const Screen& screen = prompt.console.screen();
+  EXPECT_EQ(kPrompt + "ab^C", screen.Row(8));
+  EXPECT_EQ(1, screen.cursorColumn());
+  EXPECT_EQ(9, screen.cursorRow());
+  EXPECT_EQ(1, prompt.terminal.keysDiscarded);
+  EXPECT_FALSE(prompt.terminal.lineInput);
+  EXPECT_EQ("", PictureDifference(prompt.terminal, screen));
+}
+
+TEST(ReadKeyboardLine, BreakBeforeThePrompt) {
+  Prompt prompt;
+  prompt.terminal.Press(FakeTerminal::kBreakKey);
+  prompt.terminal.Type("x\r");
+  prompt.console.ClearScreen();
+  prompt.terminal.ReadByte(0);  // the break key arrives before the line is read
+  prompt.terminal.lineInput = true;
+  EXPECT_THROW(prompt.console.ReadKeyboardLine(), UserBreak);
+  EXPECT_EQ("^C", prompt.console.screen().Row(1));
+}
+
+}  // namespace
