@@ -20,9 +20,6 @@ constexpr Site kAtRelativeGameValue{unit::kGameEvaluation, 0x0004};
 constexpr Site kAtLocalValue{unit::kGameEvaluation, 0x0005};
 constexpr Site kAtRankingPoints{unit::kGameEvaluation, 0x0006};
 
-// Only the first 79 characters of a joined name reach the file system.
-constexpr std::size_t kUsedFileName = 79;
-
 constexpr std::string_view kIndent = "       ";  // 7 blanks before each label
 constexpr std::string_view kColumnHeader =
     "Punkte  lok.Wert  subj.Niveau  RL-Punkte";
@@ -51,7 +48,7 @@ void WriteResultLine(const GameRecord& game, int16_t r) {
 
 void WriteGameEvaluationReport() {
   ShowAt(1, 18, " Ausgabe der Liste der Partie-Bewertungen");
-  reportFile.Create(JoinFileName(baseName, ".PAR").substr(0, kUsedFileName));
+  reportFile.Create(JoinFileName(baseName, ".PAR"));
   reportFile.Write(" Bewertete Partien:");
   reportFile.WriteLineEnd();
   reportFile.Write(" ");

@@ -16,9 +16,6 @@ namespace {
 constexpr Site kAtPlace{unit::kHtmlRankingList, 0x0001};
 constexpr Site kAtAverage{unit::kHtmlRankingList, 0x0002};
 
-// Only the first 79 characters of a joined name reach the file system.
-constexpr std::size_t kUsedFileName = 79;
-
 // Lines 1 to 14 of the page, up to and with the table's header row.
 constexpr std::string_view kHeadLines[] = {
     "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>",
@@ -96,7 +93,7 @@ std::string EscapeHtml(std::string_view name) {
 
 void WriteHtmlRankingList() {
   ShowAt(1, 20, " Ausgeben der HTML-Rangliste aller Spieler");
-  reportFile.Create(JoinFileName(baseName, ".HTM").substr(0, kUsedFileName));
+  reportFile.Create(JoinFileName(baseName, ".HTM"));
   for (std::string_view line : kHeadLines) {
     reportFile.Write(line);
     reportFile.WriteLineEnd();

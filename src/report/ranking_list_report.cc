@@ -16,9 +16,6 @@ namespace {
 constexpr Site kAtPlace{unit::kRankingList, 0x0001};
 constexpr Site kAtAverage{unit::kRankingList, 0x0002};
 
-// Only the first 79 characters of a joined name reach the file system.
-constexpr std::size_t kUsedFileName = 79;
-
 // The header does not line up with every number beneath it; it is written
 // as it is, whatever the numbers.
 constexpr std::string_view kColumnHeader =
@@ -29,7 +26,7 @@ static_assert(kColumnHeader.size() == 79);
 
 void WriteRankingList() {
   ShowAt(1, 20, " Ausgeben der Rangliste aller Spieler");
-  reportFile.Create(JoinFileName(baseName, ".LST").substr(0, kUsedFileName));
+  reportFile.Create(JoinFileName(baseName, ".LST"));
   reportFile.Write(" Rangliste:");
   reportFile.WriteLineEnd();
   reportFile.Write(" ");

@@ -229,9 +229,9 @@ TEST_F(RankingListReportTest, AFailedReportStopsTheReportsAfterIt) {
   }
 }
 
-// Of the joined name only the first 79 characters reach the file system,
-// even where that cuts into the extension.
-TEST_F(RankingListReportTest, ReportNamesAreCutTo79Characters) {
+// Each report is created under the whole joined name, so that a long base
+// name keeps the extensions apart; only the 255-character bound cuts.
+TEST_F(RankingListReportTest, ReportsAreNamedByTheWholeJoinedName) {
   struct Case {
     std::size_t baseLength;
     const char* par;
@@ -239,18 +239,18 @@ TEST_F(RankingListReportTest, ReportNamesAreCutTo79Characters) {
     const char* htm;
   };
   const Case kCases[] = {
-      {75, ".PAR", ".LST", ".HTM"},
-      {76, ".PA", ".LS", ".HT"},
-      {79, "", "", ""},
-      {200, "", "", ""},
+      {76, ".PAR", ".LST", ".HTM"},
+      {79, ".PAR", ".LST", ".HTM"},
+      {253, ".P", ".L", ".H"},
+      {300, "", "", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.baseLength);
     FakeFileSystem names;
     baseName = std::string(c.baseLength, 'b');
     WriteReportsInOrder();
-    const std::string used = baseName.substr(0, 79);
-    const std::vector<std::string> expected = {used + c.par, used + c.lst, used + c.htm};
+    const std::string base = baseName.substr(0, 255);
+    const std::vector<std::string> expected = {base + c.par, base + c.lst, base + c.htm};
     EXPECT_EQ(expected, names.Created());
   }
 }
