@@ -61,16 +61,23 @@ class PosixOutputFile : public OutputFile {
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
+  // A block that does not fit whole is taken back, so that a full disk
+  // leaves the file with the whole blocks written before it.
   void Write(const char* bytes, std::size_t count) override {
+    const off_t blockStart = written_;
     while (count > 0) {
       ssize_t put = ::write(fd_, bytes, count);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        RaiseRuntimeError(TransferErrorNumber(errno), kAtWrite);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        int number = put < 0 ? TransferErrorNumber(errno) : 101;
+        if (written_ != blockStart && ::ftruncate(fd_, blockStart) == 0) {
+          written_ = blockStart;
+        }
+        RaiseRuntimeError(number, kAtWrite);
       }
-      if (put == 0) RaiseRuntimeError(101, kAtWrite);
       bytes += put;
       count -= static_cast<std::size_t>(put);
+      written_ += put;
     }
   }
   void Close() override {
@@ -81,6 +88,7 @@ class PosixOutputFile : public OutputFile {
 
  private:
   int fd_;
+  off_t written_ = 0;
 };
 
 class PosixFileSystem : public FileSystem {

@@ -142,6 +142,17 @@ TEST(WritingAReport, AFullDiskKeepsTheWholeBlocksWritten) {
   EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
 }
 
+TEST(WritingAReport, ABlockThatDoesNotFitWholeIsTakenBack) {
+  const CompleteReports complete = ReportsOfCompleteRun();
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  // Room for two blocks and part of a third: the part is not kept.
+  RunOutcome outcome = RunPiped(dir.path(), "T\r", {.maxFileSize = 2 * 128 + 50});
+  ExpectRuntimeError(101, outcome);
+  EXPECT_EQ(complete.par.substr(0, 2 * 128), dir.ReadFile("T.PAR"));
+  EXPECT_FALSE(dir.Exists("T.LST"));
+}
+
 TEST(CompleteRun, ReplacesExistingReports) {
   const CompleteReports complete = ReportsOfCompleteRun();
   TempDir dir;
