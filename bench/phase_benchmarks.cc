@@ -1,0 +1,559 @@
+// Benchmarks of the phases that matter on the largest legal tournament, and
+// the floor the iteration is held against: a plain loop doing the same
+// long double operations in the same order over flat arrays.
+//
+//   phase_benchmarks --benchmark_filter=PassAndStep
+//
+// Every run is in-process: the results file and the reports live in an
+// in-memory file system, the base name comes from a scripted keyboard, and
+// the console draws nothing unless a benchmark asks for a display (then it
+// only counts the bytes it would send).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/banner.h"
+#include "console/console.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "rating/final_rating.h"
+#include "rating/levels.h"
+#include "rating/reference_values.h"
+#include "rating/strengths.h"
+#include "report/field_format.h"
+#include "report/game_evaluation_report.h"
+#include "report/html_ranking_list.h"
+#include "report/ranking_list_report.h"
+#include "report/text_file.h"
+#include "results_generator.h"
+#include "run/file_io.h"
+#include "run/run_sequence.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtMemoryFile{0xBE4C, 0x0001};
+
+// --- In-memory files -------------------------------------------------------
+
+class MemoryInput : public InputFile {
+ public:
+  explicit MemoryInput(const std::string& bytes) : bytes_(bytes) {}
+  std::string ReadAll() override { return bytes_; }
+  void Close() override {}
+
+ private:
+  const std::string& bytes_;
+};
+
+class MemoryOutput : public OutputFile {
+ public:
+  explicit MemoryOutput(std::string& bytes) : bytes_(bytes) {}
+  void Write(const char* bytes, std::size_t count) override { bytes_.append(bytes, count); }
+  void Close() override {}
+
+ private:
+  std::string& bytes_;
+};
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
+    auto found = files_.find(name);
+    if (found == files_.end()) RaiseRuntimeError(2, kAtMemoryFile);
+    return std::make_unique<MemoryInput>(found->second);
+  }
+  std::unique_ptr<OutputFile> Create(const std::string& name) override {
+    std::string& bytes = files_[name];
+    bytes.clear();
+    return std::make_unique<MemoryOutput>(bytes);
+  }
+  void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
+  std::size_t Size(const std::string& name) const {
+    auto found = files_.find(name);
+    return found == files_.end() ? 0 : found->second.size();
+  }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+// --- A keyboard that types the base name -----------------------------------
+
+class ScriptedTerminal : public Terminal {
+ public:
+  ScriptedTerminal(std::string keys, bool display) : keys_(std::move(keys)), display_(display) {}
+  bool HasDisplay() const override { return display_; }
+  void Send(std::string_view bytes) override { sent_ += bytes.size(); }
+  void SetLineInput(bool) override {}
+  int ReadByte(int) override {
+    if (next_ >= keys_.size()) return kEndOfInput;
+    return static_cast<unsigned char>(keys_[next_++]);
+  }
+  bool BreakPending() override { return false; }
+  void DiscardKeys() override {}
+  std::size_t sent() const { return sent_; }
+
+ private:
+  std::string keys_;
+  std::size_t next_ = 0;
+  bool display_;
+  std::size_t sent_ = 0;
+};
+
+// A console for one run, in place while it lives.
+class RunConsole {
+ public:
+  RunConsole(const std::string& baseName, bool display)
+      : terminal_(baseName + "\r", display), console_(terminal_) {
+    SetConsole(&console_);
+  }
+  ~RunConsole() { SetConsole(nullptr); }
+  std::size_t sent() const { return terminal_.sent(); }
+
+ private:
+  ScriptedTerminal terminal_;
+  Console console_;
+};
+
+// --- The three tournaments -------------------------------------------------
+
+struct Tournament {
+  const char* preset;
+  const char* baseName;
+};
+const Tournament kTournaments[] = {{"small", "SMALL"}, {"medium", "MEDIUM"}, {"maximal", "MAX"}};
+
+MemoryFileSystem& Files() {
+  static MemoryFileSystem* files = [] {
+    auto* fs = new MemoryFileSystem;
+    for (const Tournament& t : kTournaments) {
+      fs->Put(JoinFileName(t.baseName, ".DAT"), GenerateResults(*PresetShape(t.preset), 1));
+    }
+    SetFileSystem(fs);
+    return fs;
+  }();
+  return *files;
+}
+
+int ResultsOf(int tournament) { return PresetShape(kTournaments[tournament].preset)->results; }
+
+// Empty tables and reader, as at start-up.
+void Fresh() {
+  Files();
+  StartUp();
+}
+
+// Start-up and the input phase.
+void Read(int tournament) {
+  Fresh();
+  RunConsole console(kTournaments[tournament].baseName, false);
+  ReadResultsFile();
+}
+
+// Everything up to the first strength pass.
+void ReadAndPrepare(int tournament) {
+  Read(tournament);
+  ComputeReferenceValues();
+  ComputeRelativeResults();
+  ComputeStrengthPass();
+}
+
+// The tables of a finished iteration, as the reports meet them.
+void ReadAndIterate(int tournament) {
+  ReadAndPrepare(tournament);
+  RunIteration();
+}
+
+// --- Phases ---------------------------------------------------------------
+
+void BM_ReadResultsFile(benchmark::State& state) {
+  const int tournament = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fresh();
+    RunConsole console(kTournaments[tournament].baseName, false);
+    state.ResumeTiming();
+    ReadResultsFile();
+  }
+  state.counters["players"] = playerCount;
+  state.counters["results"] = ResultsOf(tournament);
+  state.SetItemsProcessed(state.iterations() * ResultsOf(tournament));
+}
+BENCHMARK(BM_ReadResultsFile)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceAndRelativeResults(benchmark::State& state) {
+  Read(2);
+  for (auto _ : state) {
+    ComputeReferenceValues();
+    ComputeRelativeResults();
+  }
+}
+BENCHMARK(BM_ReferenceAndRelativeResults)->Unit(benchmark::kMicrosecond);
+
+// A few cycles first, so that the levels are those of a running iteration.
+void ReadAndWarm(int tournament) {
+  ReadAndPrepare(tournament);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ComputeLevelStep();
+    ComputeStrengthPass();
+  }
+}
+
+void BM_StrengthPass(benchmark::State& state) {
+  ReadAndWarm(2);
+  for (auto _ : state) ComputeStrengthPass();
+  state.SetItemsProcessed(state.iterations() * ResultsOf(2));
+}
+BENCHMARK(BM_StrengthPass)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelStep(benchmark::State& state) {
+  ReadAndWarm(2);
+  for (auto _ : state) ComputeLevelStep();
+  state.SetItemsProcessed(state.iterations() * ResultsOf(2));
+}
+BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
+
+void BM_PassAndStep(benchmark::State& state) {
+  ReadAndWarm(2);
+  for (auto _ : state) {
+    ComputeLevelStep();
+    ComputeStrengthPass();
+  }
+  state.SetItemsProcessed(state.iterations() * ResultsOf(2));
+}
+BENCHMARK(BM_PassAndStep)->Unit(benchmark::kMicrosecond);
+
+// One cycle as the iteration makes it: test and message 8, pass number,
+// level step, strength pass.
+void BM_IterationCycle(benchmark::State& state) {
+  ReadAndWarm(2);
+  RunConsole console("MAX", state.range(0) != 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FixedPointReached());
+    ShowAt(20, 15, "Durchgang Nr. ");
+    TheConsole().Write(FormatInteger(7, 0));
+    ComputeLevelStep();
+    ComputeStrengthPass();
+  }
+  state.counters["sent_per_cycle"] =
+      benchmark::Counter(static_cast<double>(console.sent()) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_IterationCycle)->ArgName("display")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// --- The floor: the same operations over flat arrays -----------------------
+
+// The tables copied into arrays, one entry per player and per result, the
+// results of all games back to back in file order.
+struct FlatTournament {
+  std::vector<int> gameStart, gameSize;   // per game
+  std::vector<long double> referenceValue, gameLevel, relativeGameValue;
+  std::vector<int> player;                // per result: 0-based player
+  std::vector<int32_t> points;
+  std::vector<long double> localValue, subjectiveLevel;
+  std::vector<int16_t> gamesPlayed;       // per player
+  std::vector<long double> absolute, previousStrength, strength;
+
+  static FlatTournament FromTables() {
+    FlatTournament f;
+    for (int g = 1; g <= gameCount; ++g) {
+      const GameRecord& game = GameAt(g);
+      f.gameStart.push_back(static_cast<int>(f.player.size()));
+      f.gameSize.push_back(game.resultCount);
+      f.referenceValue.push_back(game.referenceValue);
+      f.gameLevel.push_back(game.gameLevel);
+      f.relativeGameValue.push_back(0);
+      for (int i = 1; i <= game.resultCount; ++i) {
+        const ResultRecord& result = ResultAt(game, i);
+        f.player.push_back(result.playerId - 1);
+        f.points.push_back(result.points);
+        f.localValue.push_back(result.localValue);
+        f.subjectiveLevel.push_back(result.subjectiveLevel);
+      }
+    }
+    for (int p = 1; p <= playerCount; ++p) {
+      const PlayerRecord& record = PlayerAt(p);
+      f.gamesPlayed.push_back(record.gamesPlayed);
+      f.absolute.push_back(record.absolute);
+      f.previousStrength.push_back(record.previousStrength);
+      f.strength.push_back(record.strength);
+    }
+    return f;
+  }
+
+  void StrengthPass() {
+    const std::size_t players = strength.size();
+    for (std::size_t p = 0; p < players; ++p) {
+      previousStrength[p] = strength[p];
+      strength[p] = 0;
+      absolute[p] = 0;
+      gamesPlayed[p] = 0;
+    }
+    const std::size_t results = player.size();
+    for (std::size_t r = 0; r < results; ++r) {
+      const std::size_t p = static_cast<std::size_t>(player[r]);
+      gamesPlayed[p] = static_cast<int16_t>(gamesPlayed[p] + 1);
+      long double term = localValue[r] * subjectiveLevel[r];
+      absolute[p] = absolute[p] + term;
+    }
+    for (std::size_t p = 0; p < players; ++p) {
+      strength[p] = absolute[p] / static_cast<long double>(gamesPlayed[p]);
+    }
+  }
+
+  void LevelStep() {
+    long double weighted = 0;
+    int games = 0;
+    for (std::size_t p = 0; p < strength.size(); ++p) {
+      long double product = static_cast<long double>(gamesPlayed[p]) * strength[p];
+      weighted = weighted + product;
+      games += gamesPlayed[p];
+    }
+    const long double factor = static_cast<long double>(games) / weighted;
+    for (std::size_t g = 0; g < gameSize.size(); ++g) {
+      const std::size_t first = static_cast<std::size_t>(gameStart[g]);
+      const std::size_t end = first + static_cast<std::size_t>(gameSize[g]);
+      const int n = gameSize[g];
+      // The players' strengths wait in the subjective levels they replace.
+      long double sum = 0;
+      for (std::size_t r = first; r < end; ++r) {
+        subjectiveLevel[r] = strength[static_cast<std::size_t>(player[r])];
+        sum = sum + subjectiveLevel[r];
+      }
+      const long double others = static_cast<long double>(n - 1);
+      for (std::size_t r = first; r < end; ++r) {
+        long double difference = sum - subjectiveLevel[r];
+        long double quotient = difference / others;
+        subjectiveLevel[r] = quotient * factor;
+      }
+      long double mean = sum / static_cast<long double>(n);
+      gameLevel[g] = mean * factor;
+    }
+    for (std::size_t g = 0; g < gameSize.size(); ++g) {
+      const std::size_t first = static_cast<std::size_t>(gameStart[g]);
+      const std::size_t end = first + static_cast<std::size_t>(gameSize[g]);
+      long double sum = 0;
+      for (std::size_t r = first; r < end; ++r) sum = sum + static_cast<long double>(points[r]);
+      long double scaled = static_cast<long double>(gameSize[g]) * referenceValue[g];
+      relativeGameValue[g] = sum / scaled;
+    }
+  }
+};
+
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// The floor is only a floor when it computes what the program computes:
+// after a few cycles from the same state every strength and subjective
+// level must agree to the last bit.
+std::string BaselineMismatch() {
+  ReadAndWarm(2);
+  FlatTournament flat = FlatTournament::FromTables();
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    ComputeLevelStep();
+    ComputeStrengthPass();
+    flat.LevelStep();
+    flat.StrengthPass();
+  }
+  for (int p = 1; p <= playerCount; ++p) {
+    if (!SameBits(flat.strength[static_cast<std::size_t>(p - 1)], PlayerAt(p).strength)) {
+      return "strength of player " + std::to_string(p) + " differs";
+    }
+  }
+  std::size_t r = 0;
+  for (int g = 1; g <= gameCount; ++g) {
+    const GameRecord& game = GameAt(g);
+    if (!SameBits(flat.gameLevel[static_cast<std::size_t>(g - 1)], game.gameLevel) ||
+        !SameBits(flat.relativeGameValue[static_cast<std::size_t>(g - 1)], game.relativeGameValue)) {
+      return "levels of game " + std::to_string(g) + " differ";
+    }
+    for (int i = 1; i <= game.resultCount; ++i, ++r) {
+      if (!SameBits(flat.subjectiveLevel[r], ResultAt(game, i).subjectiveLevel)) {
+        return "subjective level in game " + std::to_string(g) + " differs";
+      }
+    }
+  }
+  return "";
+}
+
+void BM_BaselinePassAndStep(benchmark::State& state) {
+  std::string mismatch = BaselineMismatch();
+  if (!mismatch.empty()) {
+    state.SkipWithError(("the baseline computes something else: " + mismatch).c_str());
+    return;
+  }
+  ReadAndWarm(2);
+  FlatTournament flat = FlatTournament::FromTables();
+  for (auto _ : state) {
+    flat.LevelStep();
+    flat.StrengthPass();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(flat.strength.data());
+  state.SetItemsProcessed(state.iterations() * ResultsOf(2));
+}
+BENCHMARK(BM_BaselinePassAndStep)->Unit(benchmark::kMicrosecond);
+
+// --- The whole iteration on three sizes ------------------------------------
+
+// Reports the cost per result and cycle, which stays flat when the cost
+// grows linearly with results times cycles.
+void BM_Iteration(benchmark::State& state) {
+  const int tournament = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ReadAndPrepare(tournament);
+    RunConsole console(kTournaments[tournament].baseName, false);
+    state.ResumeTiming();
+    RunIteration();
+  }
+  const double resultCycles = static_cast<double>(ResultsOf(tournament)) * passNumber;
+  state.counters["cycles"] = passNumber;
+  state.counters["results"] = ResultsOf(tournament);
+  state.counters["ns_per_result_cycle"] = benchmark::Counter(
+      resultCycles * static_cast<double>(state.iterations()) * 1e-9,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Iteration)->ArgName("size")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// --- Formatting and the reports --------------------------------------------
+
+void BM_FormatReal(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int decimals = static_cast<int>(state.range(1));
+  std::vector<Real> values;
+  Real value = 0x1.8p-7L;
+  for (int i = 0; i < 64; ++i) {
+    values.push_back(i % 3 == 0 ? -value : value);
+    value = value * 1.37L + 0.011L;
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FormatReal(values[k], static_cast<int16_t>(width),
+                                        static_cast<int16_t>(decimals)));
+    k = (k + 1) & 63;
+  }
+}
+BENCHMARK(BM_FormatReal)->Args({13, 8})->Args({11, 5})->Args({8, 1})->Args({6, 4});
+
+void BM_GameEvaluationReport(benchmark::State& state) {
+  ReadAndIterate(2);
+  RunConsole console("MAX", false);
+  for (auto _ : state) WriteGameEvaluationReport();
+  state.counters["bytes"] = static_cast<double>(Files().Size("MAX.PAR"));
+}
+BENCHMARK(BM_GameEvaluationReport)->Unit(benchmark::kMillisecond);
+
+void BM_FinalRatingsAndSort(benchmark::State& state) {
+  ReadAndIterate(2);
+  RunConsole console("MAX", false);
+  WriteGameEvaluationReport();
+  for (auto _ : state) {
+    ComputeFinalRatings();
+    SortRankingList();
+  }
+}
+BENCHMARK(BM_FinalRatingsAndSort)->Unit(benchmark::kMillisecond);
+
+void BM_RankingLists(benchmark::State& state) {
+  ReadAndIterate(2);
+  RunConsole console("MAX", false);
+  WriteGameEvaluationReport();
+  ComputeFinalRatings();
+  SortRankingList();
+  const bool html = state.range(0) != 0;
+  for (auto _ : state) {
+    if (html) {
+      WriteHtmlRankingList();
+    } else {
+      WriteRankingList();
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(Files().Size(html ? "MAX.HTM" : "MAX.LST"));
+}
+BENCHMARK(BM_RankingLists)->ArgName("html")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// --- A whole run ------------------------------------------------------------
+
+// The main sequence as the program runs it, with or without a display;
+// counts the bytes the terminal would receive.
+void BM_WholeRun(benchmark::State& state) {
+  const int tournament = static_cast<int>(state.range(0));
+  const bool display = state.range(1) != 0;
+  std::size_t sent = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fresh();
+    RunConsole console(kTournaments[tournament].baseName, display);
+    state.ResumeTiming();
+    RunMainSequence();
+    sent = console.sent();
+  }
+  state.counters["cycles"] = passNumber;
+  state.counters["sent_bytes"] = static_cast<double>(sent);
+}
+BENCHMARK(BM_WholeRun)
+    ->ArgNames({"size", "display"})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same sequence cut into its parts, timed one by one: what the run
+// spends outside the iteration, as a share of the iteration.
+void BM_WholeRunParts(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int tournament = static_cast<int>(state.range(0));
+  double read = 0, prepare = 0, iteration = 0, reports = 0;
+  auto seconds = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fresh();
+    RunConsole console(kTournaments[tournament].baseName, state.range(1) != 0);
+    state.ResumeTiming();
+    // The order of RunMainSequence.
+    Clock::time_point t0 = Clock::now();
+    ShowBanner();
+    ReadResultsFile();
+    Clock::time_point t1 = Clock::now();
+    ComputeReferenceValues();
+    ComputeRelativeResults();
+    ComputeStrengthPass();
+    Clock::time_point t2 = Clock::now();
+    RunIteration();
+    Clock::time_point t3 = Clock::now();
+    WriteGameEvaluationReport();
+    ComputeFinalRatings();
+    SortRankingList();
+    WriteRankingList();
+    WriteHtmlRankingList();
+    Clock::time_point t4 = Clock::now();
+    read += seconds(t0, t1);
+    prepare += seconds(t1, t2);
+    iteration += seconds(t2, t3);
+    reports += seconds(t3, t4);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_ms"] = 1e3 * read / n;
+  state.counters["prepare_ms"] = 1e3 * prepare / n;
+  state.counters["iteration_ms"] = 1e3 * iteration / n;
+  state.counters["reports_ms"] = 1e3 * reports / n;
+  state.counters["outside_pct"] = 100 * (read + prepare + reports) / iteration;
+}
+BENCHMARK(BM_WholeRunParts)
+    ->ArgNames({"size", "display"})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
