@@ -1,0 +1,196 @@
+// The name table: exact byte comparison, the 50-character cut, numbering in
+// order of registration, and the limits of the index and the pool.
+#include "data/name_table.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/tables.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+template <typename Call>
+int ErrorOf(Call call) {
+  try {
+    call();
+  } catch (const RuntimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+class NameTableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTournament();
+    SetRecordMemoryLimit(0);
+  }
+  void TearDown() override {
+    SetRecordMemoryLimit(0);
+    ResetTournament();
+  }
+
+  // Registers the name and returns its number.
+  int16_t Add(std::string_view name) {
+    nameTable.AddName(name);
+    return nameTable.FindName(name);
+  }
+};
+
+TEST_F(NameTableTest, EmptyTableFindsNothing) {
+  EXPECT_EQ(0, nameTable.FindName(""));
+  EXPECT_EQ(0, nameTable.FindName("A"));
+  EXPECT_EQ(0, playerCount);
+  EXPECT_EQ(0, nameTable.poolFill());
+}
+
+TEST_F(NameTableTest, NamesAreExactByteStrings) {
+  const std::string kNames[] = {
+      "Anna", "anna", "ANNA", " Anna", "  Anna", "Anna ", "An na", "Anna\t",
+      "", " ", std::string("An\0na", 5), "\x84\x81", "\xff",
+  };
+  int expected = 0;
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    EXPECT_EQ(++expected, Add(name));
+    EXPECT_EQ(name, nameTable.GetName(expected));
+  }
+  EXPECT_EQ(expected, playerCount);
+  // Each still finds its own number.
+  for (int i = 0; i < expected; ++i) EXPECT_EQ(i + 1, nameTable.FindName(kNames[i]));
+  EXPECT_EQ(0, nameTable.FindName("Anna  "));
+  EXPECT_EQ(0, nameTable.FindName("Ann"));
+}
+
+TEST_F(NameTableTest, RegisteringAgainChangesNothing) {
+  ASSERT_EQ(1, Add(" A"));
+  ASSERT_EQ(2, Add(" B"));
+  PlayerRecord* first = players[1];
+  int poolFill = nameTable.poolFill();
+  EXPECT_EQ(1, Add(" A"));
+  EXPECT_EQ(2, playerCount);
+  EXPECT_EQ(poolFill, nameTable.poolFill());
+  EXPECT_EQ(first, players[1]);
+  EXPECT_EQ(nullptr, players[3]);
+}
+
+TEST_F(NameTableTest, NewNameCreatesItsPlayer) {
+  ASSERT_EQ(1, Add("A"));
+  ASSERT_NE(nullptr, players[1]);
+  EXPECT_EQ(0, players[1]->strength);
+  ASSERT_EQ(2, Add("BC"));
+  EXPECT_NE(players[1], players[2]);
+  // Names lie back to back from position 1.
+  EXPECT_EQ(3, nameTable.poolFill());
+}
+
+TEST_F(NameTableTest, EmptyNamesAreOnePlayerAndTakeNoPosition) {
+  ASSERT_EQ(1, Add("A"));
+  ASSERT_EQ(2, Add(""));
+  EXPECT_EQ(2, Add(""));
+  EXPECT_EQ(2, playerCount);
+  EXPECT_EQ(1, nameTable.poolFill());
+  EXPECT_EQ("", nameTable.GetName(2));
+  EXPECT_TRUE(nameTable.NameEquals("", 2));
+  EXPECT_FALSE(nameTable.NameEquals("", 1));
+}
+
+TEST_F(NameTableTest, NamesAreCutToFiftyCharacters) {
+  const std::string fifty(50, 'x');
+  ASSERT_EQ(1, Add(fifty + "tail"));
+  EXPECT_EQ(fifty, nameTable.GetName(1));
+  EXPECT_EQ(50, nameTable.poolFill());
+  // Whatever follows the 50th character does not count.
+  EXPECT_EQ(1, nameTable.FindName(fifty));
+  EXPECT_EQ(1, nameTable.FindName(fifty + "other tail"));
+  EXPECT_TRUE(nameTable.NameEquals(fifty + "!", 1));
+  EXPECT_EQ(1, Add(fifty + "more"));
+  EXPECT_EQ(1, playerCount);
+  // 49 characters are another name.
+  EXPECT_EQ(2, Add(std::string(49, 'x')));
+}
+
+TEST_F(NameTableTest, NumbersOutsideTheIndexAre201) {
+  Add("A");
+  EXPECT_EQ(201, ErrorOf([] { nameTable.GetName(0); }));
+  EXPECT_EQ(201, ErrorOf([] { nameTable.GetName(5001); }));
+  EXPECT_EQ(201, ErrorOf([] { nameTable.NameEquals("A", 0); }));
+  EXPECT_EQ(201, ErrorOf([] { nameTable.NameEquals("A", 5001); }));
+}
+
+TEST_F(NameTableTest, FiveThousandNamesAndNoMore) {
+  for (int i = 1; i <= kMaxPlayers; ++i) {
+    ASSERT_EQ(i, Add("N" + std::to_string(i)));
+  }
+  // The hash index gives the numbers a scan in number order would.
+  for (int i = 1; i <= kMaxPlayers; ++i) {
+    ASSERT_EQ(i, nameTable.FindName(nameTable.GetName(i)));
+  }
+  EXPECT_EQ(0, nameTable.FindName("N5001"));
+  // Known names still register without change.
+  EXPECT_EQ(4711, Add("N4711"));
+  EXPECT_EQ(kMaxPlayers, playerCount);
+  EXPECT_EQ(201, ErrorOf([] { nameTable.AddName("N5001"); }));
+}
+
+class FullPoolTest : public NameTableTest {
+ protected:
+  // 1200 names of 50 characters fill the pool exactly.
+  void SetUp() override {
+    NameTableTest::SetUp();
+    for (int i = 1; i <= 1200; ++i) {
+      std::string name = std::to_string(i);
+      nameTable.AddName(name + std::string(50 - name.size(), '.'));
+    }
+    ASSERT_EQ(kNamePoolSize, nameTable.poolFill());
+  }
+};
+
+TEST_F(FullPoolTest, KnownNamesAndTheEmptyNameStillFit) {
+  EXPECT_EQ(7, nameTable.FindName("7" + std::string(49, '.')));
+  EXPECT_EQ(1201, Add(""));
+  EXPECT_EQ(kNamePoolSize, nameTable.poolFill());
+  EXPECT_EQ("", nameTable.GetName(1201));
+  EXPECT_EQ(1200, Add("1200" + std::string(46, '.')));
+}
+
+TEST_F(FullPoolTest, ANewNameWithCharactersIs201) {
+  EXPECT_EQ(201, ErrorOf([] { nameTable.AddName("Z"); }));
+}
+
+TEST_F(NameTableTest, ANameThatOverrunsThePoolIs201) {
+  // 1199 names of 50 characters and one of 40 leave 10 positions.
+  const auto fillAllButTen = [] {
+    ResetTournament();
+    for (int i = 1; i <= 1199; ++i) {
+      std::string name = std::to_string(i);
+      nameTable.AddName(name + std::string(50 - name.size(), '.'));
+    }
+    nameTable.AddName(std::string(40, '-'));
+    ASSERT_EQ(kNamePoolSize - 10, nameTable.poolFill());
+  };
+  fillAllButTen();
+  EXPECT_EQ(1201, Add("0123456789"));  // exactly the rest
+  EXPECT_EQ(kNamePoolSize, nameTable.poolFill());
+  fillAllButTen();
+  EXPECT_EQ(201, ErrorOf([] { nameTable.AddName("0123456789A"); }));
+}
+
+TEST_F(NameTableTest, NoMemoryForThePlayerIs203) {
+  SetRecordMemoryLimit(1);
+  EXPECT_EQ(203, ErrorOf([] { nameTable.AddName("A"); }));
+}
+
+TEST_F(NameTableTest, ResetEmptiesTheTable) {
+  Add("A");
+  Add("B");
+  ResetTournament();
+  EXPECT_EQ(0, playerCount);
+  EXPECT_EQ(0, nameTable.poolFill());
+  EXPECT_EQ(0, nameTable.FindName("A"));
+  EXPECT_EQ(1, Add("B"));
+}
+
+}  // namespace
