@@ -1,0 +1,81 @@
+// The reader's failures, end to end: the real program with the base name
+// piped in stops with the runtime error message on standard output and the
+// number as exit code, writes no report and leaves the results file as it
+// was.
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/piped_run.h"
+
+namespace {
+
+void ExpectNoReports(const TempDir& dir, const std::string& base) {
+  for (const char* extension : {".PAR", ".LST", ".HTM"}) {
+    EXPECT_FALSE(dir.Exists(base + extension)) << base << extension;
+  }
+}
+
+// "Runtime error NNN at XXXX:XXXX." CR LF and nothing else.
+std::regex MessageOf(const std::string& number) {
+  return std::regex("Runtime error " + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
+}
+
+TEST(ReaderEndToEnd, UnopenableResultsFile) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    int exitCode;
+    const char* number;
+  };
+  const Case kCases[] = {
+      {"no such file", "MISSING\r", 2, "002"},
+      {"no such directory", "nowhere/T\r", 3, "003"},
+      {"no such directory, two levels", "sub/nowhere/T\r", 3, "003"},
+      {"no such file in an existing directory", "sub/MISSING\r", 2, "002"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("sub"));
+    RunOutcome outcome = RunPiped(dir.path(), c.typed);
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    EXPECT_TRUE(std::regex_match(outcome.stdoutBytes, MessageOf(c.number)))
+        << outcome.stdoutBytes;
+    ExpectNoReports(dir, "MISSING");
+    ExpectNoReports(dir, "sub/MISSING");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("sub")));
+  }
+}
+
+TEST(ReaderEndToEnd, BadDataStopsTheRunInTheReader) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int exitCode;
+    const char* message;
+  };
+  // The location names the reader: unit 0203, the site of the check.
+  const Case kCases[] = {
+      {"points followed by letters",
+       " Partie 1\r\n 2\r\n 30A\r\n 20 B\r\n", 106,
+       "Runtime error 106 at 0203:0001.\r\n"},
+      {"a count beyond 16 bits",
+       " Partie 1\r\n 40000\r\n 30 A\r\n 20 B\r\n", 201,
+       "Runtime error 201 at 0203:0013.\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("T.DAT", c.file);
+    RunOutcome outcome = RunPiped(dir.path(), "T\r");
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    EXPECT_EQ(c.message, outcome.stdoutBytes);
+    ExpectNoReports(dir, "T");
+    EXPECT_EQ(c.file, dir.ReadFile("T.DAT"));
+  }
+}
+
+}  // namespace
