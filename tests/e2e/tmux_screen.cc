@@ -1,0 +1,207 @@
+#include "e2e/tmux_screen.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr auto kPatience = std::chrono::seconds(5);
+
+bool TmuxInstalled() {
+  const char* path = ::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && ::access((dir + "/tmux").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// A word in single quotes for sh.
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+int socketCount = 0;
+
+}  // namespace
+
+TmuxScreen::TmuxScreen() {
+  if (!TmuxInstalled()) {
+    throw std::runtime_error(
+        "tmux is not installed; the end-to-end tests need the package tmux "
+        "(apt-get install tmux)");
+  }
+  socket_ = "e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++socketCount);
+}
+
+TmuxScreen::~TmuxScreen() {
+  try {
+    Tmux({"kill-server"});
+  } catch (...) {
+  }
+}
+
+std::string TmuxScreen::Tmux(const std::vector<std::string>& args) {
+  int output[2];
+  if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::dup2(output[1], 1);
+    ::close(output[0]);
+    ::close(output[1]);
+    // The server and the pane see UTF-8 whatever the tests were started in.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    std::vector<std::string> all = {"tmux", "-u", "-L", socket_, "-f", "/dev/null"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execvp("tmux", argv.data());
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = ::read(output[0], buffer, sizeof buffer)) != 0) {
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(output[0]);
+  int status;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return text;
+}
+
+void TmuxScreen::Run(const TmuxStart& run) {
+  // The pane's shell notes the terminal's modes before and after, and keeps
+  // the pane open after the program has ended, with picture and cursor as
+  // the program left them. A trapped SIGINT keeps it alive through Ctrl-C
+  // (the program gets the default disposition back). The exit code file is
+  // moved into place last, so that everything else is there once it is.
+  std::string program = Quoted(QUIRALEN_BINARY);
+  if (!run.stdinText.empty()) {
+    dir_.WriteFile("stdin.bin", run.stdinText);
+    program += " <stdin.bin";
+  }
+  if (run.stdoutToFile) program += " >stdout.bin";
+  std::string script =
+      "trap : INT\n"
+      "export LC_ALL=" + run.locale + "\n"
+      "stty -g >modes_before\n" +
+      program + "\n"
+      "echo $? >exit_code.new\n"
+      "stty -g >modes_after\n"
+      "stty -a >modes_after_all\n"
+      "mv exit_code.new exit_code\n"
+      "exec sleep 600\n";
+  dir_.WriteFile("run.sh", script);
+  Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-c", dir_.path(), "sh ./run.sh"});
+}
+
+void TmuxScreen::Type(const std::string& text) { Tmux({"send-keys", "-l", text}); }
+
+void TmuxScreen::Press(const std::string& key) { Tmux({"send-keys", key}); }
+
+std::string TmuxScreen::Rows(int from, int to) {
+  std::vector<std::string> rows(25);
+  std::stringstream lines(Tmux({"capture-pane", "-p"}));
+  for (std::string& row : rows) {
+    if (!std::getline(lines, row)) break;
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+  }
+  std::string text;
+  for (int row = from; row <= to; ++row) text += rows.at(row - 1) + "\n";
+  return text;
+}
+
+std::string TmuxScreen::Row(int row) {
+  std::string text = Rows(row, row);
+  text.pop_back();
+  return text;
+}
+
+std::pair<int, int> TmuxScreen::Cursor() {
+  std::string place = Tmux({"display", "-p", "#{cursor_x},#{cursor_y}"});
+  int x = -1, y = -1;
+  std::sscanf(place.c_str(), "%d,%d", &x, &y);
+  return {x + 1, y + 1};
+}
+
+bool TmuxScreen::WaitFor(const std::function<bool()>& done, const std::string& what) {
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  auto [column, row] = Cursor();
+  ADD_FAILURE() << "waited 5 s for " << what << "; the screen (cursor at column " << column
+                << ", row " << row << "):\n"
+                << Rows(1, 25);
+  return false;
+}
+
+bool TmuxScreen::WaitForRow(int row, const std::string& text) {
+  return WaitFor([&] { return Row(row) == text; },
+                 "row " + std::to_string(row) + " to show \"" + text + "\"");
+}
+
+bool TmuxScreen::WaitForCursor(int column, int row) {
+  return WaitFor([&] { return Cursor() == std::make_pair(column, row); },
+                 "the cursor at column " + std::to_string(column) + ", row " +
+                     std::to_string(row));
+}
+
+int TmuxScreen::WaitForExitCode() {
+  if (!WaitFor([&] { return dir_.Exists("exit_code"); }, "the program to end")) return -1;
+  int code = -1;
+  std::sscanf(dir_.ReadFile("exit_code").c_str(), "%d", &code);
+  return code;
+}
+
+int TmuxScreen::ProgramPid() {
+  int shell = 0;
+  std::sscanf(Tmux({"display", "-p", "#{pane_pid}"}).c_str(), "%d", &shell);
+  int program = 0;
+  WaitFor(
+      [&] {
+        std::ifstream children("/proc/" + std::to_string(shell) + "/task/" +
+                               std::to_string(shell) + "/children");
+        return static_cast<bool>(children >> program);
+      },
+      "the program's process");
+  return program;
+}
+
+bool TmuxScreen::EchoOnAfterwards() {
+  return std::regex_search(dir_.ReadFile("modes_after_all"), std::regex("(^|\\s)echo(\\s|;|$)"));
+}
