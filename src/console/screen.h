@@ -34,6 +34,7 @@ class Screen {
   int cursorColumn() const { return cursorColumn_; }
   int cursorRow() const { return cursorRow_; }
   char32_t Cell(int column, int row) const { return cells_[row - 1][column - 1]; }
+  /// The cells of a row, column 1 first.
   const RowCells& Cells(int row) const { return cells_[row - 1]; }
   /// Row in UTF-8 without trailing blanks.
   std::string Row(int row) const;
@@ -50,6 +51,7 @@ class Screen {
   uint32_t changedRows_ = 0;
 };
 
+/// TakeChangedRows after a clear or a scroll: every row.
 constexpr uint32_t kAllRows = (uint32_t{1} << kScreenRows) - 1;
 
 /// The Unicode character that a code page 437 byte stands for.

@@ -53,6 +53,19 @@ TEST(ConsoleEndToEnd, BannerAndPrompt) {
   ExpectTerminalRestored(tmux);
 }
 
+TEST(ConsoleEndToEnd, CompleteRunKeepsItsLastPicture) {
+  TmuxScreen tmux;
+  tmux.WriteFile("LEER.DAT", "* ohne Partien\r\n");
+  RunToPrompt(tmux);
+  tmux.Type("LEER");
+  tmux.Press("Enter");
+  EXPECT_EQ(0, tmux.WaitForExitCode());
+  EXPECT_EQ(" Ausgeben der HTML-Rangliste aller Spieler", tmux.Row(20));
+  EXPECT_EQ(std::make_pair(43, 20), tmux.Cursor());
+  EXPECT_EQ("", tmux.StdoutBytes());
+  ExpectTerminalRestored(tmux);
+}
+
 TEST(ConsoleEndToEnd, EditingKeysAndALongNameWrappingToRow9) {
   TmuxScreen tmux;
   const std::string name = "abcdefghijklmnopqrstuvwxyz0123456789";
