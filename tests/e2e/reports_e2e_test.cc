@@ -1,0 +1,200 @@
+// The three reports of real runs, base name piped in: the small tournament's
+// figures, a tournament without games, and reports the disk will not take.
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "support/piped_run.h"
+#include "support/xhtml_validation.h"
+#include "e2e/tmux_screen.h"
+
+namespace {
+
+const char kSmallRun[] =
+    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
+    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+
+const char kParHead[] =
+    " Bewertete Partien:\r\n"
+    " ==================\r\n"
+    "\r\n";
+
+const char kLstHead[] =
+    " Rangliste:\r\n"
+    " ==========\r\n"
+    "\r\n"
+    "\r\n"
+    " Platz Spielername                       Absolut   Schnitt   Partien  Bewertung\r\n"
+    " ------------------------------------------------------------------------------\r\n";
+
+const char kHtmHead[] =
+    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\r\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
+    "\r\n"
+    "<head>\r\n"
+    " <title>Rangliste</title>\r\n"
+    " <meta name=\"Generator\" content=\"QUIRALEN V1.18 (Orvandel)\" />\r\n"
+    "</head>\r\n"
+    "<body>\r\n"
+    "\r\n"
+    "<h1>Rangliste:</h1>\r\n"
+    "\r\n"
+    "<table>\r\n"
+    " <tr><th>Platz</th><th>Spielername</th><th>Absolut</th><th>Schnitt</th>"
+    "<th>Partien</th><th>Bewertung</th></tr>\r\n";
+
+const char kHtmTail[] =
+    "</table>\r\n"
+    "\r\n"
+    "</body>\r\n"
+    "</html>\r\n";
+
+struct Reports {
+  int exitCode;
+  std::string par, lst, htm;
+};
+
+Reports RunOn(const std::string& results) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", results);
+  RunOutcome outcome = RunPiped(dir.path(), "T\r");
+  EXPECT_EQ("", outcome.stdoutBytes);
+  return {outcome.exitCode, dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"),
+          dir.ReadFile("T.HTM")};
+}
+
+TEST(Reports, OfTheSmallRun) {
+  const Reports reports = RunOn(kSmallRun);
+  EXPECT_EQ(0, reports.exitCode);
+
+  EXPECT_EQ(std::string(kLstHead) +
+                "   1.) A..............................    1.3446   1.3446    1 / 0.600   0.8067\r\n"
+                "   2.) B..............................    2.0020   1.0010    2 / 0.750   0.7507\r\n"
+                "   3.) C..............................    1.4065   0.7033    2 / 0.750   0.5274\r\n",
+            reports.lst);
+
+  // The names lose their leading blank in the page only.
+  EXPECT_EQ(std::string(kHtmHead) +
+                " <tr><td>1.</td><td class=\"name\">A</td><td>1.3446</td><td>1.3446</td>"
+                "<td>1 / 0.600</td><td>0.8067</td></tr>\r\n"
+                " <tr><td>2.</td><td class=\"name\">B</td><td>2.0020</td><td>1.0010</td>"
+                "<td>2 / 0.750</td><td>0.7507</td></tr>\r\n"
+                " <tr><td>3.</td><td class=\"name\">C</td><td>1.4065</td><td>0.7033</td>"
+                "<td>2 / 0.750</td><td>0.5274</td></tr>\r\n" +
+                kHtmTail,
+            reports.htm);
+  EXPECT_EQ("", XhtmlValidationErrors(reports.htm));
+
+  const std::string game1 =
+      "\r\n"
+      "       Partie 1\r\n"
+      "       Partieniveau:             106.9 %\r\n"
+      "       Referenzwert:              20.0\r\n"
+      "       Relativer Spielwert:      100.0 %\r\n"
+      "\r\n"
+      "                                       Punkte  lok.Wert  subj.Niveau  RL-Punkte\r\n"
+      "  1.)  A..............................     30   150.0 %";
+  const std::string game2 =
+      "\r\n"
+      "       Partie 2\r\n"
+      "       Partieniveau:              89.6 %\r\n"
+      "       Referenzwert:              20.0\r\n"
+      "       Relativer Spielwert:      100.0 %\r\n"
+      "\r\n"
+      "                                       Punkte  lok.Wert  subj.Niveau  RL-Punkte\r\n"
+      "  1.)  B..............................     25   125.0 %";
+  ASSERT_EQ(0u, reports.par.find(std::string(kParHead) + game1)) << reports.par;
+  std::size_t second = reports.par.find("\r\n\r\n" + game2);
+  ASSERT_NE(std::string::npos, second) << reports.par;
+  EXPECT_NE(std::string::npos, reports.par.find("  3.)  C..............................     10    50.0 %"));
+  EXPECT_NE(std::string::npos, reports.par.find("  2.)  C..............................     15    75.0 %"));
+  // The head of 44 bytes, each block 228 bytes and 80 for every result line
+  // of 78 characters.
+  EXPECT_EQ(44u + (228 + 3 * 80) + (228 + 2 * 80), reports.par.size());
+  EXPECT_EQ("\r\n\r\n", reports.par.substr(reports.par.size() - 4));
+}
+
+TEST(Reports, WithoutAnyGame) {
+  const Reports reports = RunOn("* nur ein Kommentar\r\n");
+  EXPECT_EQ(0, reports.exitCode);
+  EXPECT_EQ(kParHead, reports.par);
+  EXPECT_EQ(kLstHead, reports.lst);
+  EXPECT_EQ(std::string(kHtmHead) + kHtmTail, reports.htm);
+  EXPECT_EQ("", XhtmlValidationErrors(reports.htm));
+}
+
+// A later report on a full device: the reports before it stay complete, the
+// ones after it are not made.
+TEST(Reports, AFullDeviceStopsTheRunAtThatReport) {
+  const Reports complete = RunOn(kSmallRun);
+  {
+    SCOPED_TRACE("ranking list");
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    std::filesystem::create_symlink("/dev/full", dir.File("T.LST"));
+    RunOutcome outcome = RunPiped(dir.path(), "T\r");
+    EXPECT_EQ(101, outcome.exitCode);
+    EXPECT_EQ(0u, outcome.stdoutBytes.find("Runtime error 101 at ")) << outcome.stdoutBytes;
+    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
+    EXPECT_FALSE(dir.Exists("T.HTM"));
+  }
+  {
+    SCOPED_TRACE("html ranking list");
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    std::filesystem::create_symlink("/dev/full", dir.File("T.HTM"));
+    RunOutcome outcome = RunPiped(dir.path(), "T\r");
+    EXPECT_EQ(101, outcome.exitCode);
+    EXPECT_EQ(0u, outcome.stdoutBytes.find("Runtime error 101 at ")) << outcome.stdoutBytes;
+    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
+    EXPECT_EQ(complete.lst, dir.ReadFile("T.LST"));
+  }
+}
+
+// The screen after a complete run, row for row, the cursor behind the last
+// message.
+TEST(Reports, TheFinalPictureOfTheSmallRun) {
+  TmuxScreen tmux;
+  tmux.WriteFile("T.DAT", kSmallRun);
+  tmux.Run();
+  const std::string prompt = " Basisname der auszuwertenden Datei (ohne .DAT): ";
+  ASSERT_TRUE(tmux.WaitForCursor(50, 8));
+  tmux.Type("T");
+  tmux.Press("Enter");
+  EXPECT_EQ(0, tmux.WaitForExitCode());
+
+  const std::string rule = " " + std::string(78, '#');
+  const std::string expected[] = {
+      "",
+      rule,
+      " # QUIRALEN/PC  (Ranglisten f\u00fcr Mehrpersonenspiele)" + std::string(27, ' ') + "#",
+      " # Version 1.18" + std::string(44, ' ') + "[2002-12-31 14:46] #",
+      rule,
+      "",
+      "",
+      prompt + "T",
+      "",
+      " Einlesen der Partie-Daten:   Daten von    2 Partien eingelesen    Spieler: 2",
+      " Berechnung der Referenzwerte f\u00fcr alle Partien",
+      " Berechnung der relativen Partie-Ergebnisse aller Spieler",
+      "",
+      " Iteration unter Verwendung der Partie-Niveaus:",
+      std::string(19, ' ') + "Durchgang Nr. 24",
+      std::string(19, ' ') + "Abweichung vom Fixpunkt:    0.00000001",
+      "",
+      " Ausgabe der Liste der Partie-Bewertungen",
+      " Sortieren der Rangliste aller Spieler",
+      " Ausgeben der HTML-Rangliste aller Spieler",
+  };
+  std::string picture;
+  for (const std::string& row : expected) picture += row + "\n";
+  EXPECT_EQ(picture, tmux.Rows(1, 20));
+  EXPECT_EQ(std::make_pair(43, 20), tmux.Cursor());
+  EXPECT_EQ("", tmux.StdoutBytes());
+}
+
+}  // namespace
