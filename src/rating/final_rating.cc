@@ -1,4 +1,111 @@
 #include "rating/final_rating.h"
 
-void ComputeFinalRatings() {}
-void SortRankingList() {}
+#include <utility>
+
+#include "console/console.h"
+#include "data/tables.h"
+#include "run/real.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtPlayer{unit::kFinalRating, 0x0001};
+constexpr Site kAtTotal{unit::kFinalRating, 0x0002};
+constexpr Site kAtMeanGames{unit::kFinalRating, 0x0003};
+constexpr Site kAtDenominatorSum{unit::kFinalRating, 0x0004};
+constexpr Site kAtDenominator{unit::kFinalRating, 0x0005};
+constexpr Site kAtFactor{unit::kFinalRating, 0x0006};
+constexpr Site kAtRating{unit::kFinalRating, 0x0007};
+
+PlayerRecord& Player(int index) {
+  CheckIndex(index, 1, kMaxPlayers, kAtPlayer);
+  return *players[index];
+}
+
+// The selection sort, simulated in O(n log n). A tournament tree over the
+// places holds at every node the place that SelectBestFrom's scan would
+// pick within the node's range: the highest rating, and of equal ratings
+// the lowest place (the scan replaces its best only on a strictly higher
+// rating). Places already sorted are out of the tree. Each step reads the
+// root, swaps exactly as the selection sort does, takes place k out and
+// updates the one place whose contents changed, so the permutation is the
+// selection sort's own, ties included.
+class SelectionTree {
+ public:
+  void Sort(int count) {
+    leaves_ = 1;
+    while (leaves_ < count) leaves_ *= 2;
+    for (int i = 0; i < leaves_; ++i) node_[leaves_ + i] = i < count ? i + 1 : 0;
+    for (int i = leaves_ - 1; i >= 1; --i) node_[i] = Better(node_[2 * i], node_[2 * i + 1]);
+    for (int k = 1; k <= count - 1; ++k) {
+      const int best = node_[1];
+      SwapPlayerRecords(k, best);
+      Set(k, 0);
+      if (best != k) Set(best, best);
+    }
+  }
+
+ private:
+  // The winner of two subtrees, a left of b; 0 stands for no place.
+  static int16_t Better(int16_t a, int16_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    return players[a]->rating < players[b]->rating ? b : a;
+  }
+
+  void Set(int place, int16_t value) {
+    int i = leaves_ + place - 1;
+    node_[i] = value;
+    for (i /= 2; i >= 1; i /= 2) node_[i] = Better(node_[2 * i], node_[2 * i + 1]);
+  }
+
+  static constexpr int kMaxLeaves = 8192;  // a power of two above 5000
+  static_assert(kMaxLeaves >= kMaxPlayers);
+  int leaves_ = 1;
+  int16_t node_[2 * kMaxLeaves];
+};
+
+SelectionTree selectionTree;
+
+}  // namespace
+
+void ComputeFinalRatings() {
+  int32_t total = 0;
+  for (int player = 1; player <= playerCount; ++player) {
+    total = CheckedAdd32(total, Player(player).gamesPlayed, kAtTotal);
+  }
+  if (playerCount < 1) return;
+  // The same quotient for every player.
+  const Real meanGames = Divide(static_cast<Real>(total),
+                                static_cast<Real>(playerCount), kAtMeanGames);
+  for (int player = 1; player <= playerCount; ++player) {
+    ComputeFinalRating(player, meanGames);
+  }
+}
+
+void ComputeFinalRating(int player, Real meanGames) {
+  PlayerRecord& record = Player(player);
+  const Real games = static_cast<Real>(record.gamesPlayed);
+  // (gamesPlayed + m) - 1.0, then the quotient: three roundings.
+  const Real sum = Add(games, meanGames, kAtDenominatorSum);
+  const Real denominator = Subtract(sum, 1.0L, kAtDenominator);
+  record.participationFactor = Divide(games, denominator, kAtFactor);
+  record.rating = Multiply(record.strength, record.participationFactor, kAtRating);
+}
+
+void SortRankingList() {
+  ShowAt(1, 19, " Sortieren der Rangliste aller Spieler");
+  selectionTree.Sort(playerCount);
+}
+
+void SelectBestFrom(int k) {
+  int best = k;
+  for (int j = k + 1; j <= playerCount; ++j) {
+    if (Player(best).rating < Player(j).rating) best = j;
+  }
+  SwapPlayerRecords(k, best);
+}
+
+void SwapPlayerRecords(int a, int b) {
+  std::swap(Player(a), Player(b));
+}

@@ -1,4 +1,69 @@
 #include "rating/reference_values.h"
 
-void ComputeReferenceValues() {}
-void ComputeRelativeResults() {}
+#include "console/console.h"
+#include "data/tables.h"
+#include "run/real.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+constexpr Site kAtGame{unit::kReferenceValues, 0x0001};
+constexpr Site kAtResult{unit::kReferenceValues, 0x0002};
+constexpr Site kAtWeightSum{unit::kReferenceValues, 0x0003};
+constexpr Site kAtProduct{unit::kReferenceValues, 0x0004};
+constexpr Site kAtWeightedPoints{unit::kReferenceValues, 0x0005};
+constexpr Site kAtReferenceValue{unit::kReferenceValues, 0x0006};
+constexpr Site kAtWeightEnd{unit::kReferenceValues, 0x0007};
+constexpr Site kAtWeightMirror{unit::kReferenceValues, 0x0008};
+constexpr Site kAtLocalValue{unit::kReferenceValues, 0x0009};
+
+}  // namespace
+
+void ComputeReferenceValues() {
+  ShowAt(1, 11, " Berechnung der Referenzwerte f\x81r alle Partien");
+  for (int game = 1; game <= gameCount; ++game) ComputeGameReferenceValue(game);
+}
+
+void ComputeGameReferenceValue(int game) {
+  CheckIndex(game, 1, kMaxGames, kAtGame);
+  GameRecord& record = *games[game];
+  const int16_t n = record.resultCount;
+  Real weightedPoints = 0.0L;
+  int32_t weightSum = 0;
+  for (int16_t i = 1; i <= n; ++i) {
+    CheckIndex(i, 1, kMaxResults, kAtResult);
+    const int32_t w = PositionWeight(n, i);
+    weightSum = CheckedAdd32(weightSum, w, kAtWeightSum);
+    // The product is an integer; its conversion to Real is exact, and so is
+    // every partial sum (all below 2^38), so only the quotient is rounded.
+    const int32_t product = CheckedMultiply32(record.results[i]->points, w, kAtProduct);
+    weightedPoints = Add(weightedPoints, static_cast<Real>(product), kAtWeightedPoints);
+  }
+  // A game without results divides 0.0 by 0: 207.
+  record.referenceValue =
+      Divide(weightedPoints, static_cast<Real>(weightSum), kAtReferenceValue);
+}
+
+int32_t PositionWeight(int16_t n, int16_t i) {
+  const int16_t end = CheckedAdd16(n, 1, kAtWeightEnd);
+  if (end / 2 >= i) return i;
+  return CheckedSubtract16(end, i, kAtWeightMirror);
+}
+
+void ComputeRelativeResults() {
+  ShowAt(1, 12, " Berechnung der relativen Partie-Ergebnisse aller Spieler");
+  for (int game = 1; game <= gameCount; ++game) ComputeGameRelativeResults(game);
+}
+
+void ComputeGameRelativeResults(int game) {
+  CheckIndex(game, 1, kMaxGames, kAtGame);
+  GameRecord& record = *games[game];
+  for (int16_t i = 1; i <= record.resultCount; ++i) {
+    CheckIndex(i, 1, kMaxResults, kAtResult);
+    ResultRecord& result = *record.results[i];
+    // A reference value of 0 stops at the game's first result: 207 for 0
+    // points, 200 otherwise.
+    result.localValue = Divide(static_cast<Real>(result.points),
+                               record.referenceValue, kAtLocalValue);
+  }
+}

@@ -1,6 +1,82 @@
 #include "rating/strengths.h"
 
+#include "console/console.h"
+#include "report/field_format.h"
+#include "run/real.h"
+#include "run/runtime_error.h"
+
 Real deviation;
 
-void ComputeStrengthPass() {}
-bool FixedPointReached() { return true; }
+namespace {
+
+constexpr Site kAtPlayer{unit::kStrengths, 0x0001};
+constexpr Site kAtGame{unit::kStrengths, 0x0002};
+constexpr Site kAtResult{unit::kStrengths, 0x0003};
+constexpr Site kAtGamesPlayed{unit::kStrengths, 0x0004};
+constexpr Site kAtTerm{unit::kStrengths, 0x0005};
+constexpr Site kAtAbsolute{unit::kStrengths, 0x0006};
+constexpr Site kAtStrength{unit::kStrengths, 0x0007};
+constexpr Site kAtChange{unit::kStrengths, 0x0008};
+constexpr Site kAtSquare{unit::kStrengths, 0x0009};
+constexpr Site kAtDeviation{unit::kStrengths, 0x000A};
+
+PlayerRecord& Player(int index) {
+  CheckIndex(index, 1, kMaxPlayers, kAtPlayer);
+  return *players[index];
+}
+
+}  // namespace
+
+// All players are reset before the first term is added and no strength is
+// divided out before the last game, so every term of a pass uses the
+// subjective levels of the last level step only.
+void ComputeStrengthPass() {
+  for (int player = 1; player <= playerCount; ++player) ResetPlayerForPass(player);
+  for (int game = 1; game <= gameCount; ++game) AddGameToStrengths(game);
+  for (int player = 1; player <= playerCount; ++player) FinishPlayerStrength(player);
+}
+
+void ResetPlayerForPass(int player) {
+  PlayerRecord& record = Player(player);
+  record.previousStrength = record.strength;
+  record.strength = 0.0L;
+  record.absolute = 0.0L;
+  record.gamesPlayed = 0;
+}
+
+void AddGameToStrengths(int game) {
+  CheckIndex(game, 1, kMaxGames, kAtGame);
+  const GameRecord& record = *games[game];
+  for (int16_t i = 1; i <= record.resultCount; ++i) {
+    CheckIndex(i, 1, kMaxResults, kAtResult);
+    AddResultToPlayer(*record.results[i]);
+  }
+}
+
+void AddResultToPlayer(const ResultRecord& result) {
+  PlayerRecord& player = Player(result.playerId);
+  player.gamesPlayed = CheckedAdd16(player.gamesPlayed, 1, kAtGamesPlayed);
+  // The product is rounded first, then the sum: two roundings.
+  const Real term = Multiply(result.localValue, result.subjectiveLevel, kAtTerm);
+  player.absolute = Add(player.absolute, term, kAtAbsolute);
+}
+
+void FinishPlayerStrength(int player) {
+  PlayerRecord& record = Player(player);
+  record.strength =
+      Divide(record.absolute, static_cast<Real>(record.gamesPlayed), kAtStrength);
+}
+
+bool FixedPointReached() {
+  deviation = 0.0L;
+  for (int player = 1; player <= playerCount; ++player) {
+    const PlayerRecord& record = Player(player);
+    const Real change = Subtract(record.strength, record.previousStrength, kAtChange);
+    deviation = Add(deviation, Multiply(change, change, kAtSquare), kAtDeviation);
+  }
+  // The threshold itself counts as converged.
+  const bool converged = deviation <= convergenceThreshold;
+  ShowAt(20, 16, "Abweichung vom Fixpunkt: ");
+  TheConsole().Write(FormatReal(deviation, 13, 8));
+  return converged;
+}

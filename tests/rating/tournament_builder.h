@@ -1,0 +1,81 @@
+// Tournaments built in memory as the reader leaves them: players numbered in
+// the order of their first result, nameId set, strength 0, every game level
+// and subjective level 1.
+#ifndef QUIRALEN_TESTS_RATING_TOURNAMENT_BUILDER_H_
+#define QUIRALEN_TESTS_RATING_TOURNAMENT_BUILDER_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/name_table.h"
+#include "data/tables.h"
+#include "run/runtime_error.h"
+
+struct ResultLine {
+  int32_t points;
+  std::string name;
+};
+
+/// Empties the tables and the name table.
+inline void StartTournament() { ResetTournament(); }
+
+/// Appends a game with these results in this order; its resultCount is the
+/// number of results unless `count` says otherwise (0 or negative: a game
+/// without results).
+inline GameRecord& AddGame(const std::vector<ResultLine>& results,
+                           std::optional<int16_t> count = std::nullopt) {
+  GameRecord* game = NewGameRecord();
+  ++gameCount;
+  games[gameCount] = game;
+  game->title.Assign("Partie " + std::to_string(gameCount));
+  game->resultCount = count.value_or(static_cast<int16_t>(results.size()));
+  game->gameLevel = 1;
+  int16_t i = 0;
+  for (const ResultLine& line : results) {
+    ResultRecord* result = NewResultRecord();
+    game->results[++i] = result;
+    result->points = line.points;
+    nameTable.AddName(line.name);
+    result->playerId = nameTable.FindName(line.name);
+    result->subjectiveLevel = 1;
+  }
+  for (int player = 1; player <= playerCount; ++player) {
+    players[player]->strength = 0;
+    players[player]->nameId = static_cast<int16_t>(player);
+  }
+  return *game;
+}
+
+/// Starts a tournament of these games.
+inline void BuildTournament(const std::vector<std::vector<ResultLine>>& gameList) {
+  StartTournament();
+  for (const std::vector<ResultLine>& results : gameList) AddGame(results);
+}
+
+/// The player registered under this name.
+inline PlayerRecord& PlayerNamed(std::string_view name) {
+  return *players[nameTable.FindName(name)];
+}
+
+/// The error that a call raises, or none.
+template <typename Call>
+std::optional<RuntimeError> ErrorOf(Call call) {
+  try {
+    call();
+  } catch (const RuntimeError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+/// The number of the error that a call raises, or -1 when it returns.
+template <typename Call>
+int RaisedNumber(Call call) {
+  std::optional<RuntimeError> error = ErrorOf(call);
+  return error ? error->number : -1;
+}
+
+#endif  // QUIRALEN_TESTS_RATING_TOURNAMENT_BUILDER_H_
