@@ -1,0 +1,231 @@
+// Level steps: the first step of the two-game example, equally strong
+// players, two-player games, a player twice in one game, the order of the
+// roundings, and the faults of the normalisation and of a one-result game.
+#include "rating/levels.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "rating/reference_values.h"
+#include "rating/strengths.h"
+#include "rating/tournament_builder.h"
+
+namespace {
+
+// Reads the tournament, computes its values and the first pass.
+void Prepare() {
+  ComputeReferenceValues();
+  ComputeRelativeResults();
+  ComputeStrengthPass();
+}
+
+class LevelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartTournament();
+    TheConsole().ClearScreen();
+  }
+};
+
+TEST_F(LevelsTest, FirstStepOfTheExample) {
+  BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
+  Prepare();
+  EXPECT_EQ(1, NormalisationFactor());  // 5 / (1.5 + 2.25 + 1.25)
+  TheConsole().ClearScreen();
+  ComputeLevelStep();
+  const GameRecord& first = *games[1];
+  const GameRecord& second = *games[2];
+  EXPECT_EQ(0.875L, first.results[1]->subjectiveLevel);
+  EXPECT_EQ(1.0625L, first.results[2]->subjectiveLevel);
+  EXPECT_EQ(1.3125L, first.results[3]->subjectiveLevel);
+  EXPECT_EQ(3.25L / 3, first.gameLevel);
+  EXPECT_EQ(0.625L, second.results[1]->subjectiveLevel);
+  EXPECT_EQ(1.125L, second.results[2]->subjectiveLevel);
+  EXPECT_EQ(0.875L, second.gameLevel);
+  EXPECT_EQ(1, first.relativeGameValue);
+  EXPECT_EQ(1, second.relativeGameValue);
+  // The strengths are left as they were, and the step shows nothing.
+  EXPECT_EQ(1.5L, PlayerNamed(" A").strength);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ("", TheConsole().screen().Row(row)) << row;
+
+  ComputeStrengthPass();
+  EXPECT_EQ(1.3125L, PlayerNamed(" A").strength);
+  EXPECT_EQ(0.921875L, PlayerNamed(" B").strength);
+  EXPECT_EQ(0.75L, PlayerNamed(" C").strength);
+}
+
+// Games of 2 to 100 results, one player twice in some; all players of the
+// same strength c. Where the sums of c are exact, every level is exactly 1.
+// Where they are rounded (c = 1/3), each rounding of the prescribed order
+// can move the result by an ulp, so the levels are 1 only within a few.
+TEST_F(LevelsTest, EquallyStrongPlayersGiveLevelsOfOne) {
+  struct Case {
+    Real strength;
+    Real tolerance;
+  };
+  const Case kCases[] = {{7, 0}, {-2.5L, 0}, {0.75L, 0}, {0x1p-16000L, 0},
+                         {1 / 3.0L, 1e-18L}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<double>(c.strength));
+    StartTournament();
+    for (int n : {2, 3, 7, 100}) {
+      std::vector<ResultLine> results;
+      for (int i = 0; i < n; ++i) results.push_back({1 + i, " P" + std::to_string(i % 5)});
+      AddGame(results);
+    }
+    AddGame({{4, " P1"}, {5, " P1"}});
+    Prepare();
+    for (int player = 1; player <= playerCount; ++player) players[player]->strength = c.strength;
+    ComputeLevelStep();
+    for (int game = 1; game <= gameCount; ++game) {
+      const GameRecord& record = *games[game];
+      EXPECT_NEAR(1, record.gameLevel, c.tolerance) << game;
+      for (int i = 1; i <= record.resultCount; ++i) {
+        EXPECT_NEAR(1, record.results[i]->subjectiveLevel, c.tolerance) << game << " " << i;
+      }
+    }
+  }
+}
+
+TEST_F(LevelsTest, TwoPlayerGameAndAPlayerTwiceInOneGame) {
+  BuildTournament({{{3, " A"}, {1, " B"}}, {{1, " A"}, {2, " C"}, {3, " A"}}});
+  Prepare();
+  PlayerNamed(" A").strength = 2;
+  PlayerNamed(" B").strength = 0.5L;
+  PlayerNamed(" C").strength = 3;
+  // gamesPlayed: A 3, B 1, C 1: 5 results over 6 + 0.5 + 3
+  const Real f = NormalisationFactor();
+  EXPECT_EQ(5 / 9.5L, f);
+  ComputeLevelStep();
+  // Two players: each sees the other's strength.
+  EXPECT_EQ(0.5L * f, games[1]->results[1]->subjectiveLevel);
+  EXPECT_EQ(2 * f, games[1]->results[2]->subjectiveLevel);
+  EXPECT_EQ(1.25L * f, games[1]->gameLevel);
+  // A twice: each of A's results leaves out only its own strength.
+  EXPECT_EQ(2.5L * f, games[2]->results[1]->subjectiveLevel);
+  EXPECT_EQ(2 * f, games[2]->results[2]->subjectiveLevel);
+  EXPECT_EQ(2.5L * f, games[2]->results[3]->subjectiveLevel);
+  const Real mean = 7 / 3.0L;
+  EXPECT_EQ(mean * f, games[2]->gameLevel);
+}
+
+// ((S - s) / (n - 1)) * f and (S - s) * f / (n - 1) differ for f = 1/9.
+TEST_F(LevelsTest, SubjectiveLevelRoundsDifferenceQuotientProduct) {
+  BuildTournament({{{1, " A"}, {1, " B"}, {1, " C"}, {1, " D"}}});
+  Prepare();
+  for (int player = 1; player <= 4; ++player) players[player]->strength = 1;
+  const Real f = 1 / 9.0L;
+  const Real product = 3 * f;
+  ASSERT_NE(f, product / 3);
+  ComputeGameLevels(1, f);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(f, games[1]->results[i]->subjectiveLevel) << i;
+  EXPECT_EQ(f, games[1]->gameLevel);
+}
+
+TEST_F(LevelsTest, RelativeGameValueDividesByNTimesTheReferenceValue) {
+  struct Case {
+    std::vector<int32_t> points;
+    Real sum, referenceValue;
+  };
+  // 1 1 8: 10 / (3 * 2.75) and (10 / 3) / 2.75 differ in the last bit.
+  const Case kCases[] = {{{10, 20, 30}, 60, 20}, {{1, 1, 8}, 10, 2.75L},
+                         {{-3, 1}, -2, -1}, {{20, 10, 30}, 60, 17.5L}};
+  for (const Case& c : kCases) {
+    StartTournament();
+    std::vector<ResultLine> results;
+    for (int32_t points : c.points) results.push_back({points, " P" + std::to_string(points)});
+    AddGame(results);
+    ComputeReferenceValues();
+    ComputeRelativeGameValue(1);
+    const Real n = static_cast<Real>(c.points.size());
+    const Real expectedSum = n * c.referenceValue;
+    EXPECT_EQ(c.sum / expectedSum, games[1]->relativeGameValue) << c.sum;
+  }
+  const Real other = (10 / 3.0L) / 2.75L;
+  EXPECT_NE(10 / (3 * 2.75L), other);
+}
+
+TEST_F(LevelsTest, NormalisationFactorSumsResultsInSixteenBits) {
+  for (int total : {32767, 32768}) {
+    SCOPED_TRACE(total);
+    StartTournament();
+    for (int left = total; left > 0; left -= kMaxResults) {
+      std::vector<ResultLine> results;
+      for (int i = 0; i < std::min(left, kMaxResults); ++i) {
+        results.push_back({1, i % 2 == 0 ? " A" : " B"});
+      }
+      AddGame(results);
+    }
+    Prepare();
+    std::optional<RuntimeError> error = ErrorOf(NormalisationFactor);
+    if (total == 32767) {
+      EXPECT_FALSE(error);
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(215, error->number);
+      EXPECT_EQ(unit::kLevels, error->site.unit);
+    }
+  }
+}
+
+struct StepFault {
+  const char* what;
+  std::vector<std::vector<ResultLine>> games;
+  int number;
+};
+
+// Whole first cycles on small tournaments: the first test fails, and the
+// level step stops.
+TEST_F(LevelsTest, FaultsOfTheFirstLevelStep) {
+  const StepFault kCases[] = {
+      {"one result", {{{10, " A"}, {30, " B"}}, {{7, " C"}}}, 207},
+      // local values -2 4 -2: strengths -2, 4, -2 cancel in the weighted sum
+      {"weighted sum 0", {{{1, " A"}, {-2, " B"}, {1, " C"}}}, 200},
+  };
+  for (const StepFault& c : kCases) {
+    SCOPED_TRACE(c.what);
+    BuildTournament(c.games);
+    Prepare();
+    ASSERT_FALSE(FixedPointReached());
+    std::optional<RuntimeError> error = ErrorOf(ComputeLevelStep);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(c.number, error->number);
+    EXPECT_EQ(unit::kLevels, error->site.unit);
+  }
+}
+
+TEST_F(LevelsTest, FloatingPointOverflowIsRaisedNotCarried) {
+  BuildTournament({{{1, " A"}, {1, " B"}}});
+  Prepare();
+  struct Case {
+    const char* what;
+    Real strength;
+    Real factor;  // 0: ask NormalisationFactor
+  };
+  const Case kCases[] = {
+      {"factor", std::numeric_limits<Real>::denorm_min(), 0},
+      {"strength sum", std::numeric_limits<Real>::max(), 1},
+      {"subjective level", 0x1p+10000L, 0x1p+10000L},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    players[1]->strength = c.strength;
+    players[2]->strength = c.strength;
+    std::optional<RuntimeError> error =
+        c.factor == 0 ? ErrorOf(NormalisationFactor)
+                      : ErrorOf([&] { ComputeGameLevels(1, c.factor); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(205, error->number);
+    EXPECT_EQ(unit::kLevels, error->site.unit);
+  }
+}
+
+TEST_F(LevelsTest, NoGamesMakeAStepThatDoesNothing) {
+  ComputeLevelStep();
+  EXPECT_EQ(0, gameCount);
+}
+
+}  // namespace
