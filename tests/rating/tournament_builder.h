@@ -27,6 +27,7 @@ inline void StartTournament() { ResetTournament(); }
 /// without results).
 inline GameRecord& AddGame(const std::vector<ResultLine>& results,
                            std::optional<int16_t> count = std::nullopt) {
+  CheckIndex(gameCount + 1, 1, kMaxGames, Site{0xFFFF, 0x0001});
   GameRecord* game = NewGameRecord();
   ++gameCount;
   games[gameCount] = game;
@@ -35,6 +36,7 @@ inline GameRecord& AddGame(const std::vector<ResultLine>& results,
   game->gameLevel = 1;
   int16_t i = 0;
   for (const ResultLine& line : results) {
+    CheckIndex(i + 1, 1, kMaxResults, Site{0xFFFF, 0x0002});
     ResultRecord* result = NewResultRecord();
     game->results[++i] = result;
     result->points = line.points;
