@@ -10,10 +10,13 @@
 // only counts the bytes it would send).
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -251,6 +254,28 @@ BENCHMARK(BM_IterationCycle)->ArgName("display")->Arg(0)->Arg(1)->Unit(benchmark
 
 // --- The floor: the same operations over flat arrays -----------------------
 
+// The floor does its arithmetic plainly; the checked variant adds the fault
+// checks the program must make, to tell their cost from the layout's.
+constexpr Site kAtFlat{0xBE4C, 0x0002};
+struct PlainOps {
+  static long double Add(long double a, long double b) { return a + b; }
+  static long double Subtract(long double a, long double b) { return a - b; }
+  static long double Multiply(long double a, long double b) { return a * b; }
+  static long double Divide(long double a, long double b) { return a / b; }
+  static int16_t Add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
+};
+struct CheckedOps {
+  static long double Add(long double a, long double b) { return ::Add(a, b, kAtFlat); }
+  static long double Subtract(long double a, long double b) {
+    return ::Subtract(a, b, kAtFlat);
+  }
+  static long double Multiply(long double a, long double b) {
+    return ::Multiply(a, b, kAtFlat);
+  }
+  static long double Divide(long double a, long double b) { return ::Divide(a, b, kAtFlat); }
+  static int16_t Add16(int16_t a, int16_t b) { return CheckedAdd16(a, b, kAtFlat); }
+};
+
 // The tables copied into arrays, one entry per player and per result, the
 // results of all games back to back in file order.
 struct FlatTournament {
@@ -289,6 +314,7 @@ struct FlatTournament {
     return f;
   }
 
+  template <typename Ops>
   void StrengthPass() {
     const std::size_t players = strength.size();
     for (std::size_t p = 0; p < players; ++p) {
@@ -300,24 +326,25 @@ struct FlatTournament {
     const std::size_t results = player.size();
     for (std::size_t r = 0; r < results; ++r) {
       const std::size_t p = static_cast<std::size_t>(player[r]);
-      gamesPlayed[p] = static_cast<int16_t>(gamesPlayed[p] + 1);
-      long double term = localValue[r] * subjectiveLevel[r];
-      absolute[p] = absolute[p] + term;
+      gamesPlayed[p] = Ops::Add16(gamesPlayed[p], 1);
+      long double term = Ops::Multiply(localValue[r], subjectiveLevel[r]);
+      absolute[p] = Ops::Add(absolute[p], term);
     }
     for (std::size_t p = 0; p < players; ++p) {
-      strength[p] = absolute[p] / static_cast<long double>(gamesPlayed[p]);
+      strength[p] = Ops::Divide(absolute[p], static_cast<long double>(gamesPlayed[p]));
     }
   }
 
+  template <typename Ops>
   void LevelStep() {
     long double weighted = 0;
-    int games = 0;
+    int16_t games = 0;
     for (std::size_t p = 0; p < strength.size(); ++p) {
-      long double product = static_cast<long double>(gamesPlayed[p]) * strength[p];
-      weighted = weighted + product;
-      games += gamesPlayed[p];
+      long double product = Ops::Multiply(static_cast<long double>(gamesPlayed[p]), strength[p]);
+      weighted = Ops::Add(weighted, product);
+      games = Ops::Add16(games, gamesPlayed[p]);
     }
-    const long double factor = static_cast<long double>(games) / weighted;
+    const long double factor = Ops::Divide(static_cast<long double>(games), weighted);
     for (std::size_t g = 0; g < gameSize.size(); ++g) {
       const std::size_t first = static_cast<std::size_t>(gameStart[g]);
       const std::size_t end = first + static_cast<std::size_t>(gameSize[g]);
@@ -326,24 +353,27 @@ struct FlatTournament {
       long double sum = 0;
       for (std::size_t r = first; r < end; ++r) {
         subjectiveLevel[r] = strength[static_cast<std::size_t>(player[r])];
-        sum = sum + subjectiveLevel[r];
+        sum = Ops::Add(sum, subjectiveLevel[r]);
       }
       const long double others = static_cast<long double>(n - 1);
       for (std::size_t r = first; r < end; ++r) {
-        long double difference = sum - subjectiveLevel[r];
-        long double quotient = difference / others;
-        subjectiveLevel[r] = quotient * factor;
+        long double difference = Ops::Subtract(sum, subjectiveLevel[r]);
+        long double quotient = Ops::Divide(difference, others);
+        subjectiveLevel[r] = Ops::Multiply(quotient, factor);
       }
-      long double mean = sum / static_cast<long double>(n);
-      gameLevel[g] = mean * factor;
+      long double mean = Ops::Divide(sum, static_cast<long double>(n));
+      gameLevel[g] = Ops::Multiply(mean, factor);
     }
     for (std::size_t g = 0; g < gameSize.size(); ++g) {
       const std::size_t first = static_cast<std::size_t>(gameStart[g]);
       const std::size_t end = first + static_cast<std::size_t>(gameSize[g]);
       long double sum = 0;
-      for (std::size_t r = first; r < end; ++r) sum = sum + static_cast<long double>(points[r]);
-      long double scaled = static_cast<long double>(gameSize[g]) * referenceValue[g];
-      relativeGameValue[g] = sum / scaled;
+      for (std::size_t r = first; r < end; ++r) {
+        sum = Ops::Add(sum, static_cast<long double>(points[r]));
+      }
+      long double scaled =
+          Ops::Multiply(static_cast<long double>(gameSize[g]), referenceValue[g]);
+      relativeGameValue[g] = Ops::Divide(sum, scaled);
     }
   }
 };
@@ -359,8 +389,8 @@ std::string BaselineMismatch() {
   for (int cycle = 0; cycle < 4; ++cycle) {
     ComputeLevelStep();
     ComputeStrengthPass();
-    flat.LevelStep();
-    flat.StrengthPass();
+    flat.LevelStep<PlainOps>();
+    flat.StrengthPass<PlainOps>();
   }
   for (int p = 1; p <= playerCount; ++p) {
     if (!SameBits(flat.strength[static_cast<std::size_t>(p - 1)], PlayerAt(p).strength)) {
@@ -383,6 +413,7 @@ std::string BaselineMismatch() {
   return "";
 }
 
+template <typename Ops>
 void BM_BaselinePassAndStep(benchmark::State& state) {
   std::string mismatch = BaselineMismatch();
   if (!mismatch.empty()) {
@@ -392,14 +423,19 @@ void BM_BaselinePassAndStep(benchmark::State& state) {
   ReadAndWarm(2);
   FlatTournament flat = FlatTournament::FromTables();
   for (auto _ : state) {
-    flat.LevelStep();
-    flat.StrengthPass();
+    flat.LevelStep<Ops>();
+    flat.StrengthPass<Ops>();
     benchmark::ClobberMemory();
   }
   benchmark::DoNotOptimize(flat.strength.data());
   state.SetItemsProcessed(state.iterations() * ResultsOf(2));
 }
-BENCHMARK(BM_BaselinePassAndStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselinePassAndStep<PlainOps>)
+    ->Name("BM_BaselinePassAndStep")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselinePassAndStep<CheckedOps>)
+    ->Name("BM_BaselineCheckedPassAndStep")
+    ->Unit(benchmark::kMicrosecond);
 
 // --- The whole iteration on three sizes ------------------------------------
 
@@ -407,21 +443,29 @@ BENCHMARK(BM_BaselinePassAndStep)->Unit(benchmark::kMicrosecond);
 // grows linearly with results times cycles.
 void BM_Iteration(benchmark::State& state) {
   const int tournament = static_cast<int>(state.range(0));
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ReadAndPrepare(tournament);
     RunConsole console(kTournaments[tournament].baseName, false);
     state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
     RunIteration();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   const double resultCycles = static_cast<double>(ResultsOf(tournament)) * passNumber;
   state.counters["cycles"] = passNumber;
   state.counters["results"] = ResultsOf(tournament);
-  state.counters["ns_per_result_cycle"] = benchmark::Counter(
-      resultCycles * static_cast<double>(state.iterations()) * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_result_cycle"] =
+      1e9 * seconds / static_cast<double>(state.iterations()) / resultCycles;
 }
-BENCHMARK(BM_Iteration)->ArgName("size")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iteration)
+    ->ArgName("size")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 // --- Formatting and the reports --------------------------------------------
 
@@ -480,6 +524,39 @@ void BM_RankingLists(benchmark::State& state) {
 }
 BENCHMARK(BM_RankingLists)->ArgName("html")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The three reports with the rating and sort between them, as the run
+// writes them: into memory, or through the operating system's files into a
+// temporary directory, which shows what the file system calls cost.
+void BM_AllReports(benchmark::State& state) {
+  const bool onDisk = state.range(0) != 0;
+  ReadAndIterate(2);
+  RunConsole console("MAX", false);
+  std::string directory;
+  if (onDisk) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quiralen-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      state.SkipWithError("no temporary directory");
+      return;
+    }
+    directory = pattern;
+    baseName = directory + "/MAX";
+    SetFileSystem(nullptr);
+  }
+  for (auto _ : state) {
+    WriteGameEvaluationReport();
+    ComputeFinalRatings();
+    SortRankingList();
+    WriteRankingList();
+    WriteHtmlRankingList();
+  }
+  if (onDisk) {
+    SetFileSystem(&Files());
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+}
+BENCHMARK(BM_AllReports)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // --- A whole run ------------------------------------------------------------
 
 // The main sequence as the program runs it, with or without a display;
@@ -503,6 +580,7 @@ BENCHMARK(BM_WholeRun)
     ->ArgNames({"size", "display"})
     ->Args({2, 0})
     ->Args({2, 1})
+    ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
 // The same sequence cut into its parts, timed one by one: what the run
@@ -552,6 +630,7 @@ BENCHMARK(BM_WholeRunParts)
     ->ArgNames({"size", "display"})
     ->Args({2, 0})
     ->Args({2, 1})
+    ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

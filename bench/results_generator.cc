@@ -16,6 +16,8 @@ constexpr int kMaxPool = 60000;
 constexpr int kMaxNameBytes = 50;       // the name as stored, blank included
 constexpr int kMinNameText = 4;         // letters after the blank
 constexpr int kMaxNameText = kMaxNameBytes - 1;
+constexpr int kClubSize = 200;
+constexpr int kGuestPercent = 2;   // of the seats not needed to seat everyone
 
 // The engine's output is fixed by the standard; the distributions of the
 // library are not, so every draw below is made from its raw 64 bits.
@@ -219,42 +221,84 @@ std::string ShapeProblem(const TournamentShape& s) {
 
 std::string GenerateResults(const TournamentShape& shape, uint64_t seed) {
   Draw draw(seed);
-  // A hidden strength of 40 to 200 per player, bell-shaped around 120.
+  // Players belong to clubs of about 200 and mostly play at home, against
+  // each other; a guest from anywhere takes a seat now and then. The clubs
+  // differ in strength, and the few guests are all that ties their levels
+  // together, so the iteration needs a few hundred cycles on the maximal
+  // file, as real leagues do.
+  const int clubs = std::max(1, shape.players / kClubSize);
+  std::vector<int> everyone(static_cast<std::size_t>(shape.players));
+  for (int p = 0; p < shape.players; ++p) everyone[static_cast<std::size_t>(p)] = p;
+  draw.Shuffle(everyone);
+  std::vector<std::vector<int>> members(static_cast<std::size_t>(clubs));
+  for (std::size_t k = 0; k < everyone.size(); ++k) {
+    members[k % members.size()].push_back(everyone[k]);
+  }
+  // A hidden strength of about 40 to 200 per player, bell-shaped around the
+  // club's level.
   std::vector<int> strength(static_cast<std::size_t>(shape.players));
-  for (int& s : strength) {
-    s = 40 + draw.Below(41) + draw.Below(41) + draw.Below(41) + draw.Below(41);
+  for (const std::vector<int>& club : members) {
+    int level = draw.Between(-30, 30);
+    for (int p : club) {
+      strength[static_cast<std::size_t>(p)] =
+          40 + level + draw.Below(41) + draw.Below(41) + draw.Below(41) + draw.Below(41);
+      strength[static_cast<std::size_t>(p)] = std::max(20, strength[static_cast<std::size_t>(p)]);
+    }
   }
   std::vector<std::string> names = MakeNames(draw, shape);
   std::vector<int> sizes = GameSizes(draw, shape);
 
-  // Every player plays at least once: the first `players` of the shuffled
-  // seats go to the players in a shuffled order, so no game gets a player
-  // twice from them. The other seats go to anyone not yet in that game,
-  // half of the time to the fifth of the players who come most often.
+  // Every player plays at least once: each club's players take the first of
+  // the shuffled seats of the club's games, one seat each, so no game gets a
+  // player twice from them; players left over when a club runs out of seats
+  // take the first free seats anywhere. The other seats go to someone not
+  // yet in that game: mostly a member of the home club, half of the time
+  // one of its regulars (the fifth who come most often).
   std::vector<std::vector<int>> seated(sizes.size());
-  std::vector<std::size_t> seats;
+  std::vector<std::vector<std::size_t>> clubSeats(members.size());
   for (std::size_t g = 0; g < sizes.size(); ++g) {
-    seats.insert(seats.end(), static_cast<std::size_t>(sizes[g]), g);
+    clubSeats[g % clubSeats.size()].insert(clubSeats[g % clubSeats.size()].end(),
+                                           static_cast<std::size_t>(sizes[g]), g);
   }
-  draw.Shuffle(seats);
-  std::vector<int> everyone(static_cast<std::size_t>(shape.players));
-  for (int p = 0; p < shape.players; ++p) everyone[static_cast<std::size_t>(p)] = p;
-  draw.Shuffle(everyone);
-  const int regulars = std::max(1, shape.players / 5);
-  for (std::size_t k = 0; k < seats.size(); ++k) {
-    std::vector<int>& game = seated[seats[k]];
-    if (k < everyone.size()) {
-      game.push_back(everyone[k]);
+  std::vector<std::size_t> freeSeats;
+  std::vector<int> unseated;
+  for (std::size_t c = 0; c < members.size(); ++c) {
+    draw.Shuffle(clubSeats[c]);
+    std::size_t k = 0;
+    for (; k < clubSeats[c].size(); ++k) {
+      if (k < members[c].size()) {
+        seated[clubSeats[c][k]].push_back(members[c][k]);
+      } else {
+        freeSeats.push_back(clubSeats[c][k]);
+      }
+    }
+    for (; k < members[c].size(); ++k) unseated.push_back(members[c][k]);
+  }
+  draw.Shuffle(freeSeats);
+  auto absent = [&](const std::vector<int>& game, int p) {
+    return std::find(game.begin(), game.end(), p) == game.end();
+  };
+  for (std::size_t k = 0; k < freeSeats.size(); ++k) {
+    const std::size_t g = freeSeats[k];
+    std::vector<int>& game = seated[g];
+    if (k < unseated.size()) {
+      game.push_back(unseated[k]);
       continue;
     }
-    for (;;) {
-      int p = draw.Percent(50) ? everyone[static_cast<std::size_t>(draw.Below(regulars))]
-                               : draw.Below(shape.players);
-      if (std::find(game.begin(), game.end(), p) == game.end()) {
-        game.push_back(p);
+    const std::vector<int>& home = members[g % members.size()];
+    const int regulars = std::max<int>(1, static_cast<int>(home.size()) / 5);
+    int p = -1;
+    // The home club may have too few players left for this game.
+    for (int attempt = 0; attempt < 64 && !draw.Percent(kGuestPercent); ++attempt) {
+      int candidate = home[static_cast<std::size_t>(
+          draw.Percent(50) ? draw.Below(regulars) : draw.Below(static_cast<int>(home.size())))];
+      if (absent(game, candidate)) {
+        p = candidate;
         break;
       }
     }
+    while (p < 0 || !absent(game, p)) p = draw.Below(shape.players);
+    game.push_back(p);
   }
 
   std::string out;

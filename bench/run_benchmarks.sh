@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Builds the program and the benchmarks, generates the small, medium and
+# maximal results files, and measures:
+#   1. whole runs of the real program without a terminal (a session of its
+#      own, the base name piped on standard input): median wall time of
+#      several runs and peak resident memory (GNU time's %M);
+#   2. the phase benchmarks (Google Benchmark), in-process;
+#   3. whole runs inside tmux (80x25): median wall time against the runs
+#      without a terminal, and the bytes the terminal receives;
+#   4. the growth of the iteration with results times cycles on three sizes.
+#
+#   bench/run_benchmarks.sh [RUNS]        (RUNS whole runs per file, default 7)
+#
+# Needs cmake, ninja, tmux, python3, GNU time (/usr/bin/time) and Google
+# Benchmark. Builds in build-bench/ at the top of the repository.
+set -euo pipefail
+
+runs=${1:-7}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quiralen-bench-XXXXXX")
+socket="quiralen-bench-$$"
+# BENCH_KEEP=1 keeps the work directory (files, reports, terminal bytes).
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true
+      if [[ ${BENCH_KEEP:-0} == 1 ]]; then echo "kept $work"; else rm -rf "$work"; fi' EXIT
+
+for tool in cmake ninja tmux python3 /usr/bin/time setsid; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+
+echo "== build (Release, -DQUIRALEN_BENCHMARKS=ON) in build-bench/"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUIRALEN_BENCHMARKS=ON >/dev/null
+cmake --build "$build" --target quiralen generate_results phase_benchmarks >/dev/null
+program="$build/quiralen"
+
+echo "== generate (seed 1)"
+declare -A preset=([SMALL]=small [MEDIUM]=medium [MAX]=maximal)
+sizes=(SMALL MEDIUM MAX)
+for base in "${sizes[@]}"; do
+  "$build/bench/generate_results" --preset "${preset[$base]}" --seed 1 >"$work/$base.DAT"
+  printf '%s\n' "$base" >"$work/$base.keys"
+  printf '  %-7s %8d bytes\n' "$base.DAT" "$(stat -c %s "$work/$base.DAT")"
+done
+
+# Runs the program COUNT times on BASE in the work directory and appends the
+# wall time of each run, in microseconds, to TIMES. Used both without a
+# terminal and inside tmux, so that both are timed the same way.
+cat >"$work/runner.sh" <<'EOF'
+#!/usr/bin/env bash
+set -u
+program=$1 base=$2 count=$3 times=$4
+for ((i = 0; i < count; i++)); do
+  start=$EPOCHREALTIME
+  "$program" <"$base.keys" >"$base.stdout"
+  code=$?
+  end=$EPOCHREALTIME
+  if [[ $code -ne 0 || -s $base.stdout ]]; then
+    echo "run failed: exit $code $(cat "$base.stdout")" >>"$times.failed"
+  fi
+  echo $(( (${end/./} - ${start/./}) )) >>"$times"
+done
+EOF
+chmod +x "$work/runner.sh"
+
+median() {  # of the numbers in a file, one per line
+  sort -n "$1" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
+fail_if_failed() {
+  if [[ -e $1.failed ]]; then cat "$1.failed" >&2; exit 1; fi
+}
+
+echo "== whole runs without a terminal ($runs runs each)"
+printf '  %-7s %12s %14s\n' file "median ms" "peak RSS KiB"
+for base in "${sizes[@]}"; do
+  (cd "$work" && setsid -w ./runner.sh "$program" "$base" "$runs" "$work/$base.plain")
+  fail_if_failed "$work/$base.plain"
+  peak=0
+  for ((i = 0; i < 3; i++)); do
+    (cd "$work" && setsid -w /usr/bin/time -f %M -o "$work/$base.rss" \
+      "$program" <"$work/$base.keys" >/dev/null)
+    rss=$(tail -n 1 "$work/$base.rss")
+    ((rss > peak)) && peak=$rss
+  done
+  echo "$peak" >"$work/$base.peak"
+  printf '  %-7s %12.1f %14d\n' "$base" "$(median "$work/$base.plain")e-3" "$peak"
+done
+
+echo "== phase benchmarks (in-process, maximal file unless named)"
+"$build/bench/phase_benchmarks" --benchmark_out="$work/phases.json" \
+  --benchmark_out_format=json --benchmark_counters_tabular=true
+
+echo "== whole runs inside tmux (80x25)"
+tmux_session() {  # NAME COMMAND: a detached 80x25 session in the work dir
+  tmux -L "$socket" -f /dev/null new-session -d -s "$1" -x 80 -y 25 -c "$work" \
+    "env LC_ALL=C.UTF-8 bash -c '$2; touch $1.finished; exec sleep 600'"
+}
+wait_for() {  # FILE, up to 10 minutes
+  for ((i = 0; i < 12000; i++)); do [[ -e $1 ]] && return 0; sleep 0.05; done
+  echo "timed out waiting for $1" >&2; exit 1
+}
+# One run with everything the pane receives copied to a file; the run
+# waits for the copy to be in place.
+tmux_session bytes "while [ ! -e bytes.go ]; do sleep 0.05; done; ./runner.sh $program MAX 1 $work/MAX.bytesrun"
+tmux -L "$socket" pipe-pane -t bytes -O "cat >$work/MAX.sent"
+touch "$work/bytes.go"
+wait_for "$work/bytes.finished"
+fail_if_failed "$work/MAX.bytesrun"
+tmux -L "$socket" pipe-pane -t bytes
+sleep 0.2
+# The timed runs, without the copy.
+tmux_session timed "./runner.sh $program MAX $runs $work/MAX.tmux"
+wait_for "$work/timed.finished"
+fail_if_failed "$work/MAX.tmux"
+tmux -L "$socket" capture-pane -p -t timed >"$work/MAX.screen"
+tmux -L "$socket" kill-server
+sent=$(stat -c %s "$work/MAX.sent")
+plain=$(median "$work/MAX.plain")
+inside=$(median "$work/MAX.tmux")
+printf '  median without terminal %9.1f ms\n' "$plain"e-3
+printf '  median inside tmux      %9.1f ms  (%+.1f %%)\n' "$inside"e-3 \
+  "$(awk -v a="$inside" -v b="$plain" 'BEGIN { print 100 * (a - b) / b }')"
+printf '  bytes sent to the terminal %d (%.1f KiB)\n' "$sent" \
+  "$(awk -v s="$sent" 'BEGIN { print s / 1024 }')"
+echo "  last screen:"
+sed 's/^/    |/' "$work/MAX.screen"
+
+echo "== summary"
+python3 - "$work" "$runs" <<'EOF'
+import json, os, sys
+
+work, runs = sys.argv[1], sys.argv[2]
+bench = {b["name"]: b for b in json.load(open(os.path.join(work, "phases.json")))["benchmarks"]}
+
+def ms(name):
+    b = bench[name]
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
+def median(path):
+    values = sorted(int(line) for line in open(path))
+    return values[(len(values) - 1) // 2] / 1000.0
+
+def peak(base):
+    return int(open(os.path.join(work, base + ".peak")).read())
+
+results = {"SMALL": 0, "MEDIUM": 1, "MAX": 2}
+print("  growth with results x cycles:")
+print("    %-7s %8s %7s %12s %12s %14s" % ("file", "results", "cycles", "iter ms", "run ms",
+                                          "ns/result-cycle"))
+for base, size in results.items():
+    it = bench["BM_Iteration/size:%d" % size]
+    cycles, count = int(it["cycles"]), int(it["results"])
+    per = it["ns_per_result_cycle"]
+    print("    %-7s %8d %7d %12.2f %12.1f %14.2f" % (base, count, cycles,
+          ms("BM_Iteration/size:%d" % size), median(os.path.join(work, base + ".plain")), per))
+
+iteration = ms("BM_Iteration/size:2")
+whole = median(os.path.join(work, "MAX.plain"))
+inside = median(os.path.join(work, "MAX.tmux"))
+pass_step = ms("BM_PassAndStep")
+baseline = ms("BM_BaselinePassAndStep")
+checked = ms("BM_BaselineCheckedPassAndStep")
+sent = os.path.getsize(os.path.join(work, "MAX.sent"))
+parts = bench.get("BM_WholeRunParts/size:2/display:0", {})
+
+def verdict(ok):
+    return "ok" if ok else "MISSED"
+
+print("  targets on the maximal file:")
+rest = (whole - iteration) / iteration * 100
+print("    outside the iteration (process)   %6.1f %% of %.1f ms  (<= 10 %%)  %s"
+      % (rest, iteration, verdict(rest <= 10)))
+if parts:
+    print("    outside the iteration (in-process) %5.1f %%: read %.2f, prepare %.2f, reports %.2f ms"
+          % (parts["outside_pct"], parts["read_ms"], parts["prepare_ms"], parts["reports_ms"]))
+ratio = pass_step / baseline
+print("    pass + step / baseline            %6.2f x (%.1f / %.1f us)  (<= 1.2)  %s"
+      % (ratio, pass_step * 1e3, baseline * 1e3, verdict(ratio <= 1.2)))
+print("      (the same loop with the fault checks: %.2f x the floor; the program %.2f x that)"
+      % (checked / baseline, pass_step / checked))
+rss = peak("MAX")
+print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
+slower = (inside - whole) / whole * 100
+print("    inside tmux                       %+6.1f %%  (<= 10 %%)  %s" % (slower, verdict(slower <= 10)))
+print("    sent to the terminal              %6.1f KiB  (<= 64)  %s" % (sent / 1024, verdict(sent <= 65536)))
+EOF
