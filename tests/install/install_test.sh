@@ -4,11 +4,12 @@
 # with the reference outputs in examples/, and checks that the installed
 # manual page formats without a single warning.
 #
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR [CMAKE]
 set -eu
 
 build=$1
 source=$2
+cmake=${3:-cmake}
 
 fail() {
   echo "install test: $*" >&2
@@ -24,7 +25,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quiralen-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 prefix=$work/prefix
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 program=$prefix/bin/quiralen
