@@ -21,7 +21,7 @@ command -v groff >/dev/null 2>&1 ||
 command -v setsid >/dev/null 2>&1 ||
   fail "setsid is missing; install it with: sudo apt-get install util-linux"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quiralen-install-XXXXXX")
+work=$(mktemp -d -t quiralen-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT INT TERM
 prefix=$work/prefix
 
