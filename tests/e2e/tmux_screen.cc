@@ -108,6 +108,10 @@ void TmuxScreen::Run(const TmuxStart& run) {
   // (the program gets the default disposition back). The exit code file is
   // moved into place last, so that everything else is there once it is.
   std::string program = Quoted(QUIRALEN_BINARY);
+  if (run.maxOpenFiles > 0) {
+    // The redirections stay outside: the shell opens them above the limit.
+    program = "(ulimit -n " + std::to_string(run.maxOpenFiles) + "; exec " + program + ")";
+  }
   if (!run.stdinText.empty()) {
     dir_.WriteFile("stdin.bin", run.stdinText);
     program += " <stdin.bin";

@@ -15,6 +15,7 @@ struct TmuxStart {
   bool stdoutToFile = true;  // false: the runtime error message on the screen
   std::string stdinText;     // not empty: piped to the program's stdin
   std::string locale = "C.UTF-8";
+  int maxOpenFiles = 0;      // not 0: the program's limit of open files
 };
 
 class TmuxScreen {
