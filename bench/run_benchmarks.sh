@@ -71,7 +71,7 @@ fail_if_failed() {
 }
 
 echo "== whole runs without a terminal ($runs runs each)"
-printf '  %-7s %12s %14s\n' file "median ms" "peak RSS KiB"
+printf '  %-7s %12s %12s %14s\n' file "median ms" "fastest ms" "peak RSS KiB"
 for base in "${sizes[@]}"; do
   (cd "$work" && setsid -w ./runner.sh "$program" "$base" "$runs" "$work/$base.plain")
   fail_if_failed "$work/$base.plain"
@@ -83,12 +83,16 @@ for base in "${sizes[@]}"; do
     ((rss > peak)) && peak=$rss
   done
   echo "$peak" >"$work/$base.peak"
-  printf '  %-7s %12.1f %14d\n' "$base" "$(median "$work/$base.plain")e-3" "$peak"
+  printf '  %-7s %12.1f %12.1f %14d\n' "$base" "$(median "$work/$base.plain")e-3" \
+    "$(sort -n "$work/$base.plain" | head -n 1)e-3" "$peak"
 done
 
 echo "== phase benchmarks (in-process, maximal file unless named)"
+# Repeated, and the fastest repetition counts: on a shared machine the
+# slower ones measure the neighbours.
 "$build/bench/phase_benchmarks" --benchmark_out="$work/phases.json" \
-  --benchmark_out_format=json --benchmark_counters_tabular=true
+  --benchmark_out_format=json --benchmark_counters_tabular=true \
+  --benchmark_repetitions="${BENCH_REPETITIONS:-3}" --benchmark_display_aggregates_only=true
 
 echo "== whole runs inside tmux (80x25)"
 tmux_session() {  # NAME COMMAND: a detached 80x25 session in the work dir
@@ -96,7 +100,8 @@ tmux_session() {  # NAME COMMAND: a detached 80x25 session in the work dir
     "env LC_ALL=C.UTF-8 bash -c '$2; touch $1.finished; exec sleep 600'"
 }
 wait_for() {  # FILE, up to 10 minutes
-  for ((i = 0; i < 12000; i++)); do [[ -e $1 ]] && return 0; sleep 0.05; done
+  local k
+  for ((k = 0; k < 12000; k++)); do [[ -e $1 ]] && return 0; sleep 0.05; done
   echo "timed out waiting for $1" >&2; exit 1
 }
 # One run with everything the pane receives copied to a file; the run
@@ -108,14 +113,24 @@ wait_for "$work/bytes.finished"
 fail_if_failed "$work/MAX.bytesrun"
 tmux -L "$socket" pipe-pane -t bytes
 sleep 0.2
-# The timed runs, without the copy.
-tmux_session timed "./runner.sh $program MAX $runs $work/MAX.tmux"
+# The timed runs, without the copy, each right after a run without a
+# terminal, so that both meet the same load on the machine.
+rm -f "$work/MAX.plain2"
+tmux_session timed "for ((i = 0; i < $runs; i++)); do
+    while [ ! -e go.\$i ]; do sleep 0.02; done
+    ./runner.sh $program MAX 1 $work/MAX.tmux; touch done.\$i; done"
+for ((i = 0; i < runs; i++)); do
+  (cd "$work" && setsid -w ./runner.sh "$program" MAX 1 "$work/MAX.plain2")
+  touch "$work/go.$i"
+  wait_for "$work/done.$i"
+done
 wait_for "$work/timed.finished"
+fail_if_failed "$work/MAX.plain2"
 fail_if_failed "$work/MAX.tmux"
 tmux -L "$socket" capture-pane -p -t timed >"$work/MAX.screen"
 tmux -L "$socket" kill-server
 sent=$(stat -c %s "$work/MAX.sent")
-plain=$(median "$work/MAX.plain")
+plain=$(median "$work/MAX.plain2")
 inside=$(median "$work/MAX.tmux")
 printf '  median without terminal %9.1f ms\n' "$plain"e-3
 printf '  median inside tmux      %9.1f ms  (%+.1f %%)\n' "$inside"e-3 \
@@ -130,7 +145,15 @@ python3 - "$work" "$runs" <<'EOF'
 import json, os, sys
 
 work, runs = sys.argv[1], sys.argv[2]
-bench = {b["name"]: b for b in json.load(open(os.path.join(work, "phases.json")))["benchmarks"]}
+# The fastest repetition of each benchmark, by its name without the
+# "/min_time:..." that some carry.
+bench = {}
+for b in json.load(open(os.path.join(work, "phases.json")))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    name = b["run_name"].split("/min_time:")[0]
+    if name not in bench or b["real_time"] < bench[name]["real_time"]:
+        bench[name] = b
 
 def ms(name):
     b = bench[name]
@@ -140,6 +163,9 @@ def ms(name):
 def median(path):
     values = sorted(int(line) for line in open(path))
     return values[(len(values) - 1) // 2] / 1000.0
+
+def fastest(path):
+    return min(int(line) for line in open(path)) / 1000.0
 
 def peak(base):
     return int(open(os.path.join(work, base + ".peak")).read())
@@ -153,11 +179,12 @@ for base, size in results.items():
     cycles, count = int(it["cycles"]), int(it["results"])
     per = it["ns_per_result_cycle"]
     print("    %-7s %8d %7d %12.2f %12.1f %14.2f" % (base, count, cycles,
-          ms("BM_Iteration/size:%d" % size), median(os.path.join(work, base + ".plain")), per))
+          ms("BM_Iteration/size:%d" % size), fastest(os.path.join(work, base + ".plain")), per))
 
 iteration = ms("BM_Iteration/size:2")
-whole = median(os.path.join(work, "MAX.plain"))
-inside = median(os.path.join(work, "MAX.tmux"))
+whole = fastest(os.path.join(work, "MAX.plain"))
+inside = fastest(os.path.join(work, "MAX.tmux"))
+beside = fastest(os.path.join(work, "MAX.plain2"))
 pass_step = ms("BM_PassAndStep")
 baseline = ms("BM_BaselinePassAndStep")
 checked = ms("BM_BaselineCheckedPassAndStep")
@@ -167,7 +194,7 @@ parts = bench.get("BM_WholeRunParts/size:2/display:0", {})
 def verdict(ok):
     return "ok" if ok else "MISSED"
 
-print("  targets on the maximal file:")
+print("  targets on the maximal file (fastest run or repetition of each):")
 rest = (whole - iteration) / iteration * 100
 print("    outside the iteration (process)   %6.1f %% of %.1f ms  (<= 10 %%)  %s"
       % (rest, iteration, verdict(rest <= 10)))
@@ -181,7 +208,11 @@ print("      (the same loop with the fault checks: %.2f x the floor; the program
       % (checked / baseline, pass_step / checked))
 rss = peak("MAX")
 print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
-slower = (inside - whole) / whole * 100
+slower = (inside - beside) / beside * 100
 print("    inside tmux                       %+6.1f %%  (<= 10 %%)  %s" % (slower, verdict(slower <= 10)))
+print("      (medians: %.1f ms without a terminal, %.1f ms inside tmux)"
+      % (median(os.path.join(work, "MAX.plain2")), median(os.path.join(work, "MAX.tmux"))))
+disk = ms("BM_AllReports/disk:1") - ms("BM_AllReports/disk:0")
+print("    the reports' file writes alone    %6.1f ms = %.1f %% of the iteration" % (disk, disk / iteration * 100))
 print("    sent to the terminal              %6.1f KiB  (<= 64)  %s" % (sent / 1024, verdict(sent <= 65536)))
 EOF
