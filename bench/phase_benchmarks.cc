@@ -12,13 +12,16 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,25 @@
 #include "run/file_io.h"
 #include "run/run_sequence.h"
 #include "run/runtime_error.h"
+
+// Every allocation of the process is counted, so that the benchmarks can
+// show which phases allocate per line or per field.
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+// The replaced operator new takes its memory from malloc, so free is the
+// matching release; the compiler cannot see that pairing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -180,13 +202,18 @@ void ReadAndIterate(int tournament) {
 
 void BM_ReadResultsFile(benchmark::State& state) {
   const int tournament = static_cast<int>(state.range(0));
+  long during = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Fresh();
     RunConsole console(kTournaments[tournament].baseName, false);
+    const long before = allocations;
     state.ResumeTiming();
     ReadResultsFile();
+    during += allocations - before;
   }
+  state.counters["allocations_per_game"] =
+      static_cast<double>(during) / static_cast<double>(state.iterations()) / gameCount;
   state.counters["players"] = playerCount;
   state.counters["results"] = ResultsOf(tournament);
   state.SetItemsProcessed(state.iterations() * ResultsOf(tournament));
@@ -448,10 +475,13 @@ void BM_Iteration(benchmark::State& state) {
     state.PauseTiming();
     ReadAndPrepare(tournament);
     RunConsole console(kTournaments[tournament].baseName, false);
+    const long before = allocations;
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     RunIteration();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["allocations_per_cycle"] =
+        static_cast<double>(allocations - before) / std::max<int>(1, passNumber);
   }
   const double resultCycles = static_cast<double>(ResultsOf(tournament)) * passNumber;
   state.counters["cycles"] = passNumber;
@@ -479,19 +509,26 @@ void BM_FormatReal(benchmark::State& state) {
     value = value * 1.37L + 0.011L;
   }
   std::size_t k = 0;
+  const long before = allocations;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FormatReal(values[k], static_cast<int16_t>(width),
                                         static_cast<int16_t>(decimals)));
     k = (k + 1) & 63;
   }
+  state.counters["allocations_per_call"] =
+      static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FormatReal)->Args({13, 8})->Args({11, 5})->Args({8, 1})->Args({6, 4});
 
 void BM_GameEvaluationReport(benchmark::State& state) {
   ReadAndIterate(2);
   RunConsole console("MAX", false);
+  const long before = allocations;
   for (auto _ : state) WriteGameEvaluationReport();
   state.counters["bytes"] = static_cast<double>(Files().Size("MAX.PAR"));
+  state.counters["allocations_per_result"] =
+      static_cast<double>(allocations - before) / static_cast<double>(state.iterations()) /
+      ResultsOf(2);
 }
 BENCHMARK(BM_GameEvaluationReport)->Unit(benchmark::kMillisecond);
 
@@ -513,6 +550,7 @@ void BM_RankingLists(benchmark::State& state) {
   ComputeFinalRatings();
   SortRankingList();
   const bool html = state.range(0) != 0;
+  const long before = allocations;
   for (auto _ : state) {
     if (html) {
       WriteHtmlRankingList();
@@ -521,6 +559,8 @@ void BM_RankingLists(benchmark::State& state) {
     }
   }
   state.counters["bytes"] = static_cast<double>(Files().Size(html ? "MAX.HTM" : "MAX.LST"));
+  state.counters["allocations_per_player"] = static_cast<double>(allocations - before) /
+                                             static_cast<double>(state.iterations()) / playerCount;
 }
 BENCHMARK(BM_RankingLists)->ArgName("html")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
