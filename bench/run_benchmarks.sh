@@ -183,8 +183,6 @@ for base, size in results.items():
 
 iteration = ms("BM_Iteration/size:2")
 whole = fastest(os.path.join(work, "MAX.plain"))
-inside = fastest(os.path.join(work, "MAX.tmux"))
-beside = fastest(os.path.join(work, "MAX.plain2"))
 pass_step = ms("BM_PassAndStep")
 baseline = ms("BM_BaselinePassAndStep")
 checked = ms("BM_BaselineCheckedPassAndStep")
@@ -208,8 +206,12 @@ print("      (the same loop with the fault checks: %.2f x the floor; the program
       % (checked / baseline, pass_step / checked))
 rss = peak("MAX")
 print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
-slower = (inside - beside) / beside * 100
-print("    inside tmux                       %+6.1f %%  (<= 10 %%)  %s" % (slower, verdict(slower <= 10)))
+# Each tmux run against the run without a terminal just before it; the
+# median of those ratios, which the load of the moment hardly moves.
+pairs = sorted(int(t) / int(p) for t, p in zip(open(os.path.join(work, "MAX.tmux")),
+                                                open(os.path.join(work, "MAX.plain2"))))
+slower = (pairs[(len(pairs) - 1) // 2] - 1) * 100
+print("    inside tmux (median of paired runs) %+5.1f %%  (<= 10 %%)  %s" % (slower, verdict(slower <= 10)))
 print("      (medians: %.1f ms without a terminal, %.1f ms inside tmux)"
       % (median(os.path.join(work, "MAX.plain2")), median(os.path.join(work, "MAX.tmux"))))
 disk = ms("BM_AllReports/disk:1") - ms("BM_AllReports/disk:0")
