@@ -9,19 +9,9 @@
 #include "console/banner.h"
 #include "console/fake_terminal.h"
 #include "run/runtime_error.h"
+#include "support/runtime_error_of.h"
 
 namespace {
-
-// The number of the runtime error a call raises; 0 when it raises none.
-template <typename Call>
-int RuntimeErrorOf(Call call) {
-  try {
-    call();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 TEST(MoveCursorZeroBased, MovesOneBasedOrStops) {
   struct Case {

@@ -8,18 +8,9 @@
 
 #include "data/tables.h"
 #include "run/runtime_error.h"
+#include "support/runtime_error_of.h"
 
 namespace {
-
-template <typename Call>
-int ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 class NameTableTest : public testing::Test {
  protected:
@@ -114,10 +105,10 @@ TEST_F(NameTableTest, NamesAreCutToFiftyCharacters) {
 
 TEST_F(NameTableTest, NumbersOutsideTheIndexAre201) {
   Add("A");
-  EXPECT_EQ(201, ErrorOf([] { nameTable.GetName(0); }));
-  EXPECT_EQ(201, ErrorOf([] { nameTable.GetName(5001); }));
-  EXPECT_EQ(201, ErrorOf([] { nameTable.NameEquals("A", 0); }));
-  EXPECT_EQ(201, ErrorOf([] { nameTable.NameEquals("A", 5001); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.GetName(0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.GetName(5001); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.NameEquals("A", 0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.NameEquals("A", 5001); }));
 }
 
 TEST_F(NameTableTest, FiveThousandNamesAndNoMore) {
@@ -132,7 +123,7 @@ TEST_F(NameTableTest, FiveThousandNamesAndNoMore) {
   // Known names still register without change.
   EXPECT_EQ(4711, Add("N4711"));
   EXPECT_EQ(kMaxPlayers, playerCount);
-  EXPECT_EQ(201, ErrorOf([] { nameTable.AddName("N5001"); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.AddName("N5001"); }));
 }
 
 class FullPoolTest : public NameTableTest {
@@ -157,7 +148,7 @@ TEST_F(FullPoolTest, KnownNamesAndTheEmptyNameStillFit) {
 }
 
 TEST_F(FullPoolTest, ANewNameWithCharactersIs201) {
-  EXPECT_EQ(201, ErrorOf([] { nameTable.AddName("Z"); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.AddName("Z"); }));
 }
 
 TEST_F(NameTableTest, ANameThatOverrunsThePoolIs201) {
@@ -175,12 +166,12 @@ TEST_F(NameTableTest, ANameThatOverrunsThePoolIs201) {
   EXPECT_EQ(1201, Add("0123456789"));  // exactly the rest
   EXPECT_EQ(kNamePoolSize, nameTable.poolFill());
   fillAllButTen();
-  EXPECT_EQ(201, ErrorOf([] { nameTable.AddName("0123456789A"); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.AddName("0123456789A"); }));
 }
 
 TEST_F(NameTableTest, NoMemoryForThePlayerIs203) {
   SetRecordMemoryLimit(1);
-  EXPECT_EQ(203, ErrorOf([] { nameTable.AddName("A"); }));
+  EXPECT_EQ(203, RuntimeErrorOf([] { nameTable.AddName("A"); }));
 }
 
 TEST_F(NameTableTest, ResetEmptiesTheTable) {

@@ -7,19 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "run/runtime_error.h"
+#include "support/runtime_error_of.h"
 
 namespace {
-
-// The runtime error number of a call, 0 when it returns.
-template <typename Call>
-int ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 struct NumberCase {
   const char* input;
@@ -82,7 +72,7 @@ TEST(ReadNumber, Tokens) {
     ResultsInput input;
     input.Start(c.input);
     int32_t value = 0;
-    EXPECT_EQ(c.error, ErrorOf([&] { value = input.ReadNumber(); }));
+    EXPECT_EQ(c.error, RuntimeErrorOf([&] { value = input.ReadNumber(); }));
     if (c.error == 0) {
       EXPECT_EQ(c.value, value);
       EXPECT_EQ(c.rest, input.Rest());
@@ -107,7 +97,7 @@ TEST(ReadNumber, TakesAtMost32Bytes) {
 
   // 32 digits of 1 are beyond 32 bits.
   input.Start(std::string(33, '1'));
-  EXPECT_EQ(106, ErrorOf([&] { input.ReadNumber(); }));
+  EXPECT_EQ(106, RuntimeErrorOf([&] { input.ReadNumber(); }));
 }
 
 TEST(ReadNumber, PassesLineEndsToTheNextLine) {

@@ -8,18 +8,9 @@
 
 #include "data/name_table.h"
 #include "run/runtime_error.h"
+#include "support/runtime_error_of.h"
 
 namespace {
-
-template <typename Call>
-int ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 class TablesTest : public testing::Test {
  protected:
@@ -44,12 +35,12 @@ TEST_F(TablesTest, IndicesOutsideTheCapacitiesAre201) {
   EXPECT_EQ(game, &GameAt(kMaxGames));
   EXPECT_EQ(game->results[1], &ResultAt(*game, kMaxResults));
 
-  EXPECT_EQ(201, ErrorOf([] { PlayerAt(0); }));
-  EXPECT_EQ(201, ErrorOf([] { PlayerAt(kMaxPlayers + 1); }));
-  EXPECT_EQ(201, ErrorOf([] { GameAt(0); }));
-  EXPECT_EQ(201, ErrorOf([] { GameAt(kMaxGames + 1); }));
-  EXPECT_EQ(201, ErrorOf([&] { ResultAt(*game, 0); }));
-  EXPECT_EQ(201, ErrorOf([&] { ResultAt(*game, kMaxResults + 1); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { PlayerAt(0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { PlayerAt(kMaxPlayers + 1); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { GameAt(0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { GameAt(kMaxGames + 1); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { ResultAt(*game, 0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { ResultAt(*game, kMaxResults + 1); }));
 }
 
 TEST_F(TablesTest, NewRecordsAreZero) {
@@ -79,15 +70,15 @@ TEST_F(TablesTest, RecordsAreSeparate) {
 
 TEST_F(TablesTest, NoMemoryLeftIs203) {
   SetRecordMemoryLimit(1);
-  EXPECT_EQ(203, ErrorOf([] { NewPlayerRecord(); }));
-  EXPECT_EQ(203, ErrorOf([] { NewGameRecord(); }));
-  EXPECT_EQ(203, ErrorOf([] { NewResultRecord(); }));
+  EXPECT_EQ(203, RuntimeErrorOf([] { NewPlayerRecord(); }));
+  EXPECT_EQ(203, RuntimeErrorOf([] { NewGameRecord(); }));
+  EXPECT_EQ(203, RuntimeErrorOf([] { NewResultRecord(); }));
 
   // A limit counts every record made so far.
   ResetTournament();
   SetRecordMemoryLimit(4096);
   int made = 0;
-  EXPECT_EQ(203, ErrorOf([&] {
+  EXPECT_EQ(203, RuntimeErrorOf([&] {
     for (;;) {
       NewResultRecord();
       ++made;
@@ -98,7 +89,7 @@ TEST_F(TablesTest, NoMemoryLeftIs203) {
 
   // The reset gives the memory back.
   ResetTournament();
-  EXPECT_EQ(0, ErrorOf([] { NewResultRecord(); }));
+  EXPECT_EQ(0, RuntimeErrorOf([] { NewResultRecord(); }));
 }
 
 TEST_F(TablesTest, ShortTextKeepsFiftyBytes) {

@@ -16,6 +16,7 @@
 #include "report/text_file.h"
 #include "run/runtime_error.h"
 #include "support/fake_file_system.h"
+#include "support/runtime_error_of.h"
 
 namespace {
 
@@ -46,15 +47,6 @@ struct Result {
   Real localValue;
   Real subjectiveLevel;
 };
-
-int RuntimeErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 class GameEvaluationReportTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "run/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/xhtml_validation.h"
+#include "support/runtime_error_of.h"
 
 namespace {
 
@@ -102,15 +103,6 @@ struct Player {
   Real participationFactor;
   Real rating;
 };
-
-int RuntimeErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 class HtmlRankingListTest : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "report/text_file.h"
 #include "run/runtime_error.h"
 #include "support/fake_file_system.h"
+#include "support/runtime_error_of.h"
 
 namespace {
 
@@ -45,15 +46,6 @@ struct Player {
   Real participationFactor;
   Real rating;
 };
-
-int RuntimeErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 class RankingListReportTest : public ::testing::Test {
  protected:

@@ -13,18 +13,9 @@
 #include "run/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/piped_run.h"
+#include "support/runtime_error_of.h"
 
 namespace {
-
-// The runtime error number that the action raises; 0 when it raises none.
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 // n bytes that show where each one stands.
 std::string Bytes(std::size_t n) {
@@ -63,7 +54,7 @@ TEST(TextFile, AFullDiskKeepsOnlyTheBlocksWrittenBefore) {
     fs.FailWritesAfter(256, 101);
     TextFile file;
     file.Create("T.LST");
-    EXPECT_EQ(101, ErrorNumberOf([&] { file.Write(text); }));
+    EXPECT_EQ(101, RuntimeErrorOf([&] { file.Write(text); }));
     EXPECT_EQ(text.substr(0, 256), fs.Contents("T.LST"));
     file.Abandon();
   }
@@ -74,7 +65,7 @@ TEST(TextFile, AFullDiskKeepsOnlyTheBlocksWrittenBefore) {
     TextFile file;
     file.Create("T.LST");
     file.Write(text.substr(0, 200));
-    EXPECT_EQ(101, ErrorNumberOf([&] { file.Close(); }));
+    EXPECT_EQ(101, RuntimeErrorOf([&] { file.Close(); }));
     EXPECT_EQ(text.substr(0, 128), fs.Contents("T.LST"));
     file.Abandon();
   }
@@ -111,7 +102,7 @@ TEST(TextFile, AFailedCreateLeavesTheFileClosed) {
   TextFile file;
   file.Create("T.LST");
   file.Write("Rangliste");
-  EXPECT_EQ(4, ErrorNumberOf([&] { file.Create("T.HTM"); }));
+  EXPECT_EQ(4, RuntimeErrorOf([&] { file.Create("T.HTM"); }));
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ("Rangliste", fs.Contents("T.LST"));
   EXPECT_TRUE(fs.Closed("T.LST"));
@@ -149,7 +140,7 @@ TEST(TextFileOnDisk, CreateFailsWithTheSystemsNumber) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     TextFile file;
-    EXPECT_EQ(c.number, ErrorNumberOf([&] { file.Create(c.name); }));
+    EXPECT_EQ(c.number, RuntimeErrorOf([&] { file.Create(c.name); }));
     EXPECT_FALSE(file.IsOpen());
   }
 }
@@ -166,7 +157,7 @@ TEST(TextFileOnDisk, TooManyOpenFiles) {
   lowered.rlim_cur = static_cast<rlim_t>(next);
   ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &lowered));
   TextFile file;
-  int number = ErrorNumberOf([&] { file.Create(dir.File("T.PAR")); });
+  int number = RuntimeErrorOf([&] { file.Create(dir.File("T.PAR")); });
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_EQ(4, number);
   EXPECT_FALSE(file.IsOpen());
@@ -178,7 +169,7 @@ TEST(TextFileOnDisk, AFullDeviceIsADiskWriteError) {
   TextFile file;
   file.Create(dir.File("T.PAR"));
   file.Write(Bytes(100));
-  EXPECT_EQ(101, ErrorNumberOf([&] { file.Write(Bytes(100)); }));
+  EXPECT_EQ(101, RuntimeErrorOf([&] { file.Write(Bytes(100)); }));
   file.Abandon();
 }
 

@@ -5,19 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "run/real.h"
+#include "support/runtime_error_of.h"
 
 namespace {
-
-// The number a call raises, or -1 when it returns.
-template <typename Call>
-int RaisedNumber(Call call) {
-  try {
-    call();
-  } catch (const RuntimeError& error) {
-    return error.number;
-  }
-  return -1;
-}
 
 constexpr Site kHere{0x0ABC, 0x0012};
 
@@ -30,35 +20,35 @@ TEST(RuntimeErrorMessage, ThreeDigitsAndUpperCaseHexLocation) {
 TEST(CheckedIntegers, RaiseOverflowAtTheBounds) {
   struct Case {
     const char* what;
-    int expected;  // -1: no error
+    int expected;  // 0: no error
     int (*call)();
   };
   const Case kCases[] = {
-      {"16 add top", -1, [] { return int(CheckedAdd16(32766, 1, kHere)); }},
+      {"16 add top", 0, [] { return int(CheckedAdd16(32766, 1, kHere)); }},
       {"16 add over", 215, [] { return int(CheckedAdd16(32767, 1, kHere)); }},
       {"16 add under", 215, [] { return int(CheckedAdd16(-32768, -1, kHere)); }},
-      {"16 sub bottom", -1, [] { return int(CheckedSubtract16(-32767, 1, kHere)); }},
+      {"16 sub bottom", 0, [] { return int(CheckedSubtract16(-32767, 1, kHere)); }},
       {"16 sub under", 215, [] { return int(CheckedSubtract16(-32768, 1, kHere)); }},
       {"16 mul over", 215, [] { return int(CheckedMultiply16(256, 128, kHere)); }},
-      {"16 mul bottom", -1, [] { return int(CheckedMultiply16(-256, 128, kHere)); }},
+      {"16 mul bottom", 0, [] { return int(CheckedMultiply16(-256, 128, kHere)); }},
       {"32 add over", 215, [] { return int(CheckedAdd32(INT32_MAX, 1, kHere)); }},
-      {"32 add top", -1, [] { return int(CheckedAdd32(INT32_MAX - 1, 1, kHere)); }},
+      {"32 add top", 0, [] { return int(CheckedAdd32(INT32_MAX - 1, 1, kHere)); }},
       {"32 sub under", 215, [] { return int(CheckedSubtract32(INT32_MIN, 1, kHere)); }},
       {"32 mul over", 215, [] { return int(CheckedMultiply32(42949673, 50, kHere)); }},
-      {"32 mul safe", -1, [] { return int(CheckedMultiply32(42949672, 50, kHere)); }},
+      {"32 mul safe", 0, [] { return int(CheckedMultiply32(42949672, 50, kHere)); }},
       {"32 mul negative", 215, [] { return int(CheckedMultiply32(INT32_MIN, -1, kHere)); }},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.expected, RaisedNumber(c.call));
+    EXPECT_EQ(c.expected, RuntimeErrorOf(c.call));
   }
 }
 
 TEST(CheckIndex, RaisesRangeCheckOutsideTheBounds) {
-  EXPECT_EQ(-1, RaisedNumber([] { CheckIndex(1, 1, 5000, kHere); }));
-  EXPECT_EQ(-1, RaisedNumber([] { CheckIndex(5000, 1, 5000, kHere); }));
-  EXPECT_EQ(201, RaisedNumber([] { CheckIndex(0, 1, 5000, kHere); }));
-  EXPECT_EQ(201, RaisedNumber([] { CheckIndex(5001, 1, 5000, kHere); }));
+  EXPECT_EQ(0, RuntimeErrorOf([] { CheckIndex(1, 1, 5000, kHere); }));
+  EXPECT_EQ(0, RuntimeErrorOf([] { CheckIndex(5000, 1, 5000, kHere); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { CheckIndex(0, 1, 5000, kHere); }));
+  EXPECT_EQ(201, RuntimeErrorOf([] { CheckIndex(5001, 1, 5000, kHere); }));
 }
 
 TEST(Real, HasTheExtendedSignificand) {
@@ -75,15 +65,15 @@ TEST(Real, HasTheExtendedSignificand) {
 TEST(Real, FaultsRaiseTheirNumbers) {
   volatile Real zero = 0;
   volatile Real huge = 0x1p16383L;
-  EXPECT_EQ(207, RaisedNumber([&] { Divide(zero, zero, kHere); }));
-  EXPECT_EQ(200, RaisedNumber([&] { Divide(1, zero, kHere); }));
-  EXPECT_EQ(200, RaisedNumber([&] { Divide(-5, zero, kHere); }));
-  EXPECT_EQ(205, RaisedNumber([&] { Multiply(huge, 2, kHere); }));
-  EXPECT_EQ(205, RaisedNumber([&] { Add(huge, huge, kHere); }));
-  EXPECT_EQ(205, RaisedNumber([&] { Subtract(-huge, huge, kHere); }));
-  EXPECT_EQ(205, RaisedNumber([&] { Divide(huge, 0x1p-10L, kHere); }));
+  EXPECT_EQ(207, RuntimeErrorOf([&] { Divide(zero, zero, kHere); }));
+  EXPECT_EQ(200, RuntimeErrorOf([&] { Divide(1, zero, kHere); }));
+  EXPECT_EQ(200, RuntimeErrorOf([&] { Divide(-5, zero, kHere); }));
+  EXPECT_EQ(205, RuntimeErrorOf([&] { Multiply(huge, 2, kHere); }));
+  EXPECT_EQ(205, RuntimeErrorOf([&] { Add(huge, huge, kHere); }));
+  EXPECT_EQ(205, RuntimeErrorOf([&] { Subtract(-huge, huge, kHere); }));
+  EXPECT_EQ(205, RuntimeErrorOf([&] { Divide(huge, 0x1p-10L, kHere); }));
   // Underflow is no fault.
-  EXPECT_EQ(-1, RaisedNumber([&] { Multiply(0x1p-16000L, 0x1p-1000L, kHere); }));
+  EXPECT_EQ(0, RuntimeErrorOf([&] { Multiply(0x1p-16000L, 0x1p-1000L, kHere); }));
 }
 
 }  // namespace
