@@ -19,7 +19,7 @@ std::string PadToWidth(std::string text, int16_t width) {
 }
 
 // The digit at a position of the string; positions beyond it are zeros.
-char DigitAt(const std::string& digits, int position) {
+char DigitAt(const DigitString& digits, int position) {
   return position < static_cast<int>(digits.size())
              ? digits[static_cast<std::size_t>(position)]
              : '0';
@@ -51,7 +51,7 @@ std::string ExponentForm(bool negative, const DecimalForm& form) {
   std::string text(1, negative ? '-' : ' ');
   text += form.digits[0];
   text += '.';
-  text.append(form.digits, 1, std::string::npos);
+  text.append(form.digits.view().substr(1));
   char exponent[8];
   std::snprintf(exponent, sizeof exponent, "E+%04d", form.exponent);
   text += exponent;

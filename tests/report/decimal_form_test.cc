@@ -25,11 +25,11 @@ TEST(MakeDecimalForm, MatchesTheIndependentCalculation) {
     const DecimalFormCase& c = kDecimalFormCases[i];
     SCOPED_TRACE(c.what);
     DecimalForm form = MakeDecimalForm(c.value);
-    EXPECT_EQ(c.digits, form.digits);
+    EXPECT_EQ(c.digits, form.digits.view());
     EXPECT_EQ(c.exponent, form.exponent);
     // The sign plays no part in the digits.
     DecimalForm negative = MakeDecimalForm(-c.value);
-    EXPECT_EQ(c.digits, negative.digits);
+    EXPECT_EQ(c.digits, negative.digits.view());
     EXPECT_EQ(c.exponent, negative.exponent);
   }
 }
@@ -41,7 +41,7 @@ TEST(MakeDecimalForm, ZeroAndDenormalsHaveNoDigits) {
   for (Real value : kNoDigits) {
     SCOPED_TRACE(static_cast<double>(value));
     DecimalForm form = MakeDecimalForm(value);
-    EXPECT_EQ("", form.digits);
+    EXPECT_EQ("", form.digits.view());
     EXPECT_EQ(0, form.exponent);
   }
 }
@@ -57,8 +57,9 @@ TEST(MakeDecimalForm, EveryBinadeReadsBackAsItsValue) {
     for (Real value : {low, high}) {
       DecimalForm form = MakeDecimalForm(value);
       ASSERT_EQ(18u, form.digits.size()) << "2^" << e2;
-      ASSERT_EQ(std::string::npos, form.digits.find_first_not_of("0123456789")) << "2^" << e2;
-      std::string text = form.digits.substr(0, 1) + "." + form.digits.substr(1) + "e" +
+      ASSERT_EQ(std::string::npos, form.digits.view().find_first_not_of("0123456789")) << "2^" << e2;
+      std::string digits(form.digits.view());
+      std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
                          std::to_string(form.exponent);
       Real back = std::strtold(text.c_str(), nullptr);
       ASSERT_LT(std::fabs(back - value) / value, 1e-16L) << "2^" << e2 << ": " << text;
