@@ -42,6 +42,10 @@ void TextFile::Close() {
   file->Close();
 }
 
+void TextFile::KeepWrittenBlocks() {
+  if (IsOpen()) file_->KeepWrittenBlocks();
+}
+
 void TextFile::Abandon() {
   file_.reset();
   count_ = 0;

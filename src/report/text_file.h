@@ -29,6 +29,9 @@ class TextFile {
   void Close();
   /// True between Create and Close.
   bool IsOpen() const { return file_ != nullptr; }
+  /// When a run ends with the file open: the whole blocks written so far
+  /// stay in the file, the bytes still in the buffer are lost.
+  void KeepWrittenBlocks();
   /// Drops the file and the bytes still buffered, as a failed run leaves
   /// them; for tests that run several tournaments in one process.
   void Abandon();

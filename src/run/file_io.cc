@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "run/runtime_error.h"
 
 namespace {
@@ -55,40 +57,67 @@ class PosixInputFile : public InputFile {
   int fd_;
 };
 
+// Blocks handed to Write are collected and reach the file system some at a
+// time, in one system call; the file always ends with the whole blocks that
+// were taken: a block that a full disk takes only in part is cut off again.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  explicit PosixOutputFile(int fd) : fd_(fd) { pending_.reserve(kGather); }
   ~PosixOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
-  // A block that does not fit whole is taken back, so that a full disk
-  // leaves the file with the whole blocks written before it.
   void Write(const char* bytes, std::size_t count) override {
-    const off_t blockStart = written_;
-    while (count > 0) {
-      ssize_t put = ::write(fd_, bytes, count);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        int number = put < 0 ? TransferErrorNumber(errno) : 101;
-        if (written_ != blockStart && ::ftruncate(fd_, blockStart) == 0) {
-          written_ = blockStart;
-        }
-        RaiseRuntimeError(number, kAtWrite);
-      }
-      bytes += put;
-      count -= static_cast<std::size_t>(put);
-      written_ += put;
+    pending_.append(bytes, count);
+    blockEnds_.push_back(pending_.size());
+    if (pending_.size() >= kGather) WritePending(kAtWrite);
+  }
+  void KeepWrittenBlocks() override {
+    try {
+      WritePending(kAtWrite);
+    } catch (const RuntimeError&) {
+      // The run is ending with another error; the file keeps what fitted.
     }
   }
   void Close() override {
+    WritePending(kAtWrite);
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) RaiseRuntimeError(TransferErrorNumber(errno), kAtCloseOutput);
   }
 
  private:
+  static constexpr std::size_t kGather = 64 * 1024;
+
+  void WritePending(Site site) {
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+      ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        int number = put < 0 ? TransferErrorNumber(errno) : 101;
+        // Back to the end of the last block that was taken whole.
+        std::size_t kept = 0;
+        for (std::size_t end : blockEnds_) {
+          if (end > done) break;
+          kept = end;
+        }
+        if (kept != done) ::ftruncate(fd_, written_ + static_cast<off_t>(kept));
+        written_ += static_cast<off_t>(kept);
+        pending_.clear();
+        blockEnds_.clear();
+        RaiseRuntimeError(number, site);
+      }
+      done += static_cast<std::size_t>(put);
+    }
+    written_ += static_cast<off_t>(done);
+    pending_.clear();
+    blockEnds_.clear();
+  }
+
   int fd_;
-  off_t written_ = 0;
+  off_t written_ = 0;               // bytes in the file
+  std::string pending_;             // blocks not yet in the file
+  std::vector<std::size_t> blockEnds_;  // where each pending block ends
 };
 
 class PosixFileSystem : public FileSystem {

@@ -26,6 +26,9 @@ class OutputFile {
   virtual void Write(const char* bytes, std::size_t count) = 0;
   /// Closes the file; raises 101 or 150 and up on failure.
   virtual void Close() = 0;
+  /// Makes sure that the blocks written so far are in the file, when the
+  /// run ends with the file still open; raises nothing.
+  virtual void KeepWrittenBlocks() {}
 };
 
 /// Opens and creates files by name.

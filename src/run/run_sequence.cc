@@ -70,9 +70,11 @@ int RunProgram(std::string* message) {
     RunMainSequence();
     return 0;
   } catch (const RuntimeError& error) {
+    reportFile.KeepWrittenBlocks();
     *message = RuntimeErrorMessage(error.number, error.site);
     return error.number;
   } catch (const UserBreak&) {
+    reportFile.KeepWrittenBlocks();
     return 255;
   }
 }

@@ -168,9 +168,22 @@ TEST(TextFileOnDisk, AFullDeviceIsADiskWriteError) {
   std::filesystem::create_symlink("/dev/full", dir.File("T.PAR"));
   TextFile file;
   file.Create(dir.File("T.PAR"));
-  file.Write(Bytes(100));
-  EXPECT_EQ(101, RuntimeErrorOf([&] { file.Write(Bytes(100)); }));
+  file.Write(Bytes(200));
+  // Blocks reach the disk some at a time; at the latest when the file is
+  // closed.
+  EXPECT_EQ(101, RuntimeErrorOf([&] { file.Close(); }));
   file.Abandon();
+}
+
+TEST(TextFileOnDisk, ARunEndingWithTheFileOpenKeepsItsWholeBlocks) {
+  TempDir dir;
+  TextFile file;
+  file.Create(dir.File("T.PAR"));
+  file.Write(Bytes(2 * 128 + 44));
+  file.KeepWrittenBlocks();
+  EXPECT_EQ(Bytes(2 * 128), dir.ReadFile("T.PAR"));
+  file.Abandon();
+  EXPECT_EQ(Bytes(2 * 128), dir.ReadFile("T.PAR"));
 }
 
 TEST(TextFileOnDisk, ALongBaseNameKeepsItsExtension) {
