@@ -89,7 +89,7 @@ void Console::Break() {
   screen_.Put(U'C');
   screen_.CarriageReturn();
   screen_.LineFeed();
-  Show();
+  Show(true);
   throw UserBreak{};
 }
 
@@ -99,7 +99,9 @@ void Console::EraseEcho() {
   screen_.Backspace();
 }
 
-void Console::Show() {
+void Console::PlaceCursor() { Show(true); }
+
+void Console::Show(bool placeCursor) {
   uint32_t changedRows = screen_.TakeChangedRows();
   if (!terminal_.HasDisplay()) return;
   std::string out;
@@ -122,8 +124,10 @@ void Console::Show() {
       shownRow_ = row;
     }
   }
-  // The runtime error message is written at the terminal's cursor.
-  if (shownColumn_ != screen_.cursorColumn() || shownRow_ != screen_.cursorRow()) {
+  // Most writes are progress messages rewritten again and again; moving the
+  // terminal's cursor after each would cost more than the changed cells.
+  if (placeCursor &&
+      (shownColumn_ != screen_.cursorColumn() || shownRow_ != screen_.cursorRow())) {
     AppendCursorPosition(out, screen_.cursorColumn(), screen_.cursorRow());
     shownColumn_ = screen_.cursorColumn();
     shownRow_ = screen_.cursorRow();

@@ -31,6 +31,10 @@ class Console {
   std::string ReadKeyboardLine();
   /// Acts on a pending break: "^C" CR LF, then UserBreak.
   void CheckBreak();
+  /// Puts the terminal's cursor where the screen's cursor stands. Writes
+  /// leave it behind the last cell they changed; the keyboard line and the
+  /// end of the run place it.
+  void PlaceCursor();
 
   const Screen& screen() const { return screen_; }
   Terminal& terminal() { return terminal_; }
@@ -40,9 +44,9 @@ class Console {
   static constexpr std::size_t kMaxLineBytes = 255;
   static constexpr int kMaxLineCharacters = 126;
 
-  /// Sends the cells that differ from what the terminal shows, then puts
-  /// the terminal's cursor at the screen's cursor.
-  void Show();
+  /// Sends the cells that differ from what the terminal shows; with
+  /// placeCursor also the cursor's position.
+  void Show(bool placeCursor = false);
   /// Backspace, blank, backspace on the screen.
   void EraseEcho();
   /// "^C" CR LF, then UserBreak.

@@ -105,7 +105,7 @@ bool ReadUtf8Character(KeyBytes& keys, int lead, std::string& bytes, char32_t& c
 
 std::string Console::ReadKeyboardLine() {
   LineInputMode lineInput(terminal_);
-  Show();
+  Show(true);
   KeyBytes keys(terminal_);
   const bool fromScript = terminal_.KeysFromScript();
   std::string line;
@@ -130,7 +130,7 @@ std::string Console::ReadKeyboardLine() {
     }
     if (key == 8 || key == 127) {
       eraseLast();
-      Show();
+      Show(true);
       continue;
     }
     if (key == kEscape) {
@@ -141,7 +141,7 @@ std::string Console::ReadKeyboardLine() {
       }
       keys.PutBack(next);
       while (!starts.empty()) eraseLast();
-      Show();
+      Show(true);
       continue;
     }
     if (key < 32) continue;
@@ -162,8 +162,9 @@ std::string Console::ReadKeyboardLine() {
     starts.push_back(line.size());
     line += bytes;
     screen_.Put(character);
-    Show();
+    Show(true);
   }
   WriteLineEnd();
+  Show(true);
   return line;
 }

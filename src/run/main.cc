@@ -16,6 +16,9 @@ int main() {
     Console console(*terminal);
     SetConsole(&console);
     exitCode = RunProgram(&message);
+    // The runtime error message, and the shell after the run, start at the
+    // screen's cursor.
+    console.PlaceCursor();
     SetConsole(nullptr);
   }  // the terminal's modes are restored here
   // The runtime error message goes to standard output in one write, after

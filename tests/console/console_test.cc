@@ -57,7 +57,7 @@ TEST(Painter, SendsOnlyTheCellsThatChanged) {
   console.MoveCursor(68, 10);
   console.Write("Spieler: 12 ");
   // The blanks stand on the terminal already.
-  EXPECT_EQ("\x1b[10;68HSpieler:\x1b[10;77H12\x1b[10;80H", terminal.TakeSent());
+  EXPECT_EQ("\x1b[10;68HSpieler:\x1b[10;77H12", terminal.TakeSent());
 
   // Message 3 again with the same count: nothing at all goes out, not even
   // a cursor move.
@@ -68,14 +68,16 @@ TEST(Painter, SendsOnlyTheCellsThatChanged) {
   EXPECT_EQ("", terminal.TakeSent());
   EXPECT_EQ(sends, terminal.sends);
 
-  // One digit changes: one cell, then the cursor back behind the text.
+  // One digit changes: one cell; the terminal's cursor stays behind it.
   console.MoveCursor(68, 10);
   console.Write("Spieler: 13 ");
-  EXPECT_EQ("\x1b[10;78H3\x1b[10;80H", terminal.TakeSent());
+  EXPECT_EQ("\x1b[10;78H3", terminal.TakeSent());
 
-  // A cursor move alone is shown with the next write.
+  // The cursor goes where the screen's cursor stands only when placed.
   console.MoveCursor(2, 8);
   console.Write("");
+  EXPECT_EQ("", terminal.TakeSent());
+  console.PlaceCursor();
   EXPECT_EQ("\x1b[8;2H", terminal.TakeSent());
   EXPECT_EQ("", PictureDifference(terminal, console.screen()));
 }
@@ -100,7 +102,9 @@ TEST(Painter, AddressesTheCellAfterColumn80Explicitly) {
   EXPECT_EQ("\x1b[3;79Hab\x1b[4;1Hcd", terminal.TakeSent());
   console.MoveCursor(80, 5);
   console.Write("e");
-  EXPECT_EQ("\x1b[5;80He\x1b[6;1H", terminal.TakeSent());
+  EXPECT_EQ("\x1b[5;80He", terminal.TakeSent());
+  console.PlaceCursor();
+  EXPECT_EQ("\x1b[6;1H", terminal.TakeSent());
   EXPECT_EQ("", PictureDifference(terminal, console.screen()));
 }
 
@@ -113,16 +117,19 @@ TEST(Painter, PictureFollowsTheScreenThroughScrolling) {
   for (int row = 1; row <= 25; ++row) {
     console.MoveCursor(row, row);
     console.Write("row " + std::to_string(row));
+    console.PlaceCursor();
     ASSERT_EQ("", PictureDifference(terminal, console.screen()));
   }
   console.MoveCursor(75, 25);
   console.Write("wrapping at the bottom scrolls");
+  console.PlaceCursor();
   ASSERT_EQ("", PictureDifference(terminal, console.screen()));
   EXPECT_EQ(std::string(24, ' ') + "row 25" + std::string(44, ' ') + "wrappi",
             console.screen().Row(24));
   for (int i = 0; i < 30; ++i) {
     console.Write("line " + std::to_string(i));
     console.WriteLineEnd();
+    console.PlaceCursor();
     ASSERT_EQ("", PictureDifference(terminal, console.screen())) << i;
   }
   // The picture stayed in the top left 80x25 of the bigger terminal.
@@ -136,6 +143,7 @@ TEST(Painter, FirstPictureWithoutAClearDrawsEveryCell) {
   FakeTerminal terminal;
   Console console(terminal);
   console.Write("x");
+  console.PlaceCursor();
   EXPECT_EQ("", PictureDifference(terminal, console.screen()));
 }
 
@@ -208,6 +216,7 @@ TEST_F(Banner, RowsTwoToFiveAndTheCursorOnRowSeven) {
   EXPECT_EQ(U'ü', screen.Cell(30, 3));
   EXPECT_EQ(1, screen.cursorColumn());
   EXPECT_EQ(7, screen.cursorRow());
+  console_.PlaceCursor();
   EXPECT_EQ("", PictureDifference(terminal_, screen));
 }
 
