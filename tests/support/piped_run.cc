@@ -56,6 +56,16 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
   std::string outputFile = scratch.File("stdout");
   scratch.WriteFile("stdin", input);
 
+  // An unprivileged user may not reach the build's folders: that run
+  // starts a copy of the program in its own directory.
+  std::string program = QUIRALEN_BINARY;
+  if (limits.asUnprivilegedUser && ::geteuid() == 0) {
+    program = directory + "/.quiralen";
+    std::filesystem::copy_file(QUIRALEN_BINARY, program,
+                               std::filesystem::copy_options::overwrite_existing);
+    ::chmod(program.c_str(), 0755);
+  }
+
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -82,7 +92,7 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
         ::_exit(126);
       }
     }
-    ::execl(QUIRALEN_BINARY, QUIRALEN_BINARY, static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
@@ -91,5 +101,6 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
   RunOutcome outcome;
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.stdoutBytes = scratch.ReadFile("stdout");
+  if (program != QUIRALEN_BINARY) std::filesystem::remove(program);
   return outcome;
 }
