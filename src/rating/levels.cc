@@ -1,5 +1,7 @@
 #include "rating/levels.h"
 
+#include <cstdint>
+
 #include "data/tables.h"
 #include "run/real.h"
 #include "run/runtime_error.h"
@@ -39,12 +41,106 @@ ResultRecord& Result(const GameRecord& game, int index) {
   return *game.results[index];
 }
 
+// The unchecked forms of the step's parts. Each stores its results and
+// then asks the x87 flags; any other fault (an index outside its table)
+// stops it before it reads or writes anything. False when the part must be
+// made again, checked.
+
+// factor := the normalisation factor, when no operation faulted.
+bool UncheckedNormalisationFactor(Real& factor) {
+  Real weighted = 0.0L;
+  int gamesSum = 0;
+  for (int player = 1; player <= playerCount; ++player) {
+    const PlayerRecord& record = *players[player];
+    const Real term = static_cast<Real>(record.gamesPlayed) * record.strength;
+    weighted = weighted + term;
+    gamesSum += record.gamesPlayed;
+    if (gamesSum < INT16_MIN || gamesSum > INT16_MAX) return false;
+  }
+  factor = static_cast<Real>(gamesSum) / weighted;
+  return !RealFaultRaised(factor);
+}
+
+bool UncheckedGameLevels(GameRecord& record, Real factor) {
+  const int16_t n = record.resultCount;
+  if (n > kMaxResults) return false;
+  Real strengthSum = 0.0L;
+  for (int16_t i = 1; i <= n; ++i) {
+    ResultRecord& result = *record.results[i];
+    const int16_t playerId = result.playerId;
+    if (playerId < 1 || playerId > kMaxPlayers) return false;
+    result.subjectiveLevel = players[playerId]->strength;
+    strengthSum = strengthSum + result.subjectiveLevel;
+  }
+  // n - 1 cannot overflow for n >= 1, and without results it is not used.
+  const Real otherCount = static_cast<Real>(n - 1);
+  for (int16_t i = 1; i <= n; ++i) {
+    ResultRecord& result = *record.results[i];
+    // The difference, the quotient, the product: three roundings in this
+    // order.
+    const Real others = strengthSum - result.subjectiveLevel;
+    const Real mean = others / otherCount;
+    result.subjectiveLevel = mean * factor;
+  }
+  const Real mean = strengthSum / static_cast<Real>(n);
+  record.gameLevel = mean * factor;
+  return !RealFaultRaised();
+}
+
+bool UncheckedRelativeGameValue(GameRecord& record) {
+  const int16_t n = record.resultCount;
+  if (n > kMaxResults) return false;
+  Real pointsSum = 0.0L;
+  for (int16_t i = 1; i <= n; ++i) {
+    pointsSum = pointsSum + static_cast<Real>(record.results[i]->points);
+  }
+  const Real expectedSum = static_cast<Real>(n) * record.referenceValue;
+  record.relativeGameValue = pointsSum / expectedSum;
+  return !RealFaultRaised();
+}
+
 }  // namespace
 
 // The factor depends only on gamesPlayed and strength, which the step does
 // not change: asked for once before the first game, it has the value (and
 // the failure) that asking before every game would give.
+//
+// Every part is made unchecked first, and again with every check when it
+// faulted. A game reads only strengths, points and its own counts, so
+// making it again gives the same values; the checked game stops at its
+// first faulting operation with that operation's error. The flags are
+// asked after every game, so no game after the faulting one has been
+// touched, and what the step leaves behind is what the checked step alone
+// would leave. The flags are sticky: they are cleared once, and after a
+// checked part (which raises when the flags were right) once more.
 void ComputeLevelStep() {
+  if (playerCount > kMaxPlayers || gameCount > kMaxGames) {
+    ComputeLevelStepChecked();
+    return;
+  }
+  ClearRealFaults();
+  if (gameCount >= 1) {
+    Real factor;
+    if (!UncheckedNormalisationFactor(factor)) {
+      factor = NormalisationFactor();
+      ClearRealFaults();
+    }
+    for (int game = 1; game <= gameCount; ++game) {
+      if (!UncheckedGameLevels(*games[game], factor)) {
+        ComputeGameLevels(game, factor);
+        ClearRealFaults();
+      }
+    }
+  }
+  for (int game = 1; game <= gameCount; ++game) {
+    if (!UncheckedRelativeGameValue(*games[game])) {
+      ComputeRelativeGameValue(game);
+      ClearRealFaults();
+    }
+  }
+}
+
+void ComputeLevelStepChecked() {
   if (gameCount >= 1) {
     const Real factor = NormalisationFactor();
     for (int game = 1; game <= gameCount; ++game) ComputeGameLevels(game, factor);
@@ -77,12 +173,13 @@ void ComputeGameLevels(int game, Real factor) {
     result.subjectiveLevel = Player(result.playerId).strength;
     strengthSum = Add(strengthSum, result.subjectiveLevel, kAtStrengthSum);
   }
+  // n - 1 is the same for every result of the game; formed once.
+  const int16_t otherCount = n >= 1 ? CheckedSubtract16(n, 1, kAtOtherCount) : 0;
   for (int16_t i = 1; i <= n; ++i) {
     ResultRecord& result = Result(record, i);
     // The difference, the quotient, the product: three roundings in this
     // order. One result gives 0 / 0: 207.
     const Real others = Subtract(strengthSum, result.subjectiveLevel, kAtOthers);
-    const int16_t otherCount = CheckedSubtract16(n, 1, kAtOtherCount);
     const Real mean = Divide(others, static_cast<Real>(otherCount), kAtOthersMean);
     result.subjectiveLevel = Multiply(mean, factor, kAtSubjectiveLevel);
   }

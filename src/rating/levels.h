@@ -6,6 +6,9 @@
 
 /// One level step over all games.
 void ComputeLevelStep();
+/// The same step with every operation checked as it is made: what
+/// ComputeLevelStep falls back on after a fault.
+void ComputeLevelStepChecked();
 /// Total results / weighted strength sum; 215 beyond 32767 results, 200
 /// when the weighted sum is 0.
 Real NormalisationFactor();

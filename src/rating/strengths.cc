@@ -1,5 +1,7 @@
 #include "rating/strengths.h"
 
+#include <cstdint>
+
 #include "console/console.h"
 #include "report/field_format.h"
 #include "run/real.h"
@@ -25,12 +27,76 @@ PlayerRecord& Player(int index) {
   return *players[index];
 }
 
+// The pass over the records without a check on each operation: the x87
+// flags record a floating fault, and any other fault (an index outside its
+// table, gamesPlayed about to overflow) stops the sweep before it reads or
+// writes anything. False when the pass must be made again, checked.
+bool UncheckedStrengthPass() {
+  for (int player = 1; player <= playerCount; ++player) {
+    PlayerRecord& record = *players[player];
+    record.previousStrength = record.strength;
+    record.strength = 0.0L;
+    record.absolute = 0.0L;
+    record.gamesPlayed = 0;
+  }
+  for (int game = 1; game <= gameCount; ++game) {
+    const GameRecord& record = *games[game];
+    const int16_t n = record.resultCount;
+    if (n > kMaxResults) return false;
+    for (int16_t i = 1; i <= n; ++i) {
+      const ResultRecord& result = *record.results[i];
+      const int16_t playerId = result.playerId;
+      if (playerId < 1 || playerId > kMaxPlayers) return false;
+      PlayerRecord& player = *players[playerId];
+      if (player.gamesPlayed == INT16_MAX) return false;
+      ++player.gamesPlayed;
+      // The product is rounded first, then the sum: two roundings.
+      const Real term = result.localValue * result.subjectiveLevel;
+      player.absolute = player.absolute + term;
+    }
+  }
+  for (int player = 1; player <= playerCount; ++player) {
+    PlayerRecord& record = *players[player];
+    record.strength = record.absolute / static_cast<Real>(record.gamesPlayed);
+  }
+  return !RealFaultRaised();
+}
+
+// The unchecked deviation; false when it must be measured again, checked.
+bool UncheckedDeviation() {
+  Real sum = 0.0L;
+  for (int player = 1; player <= playerCount; ++player) {
+    const PlayerRecord& record = *players[player];
+    const Real change = record.strength - record.previousStrength;
+    sum = sum + change * change;
+  }
+  deviation = sum;
+  return !RealFaultRaised();
+}
+
 }  // namespace
 
 // All players are reset before the first term is added and no strength is
 // divided out before the last game, so every term of a pass uses the
 // subjective levels of the last level step only.
+//
+// The pass is made unchecked first. If it faulted, every strength is put
+// back from previousStrength, where the pass had kept it, and the pass is
+// made again with every check: it meets the same values in the same order,
+// so it stops at the first faulting operation with that operation's error,
+// and what it leaves behind is what the checked pass alone would leave.
 void ComputeStrengthPass() {
+  if (playerCount <= kMaxPlayers && gameCount <= kMaxGames) {
+    ClearRealFaults();
+    if (UncheckedStrengthPass()) return;
+    for (int player = 1; player <= playerCount; ++player) {
+      players[player]->strength = players[player]->previousStrength;
+    }
+  }
+  ComputeStrengthPassChecked();
+}
+
+void ComputeStrengthPassChecked() {
   for (int player = 1; player <= playerCount; ++player) ResetPlayerForPass(player);
   for (int game = 1; game <= gameCount; ++game) AddGameToStrengths(game);
   for (int player = 1; player <= playerCount; ++player) FinishPlayerStrength(player);
@@ -68,15 +134,21 @@ void FinishPlayerStrength(int player) {
 }
 
 bool FixedPointReached() {
+  // Unchecked first; a fault measures again with every check, which raises.
+  ClearRealFaults();
+  if (playerCount > kMaxPlayers || !UncheckedDeviation()) MeasureDeviationChecked();
+  // The threshold itself counts as converged.
+  const bool converged = deviation <= convergenceThreshold;
+  ShowAt(20, 16, "Abweichung vom Fixpunkt: ");
+  TheConsole().Write(FormatReal(deviation, 13, 8));
+  return converged;
+}
+
+void MeasureDeviationChecked() {
   deviation = 0.0L;
   for (int player = 1; player <= playerCount; ++player) {
     const PlayerRecord& record = Player(player);
     const Real change = Subtract(record.strength, record.previousStrength, kAtChange);
     deviation = Add(deviation, Multiply(change, change, kAtSquare), kAtDeviation);
   }
-  // The threshold itself counts as converged.
-  const bool converged = deviation <= convergenceThreshold;
-  ShowAt(20, 16, "Abweichung vom Fixpunkt: ");
-  TheConsole().Write(FormatReal(deviation, 13, 8));
-  return converged;
 }

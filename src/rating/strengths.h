@@ -13,6 +13,9 @@ extern Real deviation;
 
 /// One strength pass over all players and games.
 void ComputeStrengthPass();
+/// The same pass with every operation checked as it is made: what
+/// ComputeStrengthPass falls back on after a fault.
+void ComputeStrengthPassChecked();
 /// previousStrength := strength, then strength, absolute, gamesPlayed := 0.
 void ResetPlayerForPass(int player);
 /// Adds the results of one game to their players.
@@ -23,5 +26,8 @@ void AddResultToPlayer(const ResultRecord& result);
 void FinishPlayerStrength(int player);
 /// Measures and shows the deviation (message 8); true when converged.
 bool FixedPointReached();
+/// deviation := the sum of the squared changes, every operation checked
+/// (205 on overflow); what FixedPointReached falls back on after a fault.
+void MeasureDeviationChecked();
 
 #endif  // QUIRALEN_RATING_STRENGTHS_H_

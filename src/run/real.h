@@ -47,4 +47,35 @@ inline Real Divide(Real a, Real b, Site site) {
   return CheckedReal(a / b, site);
 }
 
+// The unchecked sweeps of the iteration let the x87 unit record its faults
+// in the sticky exception flags of its status word and test them once per
+// game or sweep; a raised flag sends the same work through the checked
+// operations above, which raise the exact error. Both helpers are compiler
+// barriers: every store before them is made first and no load after them is
+// moved ahead; a result still in a register is ordered by passing it. Real
+// arithmetic is x87 only, so the SSE flags need not be looked at.
+
+/// The x87 status word's flags for an invalid operation, a zero divide and
+/// an overflow (underflow, precision and denormal operands are no fault).
+constexpr unsigned kRealFaultFlags = 0x01 | 0x04 | 0x08;
+
+/// Clears the x87 exception flags.
+inline void ClearRealFaults() { asm volatile("fnclex" ::: "memory"); }
+
+/// True when an x87 operation since the last ClearRealFaults was invalid,
+/// divided by zero or overflowed.
+inline bool RealFaultRaised() {
+  unsigned short status;
+  asm volatile("fnstsw %0" : "=am"(status)::"memory");
+  return (status & kRealFaultFlags) != 0;
+}
+
+/// The same, asked only after `value` has been computed: the memory barrier
+/// orders stores, not a result that stays in a register.
+inline bool RealFaultRaised(Real value) {
+  unsigned short status;
+  asm volatile("fnstsw %0" : "=am"(status) : "m"(value) : "memory");
+  return (status & kRealFaultFlags) != 0;
+}
+
 #endif  // QUIRALEN_RUN_REAL_H_

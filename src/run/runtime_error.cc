@@ -28,12 +28,6 @@ Narrow Narrowed(long long value, Site site) {
 
 }  // namespace
 
-int16_t CheckedAdd16(int16_t a, int16_t b, Site site) {
-  return Narrowed<int16_t>(static_cast<long long>(a) + b, site);
-}
-int16_t CheckedSubtract16(int16_t a, int16_t b, Site site) {
-  return Narrowed<int16_t>(static_cast<long long>(a) - b, site);
-}
 int16_t CheckedMultiply16(int16_t a, int16_t b, Site site) {
   return Narrowed<int16_t>(static_cast<long long>(a) * b, site);
 }

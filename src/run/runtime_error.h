@@ -53,8 +53,19 @@ inline void CheckIndex(long index, long low, long high, Site site) {
 }
 
 /// 16-bit signed add, subtract, multiply; 215 when the result leaves the range.
-int16_t CheckedAdd16(int16_t a, int16_t b, Site site);
-int16_t CheckedSubtract16(int16_t a, int16_t b, Site site);
+/// Add and subtract are inline: the iteration makes them once per result.
+inline int16_t CheckedAdd16(int16_t a, int16_t b, Site site) {
+  const int sum = a + b;
+  if (sum < INT16_MIN || sum > INT16_MAX) [[unlikely]] RaiseRuntimeError(215, site);
+  return static_cast<int16_t>(sum);
+}
+inline int16_t CheckedSubtract16(int16_t a, int16_t b, Site site) {
+  const int difference = a - b;
+  if (difference < INT16_MIN || difference > INT16_MAX) [[unlikely]] {
+    RaiseRuntimeError(215, site);
+  }
+  return static_cast<int16_t>(difference);
+}
 int16_t CheckedMultiply16(int16_t a, int16_t b, Site site);
 
 /// 32-bit signed add, subtract, multiply; 215 when the result leaves the range.
