@@ -46,12 +46,19 @@ ResultRecord& Result(const GameRecord& game, int index) {
 // stops it before it reads or writes anything. False when the part must be
 // made again, checked.
 
-// factor := the normalisation factor, when no operation faulted.
+// The strengths as the factor met them, indexed like players: the games
+// meet their players in no order, and a few hundred kilobytes of records
+// would not stay in the cache; these do.
+Real strengthOf[kMaxPlayers + 1];
+
+// factor := the normalisation factor, when no operation faulted; fills
+// strengthOf. Called with playerCount <= kMaxPlayers.
 bool UncheckedNormalisationFactor(Real& factor) {
   Real weighted = 0.0L;
   int gamesSum = 0;
   for (int player = 1; player <= playerCount; ++player) {
     const PlayerRecord& record = *players[player];
+    strengthOf[player] = record.strength;
     const Real term = static_cast<Real>(record.gamesPlayed) * record.strength;
     weighted = weighted + term;
     gamesSum += record.gamesPlayed;
@@ -61,16 +68,15 @@ bool UncheckedNormalisationFactor(Real& factor) {
   return !RealFaultRaised(factor);
 }
 
+// With strengthOf filled for this step.
 bool UncheckedGameLevels(GameRecord& record, Real factor) {
   const int16_t n = record.resultCount;
   if (n > kMaxResults) return false;
   Real strengthSum = 0.0L;
   for (int16_t i = 1; i <= n; ++i) {
-    ResultRecord& result = *record.results[i];
-    const int16_t playerId = result.playerId;
-    if (playerId < 1 || playerId > kMaxPlayers) return false;
-    result.subjectiveLevel = players[playerId]->strength;
-    strengthSum = strengthSum + result.subjectiveLevel;
+    const int16_t playerId = record.results[i]->playerId;
+    if (playerId < 1 || playerId > playerCount) return false;
+    strengthSum = strengthSum + strengthOf[playerId];
   }
   // n - 1 cannot overflow for n >= 1, and without results it is not used.
   const Real otherCount = static_cast<Real>(n - 1);
@@ -78,7 +84,7 @@ bool UncheckedGameLevels(GameRecord& record, Real factor) {
     ResultRecord& result = *record.results[i];
     // The difference, the quotient, the product: three roundings in this
     // order.
-    const Real others = strengthSum - result.subjectiveLevel;
+    const Real others = strengthSum - strengthOf[result.playerId];
     const Real mean = others / otherCount;
     result.subjectiveLevel = mean * factor;
   }
@@ -122,8 +128,8 @@ void ComputeLevelStep() {
   if (gameCount >= 1) {
     Real factor;
     if (!UncheckedNormalisationFactor(factor)) {
-      factor = NormalisationFactor();
-      ClearRealFaults();
+      ComputeLevelStepChecked();
+      return;
     }
     for (int game = 1; game <= gameCount; ++game) {
       if (!UncheckedGameLevels(*games[game], factor)) {

@@ -27,17 +27,25 @@ PlayerRecord& Player(int index) {
   return *players[index];
 }
 
+// The unchecked pass sums into these, indexed like players: a few hundred
+// kilobytes of records, met in the order of the results, would not stay in
+// the cache; the sums do. Each player's sums are copied into the record
+// when the pass finishes the player.
+Real absoluteOf[kMaxPlayers + 1];
+int16_t gamesPlayedOf[kMaxPlayers + 1];
+
 // The pass over the records without a check on each operation: the x87
-// flags record a floating fault, and any other fault (an index outside its
-// table, gamesPlayed about to overflow) stops the sweep before it reads or
-// writes anything. False when the pass must be made again, checked.
+// flags record a floating fault, and any other fault (a player number
+// outside 1..playerCount, gamesPlayed about to overflow) stops the sweep
+// before it reads or writes anything. False when the pass must be made
+// again, checked. Called with playerCount <= kMaxPlayers.
 bool UncheckedStrengthPass() {
-  for (int player = 1; player <= playerCount; ++player) {
+  const int16_t count = playerCount;
+  for (int player = 1; player <= count; ++player) {
     PlayerRecord& record = *players[player];
     record.previousStrength = record.strength;
-    record.strength = 0.0L;
-    record.absolute = 0.0L;
-    record.gamesPlayed = 0;
+    absoluteOf[player] = 0.0L;
+    gamesPlayedOf[player] = 0;
   }
   for (int game = 1; game <= gameCount; ++game) {
     const GameRecord& record = *games[game];
@@ -46,18 +54,19 @@ bool UncheckedStrengthPass() {
     for (int16_t i = 1; i <= n; ++i) {
       const ResultRecord& result = *record.results[i];
       const int16_t playerId = result.playerId;
-      if (playerId < 1 || playerId > kMaxPlayers) return false;
-      PlayerRecord& player = *players[playerId];
-      if (player.gamesPlayed == INT16_MAX) return false;
-      ++player.gamesPlayed;
+      if (playerId < 1 || playerId > count) return false;
+      if (gamesPlayedOf[playerId] == INT16_MAX) return false;
+      ++gamesPlayedOf[playerId];
       // The product is rounded first, then the sum: two roundings.
       const Real term = result.localValue * result.subjectiveLevel;
-      player.absolute = player.absolute + term;
+      absoluteOf[playerId] = absoluteOf[playerId] + term;
     }
   }
-  for (int player = 1; player <= playerCount; ++player) {
+  for (int player = 1; player <= count; ++player) {
     PlayerRecord& record = *players[player];
-    record.strength = record.absolute / static_cast<Real>(record.gamesPlayed);
+    record.gamesPlayed = gamesPlayedOf[player];
+    record.absolute = absoluteOf[player];
+    record.strength = absoluteOf[player] / static_cast<Real>(gamesPlayedOf[player]);
   }
   return !RealFaultRaised();
 }
@@ -81,7 +90,10 @@ bool UncheckedDeviation() {
 // subjective levels of the last level step only.
 //
 // The pass is made unchecked first. If it faulted, every strength is put
-// back from previousStrength, where the pass had kept it, and the pass is
+// back from previousStrength, where the pass had kept it (the strengths
+// that were divided out are the only thing it changed besides
+// previousStrength, absolute and gamesPlayed, which a pass sets before it
+// reads them), and the pass is
 // made again with every check: it meets the same values in the same order,
 // so it stops at the first faulting operation with that operation's error,
 // and what it leaves behind is what the checked pass alone would leave.
