@@ -1,6 +1,8 @@
 #include "rating/strengths.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "console/console.h"
 #include "report/field_format.h"
@@ -41,11 +43,15 @@ int16_t gamesPlayedOf[kMaxPlayers + 1];
 // again, checked. Called with playerCount <= kMaxPlayers.
 bool UncheckedStrengthPass() {
   const int16_t count = playerCount;
+  // Copies and zeros of whole Reals need no x87 load and store: 0.0 is all
+  // zero bytes, and a copy keeps every bit.
   for (int player = 1; player <= count; ++player) {
     PlayerRecord& record = *players[player];
-    record.previousStrength = record.strength;
-    absoluteOf[player] = 0.0L;
-    gamesPlayedOf[player] = 0;
+    std::memcpy(&record.previousStrength, &record.strength, sizeof(Real));
+  }
+  if (count >= 1) {
+    std::memset(&absoluteOf[1], 0, sizeof(Real) * static_cast<std::size_t>(count));
+    std::memset(&gamesPlayedOf[1], 0, sizeof(int16_t) * static_cast<std::size_t>(count));
   }
   for (int game = 1; game <= gameCount; ++game) {
     const GameRecord& record = *games[game];
@@ -65,7 +71,7 @@ bool UncheckedStrengthPass() {
   for (int player = 1; player <= count; ++player) {
     PlayerRecord& record = *players[player];
     record.gamesPlayed = gamesPlayedOf[player];
-    record.absolute = absoluteOf[player];
+    std::memcpy(&record.absolute, &absoluteOf[player], sizeof(Real));
     record.strength = absoluteOf[player] / static_cast<Real>(gamesPlayedOf[player]);
   }
   return !RealFaultRaised();
