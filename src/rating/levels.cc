@@ -1,6 +1,7 @@
 #include "rating/levels.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "data/tables.h"
 #include "run/real.h"
@@ -41,9 +42,10 @@ ResultRecord& Result(const GameRecord& game, int index) {
   return *game.results[index];
 }
 
-// The unchecked forms of the step's parts. Each stores its results and
-// then asks the x87 flags; any other fault (an index outside its table)
-// stops it before it reads or writes anything. False when the part must be
+// The unchecked forms of the step's parts. Each asks the x87 flags at its
+// end, and any other fault (an index outside its table) ends it before the
+// offending access. A part that returns false has left the tables as it
+// found them (the game levels put back what they overwrote) and must be
 // made again, checked.
 
 // The strengths as the factor met them, indexed like players: the games
@@ -68,6 +70,10 @@ bool UncheckedNormalisationFactor(Real& factor) {
   return !RealFaultRaised(factor);
 }
 
+// The levels that one game had before the step, kept until no operation
+// has faulted: a faulting game must be left as the checked game leaves it.
+Real previousSubjectiveLevel[kMaxResults + 1];
+
 // With strengthOf filled for this step.
 bool UncheckedGameLevels(GameRecord& record, Real factor) {
   const int16_t n = record.resultCount;
@@ -80,8 +86,10 @@ bool UncheckedGameLevels(GameRecord& record, Real factor) {
   }
   // n - 1 cannot overflow for n >= 1, and without results it is not used.
   const Real otherCount = static_cast<Real>(n - 1);
+  // Copies keep every bit and need no x87 load and store.
   for (int16_t i = 1; i <= n; ++i) {
     ResultRecord& result = *record.results[i];
+    std::memcpy(&previousSubjectiveLevel[i], &result.subjectiveLevel, sizeof(Real));
     // The difference, the quotient, the product: three roundings in this
     // order.
     const Real others = strengthSum - strengthOf[result.playerId];
@@ -89,8 +97,16 @@ bool UncheckedGameLevels(GameRecord& record, Real factor) {
     result.subjectiveLevel = mean * factor;
   }
   const Real mean = strengthSum / static_cast<Real>(n);
-  record.gameLevel = mean * factor;
-  return !RealFaultRaised();
+  const Real gameLevel = mean * factor;
+  if (RealFaultRaised(gameLevel)) {
+    for (int16_t i = 1; i <= n; ++i) {
+      std::memcpy(&record.results[i]->subjectiveLevel, &previousSubjectiveLevel[i],
+                  sizeof(Real));
+    }
+    return false;
+  }
+  record.gameLevel = gameLevel;
+  return true;
 }
 
 bool UncheckedRelativeGameValue(GameRecord& record) {
@@ -101,8 +117,10 @@ bool UncheckedRelativeGameValue(GameRecord& record) {
     pointsSum = pointsSum + static_cast<Real>(record.results[i]->points);
   }
   const Real expectedSum = static_cast<Real>(n) * record.referenceValue;
-  record.relativeGameValue = pointsSum / expectedSum;
-  return !RealFaultRaised();
+  const Real relativeGameValue = pointsSum / expectedSum;
+  if (RealFaultRaised(relativeGameValue)) return false;
+  record.relativeGameValue = relativeGameValue;
+  return true;
 }
 
 }  // namespace
@@ -115,8 +133,8 @@ bool UncheckedRelativeGameValue(GameRecord& record) {
 // faulted. A game reads only strengths, points and its own counts, so
 // making it again gives the same values; the checked game stops at its
 // first faulting operation with that operation's error. The flags are
-// asked after every game, so no game after the faulting one has been
-// touched, and what the step leaves behind is what the checked step alone
+// asked after every game, and an unchecked game that faulted has changed
+// nothing, so what the step leaves behind is what the checked step alone
 // would leave. The flags are sticky: they are cleared once, and after a
 // checked part (which raises when the flags were right) once more.
 void ComputeLevelStep() {

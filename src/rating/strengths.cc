@@ -36,11 +36,11 @@ PlayerRecord& Player(int index) {
 Real absoluteOf[kMaxPlayers + 1];
 int16_t gamesPlayedOf[kMaxPlayers + 1];
 
-// The pass over the records without a check on each operation: the x87
-// flags record a floating fault, and any other fault (a player number
-// outside 1..playerCount, gamesPlayed about to overflow) stops the sweep
-// before it reads or writes anything. False when the pass must be made
-// again, checked. Called with playerCount <= kMaxPlayers.
+// The pass without a check on each operation: the x87 flags record a
+// floating fault, and any other fault (a player number outside
+// 1..playerCount, a result index beyond 100, gamesPlayed about to overflow)
+// ends the sweep before the offending access. False when the pass must be
+// made again, checked. Called with playerCount <= kMaxPlayers.
 bool UncheckedStrengthPass() {
   const int16_t count = playerCount;
   // Copies and zeros of whole Reals need no x87 load and store: 0.0 is all
@@ -85,8 +85,9 @@ bool UncheckedDeviation() {
     const Real change = record.strength - record.previousStrength;
     sum = sum + change * change;
   }
+  if (RealFaultRaised(sum)) return false;
   deviation = sum;
-  return !RealFaultRaised();
+  return true;
 }
 
 }  // namespace
@@ -95,14 +96,13 @@ bool UncheckedDeviation() {
 // divided out before the last game, so every term of a pass uses the
 // subjective levels of the last level step only.
 //
-// The pass is made unchecked first. If it faulted, every strength is put
-// back from previousStrength, where the pass had kept it (the strengths
-// that were divided out are the only thing it changed besides
-// previousStrength, absolute and gamesPlayed, which a pass sets before it
-// reads them), and the pass is
-// made again with every check: it meets the same values in the same order,
-// so it stops at the first faulting operation with that operation's error,
-// and what it leaves behind is what the checked pass alone would leave.
+// The pass is made unchecked first. Besides previousStrength, absolute and
+// gamesPlayed, which a pass sets before it reads them, it changes only the
+// strengths, and previousStrength keeps them: if it faulted, they are put
+// back and the pass is made again with every check. That pass meets the
+// same values in the same order, so it stops at the first faulting
+// operation with that operation's error, and it leaves behind what the
+// checked pass alone would leave.
 void ComputeStrengthPass() {
   if (playerCount <= kMaxPlayers && gameCount <= kMaxGames) {
     ClearRealFaults();

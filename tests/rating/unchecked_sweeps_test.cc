@@ -1,0 +1,306 @@
+// The strength pass, the level step and the deviation run unchecked and
+// fall back on their checked forms after a fault. Both ways must end alike:
+// the same error number and site, and every field of every record the same
+// to the last bit, whether the fault comes first, in the middle of a sweep
+// after other players and games were updated, or after another kind of
+// fault that the unchecked sweep notices differently.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "data/name_table.h"
+#include "rating/levels.h"
+#include "rating/reference_values.h"
+#include "rating/strengths.h"
+#include "rating/tournament_builder.h"
+
+namespace {
+
+constexpr Real kMax = std::numeric_limits<Real>::max();
+
+bool SameBits(Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// Every field of every record, and the deviation.
+struct Tables {
+  std::vector<PlayerRecord> players;
+  std::vector<GameRecord> games;
+  std::vector<ResultRecord> results;  // of each game in turn, 1..100 where set
+  Real deviation;
+};
+
+Tables Capture() {
+  Tables t;
+  for (int p = 1; p <= playerCount; ++p) t.players.push_back(*players[p]);
+  for (int g = 1; g <= gameCount; ++g) {
+    t.games.push_back(*games[g]);
+    for (int i = 1; i <= kMaxResults && games[g]->results[i]; ++i) {
+      t.results.push_back(*games[g]->results[i]);
+    }
+  }
+  t.deviation = deviation;
+  return t;
+}
+
+void Restore(const Tables& t) {
+  std::size_t r = 0;
+  for (int p = 1; p <= playerCount; ++p) *players[p] = t.players[p - 1];
+  for (int g = 1; g <= gameCount; ++g) {
+    *games[g] = t.games[g - 1];
+    for (int i = 1; i <= kMaxResults && games[g]->results[i]; ++i) {
+      *games[g]->results[i] = t.results[r++];
+    }
+  }
+  deviation = t.deviation;
+}
+
+// The first field in which the two differ, or "".
+std::string Difference(const Tables& a, const Tables& b) {
+  for (std::size_t p = 0; p < a.players.size(); ++p) {
+    const PlayerRecord &x = a.players[p], &y = b.players[p];
+    const std::string at = "player " + std::to_string(p + 1) + ": ";
+    if (x.gamesPlayed != y.gamesPlayed) return at + "gamesPlayed";
+    if (!SameBits(x.absolute, y.absolute)) return at + "absolute";
+    if (!SameBits(x.previousStrength, y.previousStrength)) return at + "previousStrength";
+    if (!SameBits(x.strength, y.strength)) return at + "strength";
+  }
+  for (std::size_t g = 0; g < a.games.size(); ++g) {
+    const GameRecord &x = a.games[g], &y = b.games[g];
+    const std::string at = "game " + std::to_string(g + 1) + ": ";
+    if (!SameBits(x.gameLevel, y.gameLevel)) return at + "gameLevel";
+    if (!SameBits(x.relativeGameValue, y.relativeGameValue)) return at + "relativeGameValue";
+  }
+  for (std::size_t r = 0; r < a.results.size(); ++r) {
+    if (!SameBits(a.results[r].subjectiveLevel, b.results[r].subjectiveLevel)) {
+      return "result " + std::to_string(r + 1) + ": subjectiveLevel";
+    }
+  }
+  if (!SameBits(a.deviation, b.deviation)) return "deviation";
+  return "";
+}
+
+// The first infinity or NaN stored, or "".
+std::string NonFinite(const Tables& t) {
+  for (std::size_t p = 0; p < t.players.size(); ++p) {
+    const PlayerRecord& x = t.players[p];
+    for (Real v : {x.absolute, x.previousStrength, x.strength}) {
+      if (!std::isfinite(v)) return "player " + std::to_string(p + 1);
+    }
+  }
+  for (std::size_t g = 0; g < t.games.size(); ++g) {
+    if (!std::isfinite(t.games[g].gameLevel) || !std::isfinite(t.games[g].relativeGameValue)) {
+      return "game " + std::to_string(g + 1);
+    }
+  }
+  for (std::size_t r = 0; r < t.results.size(); ++r) {
+    if (!std::isfinite(t.results[r].subjectiveLevel)) return "result " + std::to_string(r + 1);
+  }
+  return std::isfinite(t.deviation) ? "" : "deviation";
+}
+
+struct Phase {
+  const char* name;
+  std::function<void()> unchecked, checked;
+};
+const Phase kPass{"strength pass", ComputeStrengthPass, ComputeStrengthPassChecked};
+const Phase kStep{"level step", ComputeLevelStep, ComputeLevelStepChecked};
+const Phase kDeviation{"deviation", [] { FixedPointReached(); }, MeasureDeviationChecked};
+
+// Runs the phase both ways from the same tables: both raise `expected` (or
+// nothing), and both leave the same tables, the checked ones in place.
+void ExpectBothWaysAlike(const Phase& phase, std::optional<RuntimeError> expected) {
+  SCOPED_TRACE(phase.name);
+  const Tables before = Capture();
+  const std::optional<RuntimeError> fastError = ErrorOf(phase.unchecked);
+  const Tables fast = Capture();
+  Restore(before);
+  const std::optional<RuntimeError> checkedError = ErrorOf(phase.checked);
+  const Tables checked = Capture();
+  for (const std::optional<RuntimeError>& error : {fastError, checkedError}) {
+    ASSERT_EQ(expected.has_value(), error.has_value());
+    if (expected) {
+      EXPECT_EQ(expected->number, error->number);
+      EXPECT_EQ(expected->site.unit, error->site.unit);
+      EXPECT_EQ(expected->site.point, error->site.point);
+    }
+  }
+  EXPECT_EQ("", Difference(fast, checked));
+  EXPECT_EQ("", NonFinite(fast));
+}
+
+std::string Name(int player) { return " P" + std::to_string(player); }
+
+// Eight players P0..P7 (players 1..8 in this order) in six games of four,
+// then a game of 100; one cycle made, so the levels are not all 1.
+void BuildRunningTournament() {
+  const int kGames[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 2, 4, 6},
+                            {1, 3, 5, 7}, {0, 5, 2, 7}, {1, 4, 3, 6}};
+  StartTournament();
+  int points = 7;
+  for (const auto& game : kGames) {
+    std::vector<ResultLine> lines;
+    for (int player : game) lines.push_back({points = points * 13 % 97 + 1, Name(player)});
+    AddGame(lines);
+  }
+  std::vector<ResultLine> hundred;
+  for (int i = 0; i < kMaxResults; ++i) hundred.push_back({1 + i % 9, Name(i % 8)});
+  AddGame(hundred);
+  ComputeReferenceValues();
+  ComputeRelativeResults();
+  ComputeStrengthPass();
+  ComputeLevelStep();
+  ComputeStrengthPass();
+}
+
+ResultRecord& ResultOf(int game, int i) { return *games[game]->results[i]; }
+PlayerRecord& P(int player) { return *players[player + 1]; }
+
+RuntimeError Error(int number, uint16_t unit, uint16_t point) {
+  return RuntimeError{number, Site{unit, point}};
+}
+
+struct FaultCase {
+  const char* what;
+  const Phase& phase;
+  std::function<void()> spoil;
+  RuntimeError expected;
+};
+
+class UncheckedSweepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartTournament();
+    TheConsole().ClearScreen();
+  }
+};
+
+TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
+  auto overflowingTerm = [](int game, int i) {
+    ResultOf(game, i).localValue = 0x1p+9000L;
+    ResultOf(game, i).subjectiveLevel = 0x1p+9000L;
+  };
+  auto oneResult = [](int game) { games[game]->resultCount = 1; };
+  auto badPlayer = [](int game, int16_t id) { ResultOf(game, 2).playerId = id; };
+  // P4 and P5 (players 5 and 6) cancel in the weighted sum, which only the
+  // tiny strengths of the others make up: a factor near 2^16372 that the
+  // first game with P4 or P5, game 2, carries beyond the range.
+  auto hugeFactor = [] {
+    for (int p = 0; p < 8; ++p) P(p).strength = 0x1p-16370L;
+    P(4).strength = 0x1p+12L * P(5).gamesPlayed;
+    P(5).strength = -0x1p+12L * P(4).gamesPlayed;
+  };
+  const uint16_t kS = unit::kStrengths, kL = unit::kLevels;
+  const FaultCase kCases[] = {
+      {"term in game 4", kPass, [&] { overflowingTerm(4, 2); }, Error(205, kS, 0x05)},
+      {"sum of P0's terms in game 5", kPass,
+       [] {
+         for (int game : {1, 5}) {
+           ResultOf(game, 1).localValue = 0x1.8p+16383L;
+           ResultOf(game, 1).subjectiveLevel = 1;
+         }
+       },
+       Error(205, kS, 0x06)},
+      {"player without results", kPass, [] { nameTable.AddName(" Z"); }, Error(207, kS, 0x07)},
+      {"player number 0 in game 3", kPass, [&] { badPlayer(3, 0); }, Error(201, kS, 0x01)},
+      {"player number 5001 in game 3", kPass, [&] { badPlayer(3, 5001); },
+       Error(201, kS, 0x01)},
+      {"101 results in game 7", kPass, [] { games[7]->resultCount = 101; },
+       Error(201, kS, 0x03)},
+      {"term in game 2, then player number 0 in game 5", kPass,
+       [&] { overflowingTerm(2, 3); badPlayer(5, 0); }, Error(205, kS, 0x05)},
+      {"player number 0 in game 2, then a term in game 5", kPass,
+       [&] { badPlayer(2, 0); overflowingTerm(5, 3); }, Error(201, kS, 0x01)},
+
+      {"one result in game 4", kStep, [&] { oneResult(4); }, Error(207, kL, 0x0B)},
+      {"no result in game 4", kStep, [] { games[4]->resultCount = 0; }, Error(207, kL, 0x0D)},
+      {"weighted sum 0", kStep, [] { for (int p = 0; p < 8; ++p) P(p).strength = 0; },
+       Error(200, kL, 0x07)},
+      {"games sum", kStep, [] { P(5).gamesPlayed = 32767; }, Error(215, kL, 0x06)},
+      {"weighted term of player 2, then the games sum", kStep,
+       [] { P(1).strength = kMax; P(5).gamesPlayed = 32767; }, Error(205, kL, 0x04)},
+      {"subjective level in game 2", kStep, hugeFactor, Error(205, kL, 0x0C)},
+      {"reference value 0 in game 2", kStep, [] { games[2]->referenceValue = 0; },
+       Error(200, kL, 0x11)},
+      // The relative game values follow all game levels.
+      {"reference value 0 in game 2, then one result in game 5", kStep,
+       [&] { games[2]->referenceValue = 0; oneResult(5); }, Error(207, kL, 0x0B)},
+      {"player number 0 in game 3", kStep, [&] { badPlayer(3, 0); }, Error(201, kL, 0x01)},
+      {"101 results in game 7", kStep, [] { games[7]->resultCount = 101; },
+       Error(201, kL, 0x03)},
+      {"one result in game 3, then player number 0 in game 5", kStep,
+       [&] { oneResult(3); badPlayer(5, 0); }, Error(207, kL, 0x0B)},
+      {"player number 0 in game 3, then one result in game 5", kStep,
+       [&] { badPlayer(3, 0); oneResult(5); }, Error(201, kL, 0x01)},
+
+      {"square of player 5's change", kDeviation, [] { P(4).strength = 0x1p+8200L; },
+       Error(205, kS, 0x09)},
+      {"change of player 5", kDeviation,
+       [] { P(4).strength = kMax; P(4).previousStrength = -kMax; }, Error(205, kS, 0x08)},
+      {"sum of the squares at player 6", kDeviation,
+       [] { P(4).strength = P(5).strength = 0x1.8p+8191L; }, Error(205, kS, 0x0A)},
+  };
+  for (const FaultCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    BuildRunningTournament();
+    c.spoil();
+    ExpectBothWaysAlike(c.phase, c.expected);
+  }
+}
+
+// gamesPlayed of A overflows at its 32768th result, unless a term has
+// overflowed before.
+TEST_F(UncheckedSweepsTest, GamesPlayedOverflowComesAfterAnEarlierFloatingFault) {
+  for (bool termFirst : {false, true}) {
+    SCOPED_TRACE(termFirst);
+    StartTournament();
+    for (int left = 32768; left > 0; left -= kMaxResults) {
+      AddGame(std::vector<ResultLine>(std::min(left, kMaxResults), {1, " A"}));
+    }
+    ComputeReferenceValues();
+    ComputeRelativeResults();
+    if (termFirst) {
+      ResultOf(3, 7).localValue = kMax;
+      ResultOf(3, 7).subjectiveLevel = 2;
+    }
+    ExpectBothWaysAlike(kPass, termFirst ? Error(205, unit::kStrengths, 0x05)
+                                         : Error(215, unit::kStrengths, 0x04));
+  }
+}
+
+// Random tournaments, negative points among them, through several cycles:
+// without a fault both ways agree to the last bit.
+TEST_F(UncheckedSweepsTest, WithoutAFaultBothWaysAgree) {
+  std::mt19937 random(8);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    StartTournament();
+    const int playerNumber = 2 + static_cast<int>(random() % 30);
+    const int gameNumber = 1 + static_cast<int>(random() % 25);
+    for (int k = 0; k < gameNumber; ++k) {
+      std::vector<ResultLine> lines;
+      const int n = 2 + static_cast<int>(random() % (k % 5 == 0 ? 99 : 9));
+      for (int i = 0; i < n; ++i) {
+        const int32_t points = static_cast<int32_t>(random() % 1000) - (round % 4 == 0 ? 200 : 0);
+        lines.push_back({points, Name(static_cast<int>(random() % playerNumber))});
+      }
+      AddGame(lines);
+    }
+    if (ErrorOf([] { ComputeReferenceValues(); ComputeRelativeResults(); })) continue;
+    ExpectBothWaysAlike(kPass, std::nullopt);
+    for (int cycle = 0; cycle < 5; ++cycle) {
+      ExpectBothWaysAlike(kDeviation, std::nullopt);
+      if (ErrorOf(NormalisationFactor)) break;  // a weighted sum of 0
+      ExpectBothWaysAlike(kStep, std::nullopt);
+      ExpectBothWaysAlike(kPass, std::nullopt);
+    }
+  }
+}
+
+}  // namespace
