@@ -16,6 +16,7 @@
 #include "run/file_io.h"
 #include "run/run_sequence.h"
 #include "run/runtime_error.h"
+#include "support/typed_keys.h"
 
 namespace {
 
@@ -203,23 +204,10 @@ class OneFile : public FileSystem {
   std::string bytes_;
 };
 
-struct TypedKeys : Terminal {
-  std::string keys = "MAX\r";
-  std::size_t next = 0;
-  bool HasDisplay() const override { return false; }
-  void Send(std::string_view) override {}
-  void SetLineInput(bool) override {}
-  int ReadByte(int) override {
-    return next < keys.size() ? static_cast<unsigned char>(keys[next++]) : kEndOfInput;
-  }
-  bool BreakPending() override { return false; }
-  void DiscardKeys() override {}
-};
-
 TEST(GenerateResults, ReaderTakesTheMaximalFile) {
   OneFile files(GenerateResults(*PresetShape("maximal"), 1));
   SetFileSystem(&files);
-  TypedKeys keys;
+  TypedKeys keys("MAX\r");
   Console console(keys);
   SetConsole(&console);
   StartUp();

@@ -43,6 +43,7 @@
 #include "run/file_io.h"
 #include "run/run_sequence.h"
 #include "run/runtime_error.h"
+#include "support/typed_keys.h"
 
 // Every allocation of the process is counted, so that the benchmarks can
 // show which phases allocate per line or per field.
@@ -111,30 +112,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files_;
 };
 
-// --- A keyboard that types the base name -----------------------------------
-
-class ScriptedTerminal : public Terminal {
- public:
-  ScriptedTerminal(std::string keys, bool display) : keys_(std::move(keys)), display_(display) {}
-  bool HasDisplay() const override { return display_; }
-  void Send(std::string_view bytes) override { sent_ += bytes.size(); }
-  void SetLineInput(bool) override {}
-  int ReadByte(int) override {
-    if (next_ >= keys_.size()) return kEndOfInput;
-    return static_cast<unsigned char>(keys_[next_++]);
-  }
-  bool BreakPending() override { return false; }
-  void DiscardKeys() override {}
-  std::size_t sent() const { return sent_; }
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-  bool display_;
-  std::size_t sent_ = 0;
-};
-
-// A console for one run, in place while it lives.
+// --- A console for one run, in place while it lives --------------------------
 class RunConsole {
  public:
   RunConsole(const std::string& baseName, bool display)
@@ -145,7 +123,7 @@ class RunConsole {
   std::size_t sent() const { return terminal_.sent(); }
 
  private:
-  ScriptedTerminal terminal_;
+  TypedKeys terminal_;
   Console console_;
 };
 

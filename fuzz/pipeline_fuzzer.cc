@@ -17,22 +17,9 @@
 #include "data/tables.h"
 #include "run/file_io.h"
 #include "run/run_sequence.h"
+#include "support/typed_keys.h"
 
 namespace {
-
-// Types the base name "F" and Enter at the prompt.
-struct ScriptedKeys : Terminal {
-  std::string keys = "F\r";
-  std::size_t next = 0;
-  bool HasDisplay() const override { return false; }
-  void Send(std::string_view) override {}
-  void SetLineInput(bool) override {}
-  int ReadByte(int) override {
-    return next < keys.size() ? static_cast<unsigned char>(keys[next++]) : kEndOfInput;
-  }
-  bool BreakPending() override { return false; }
-  void DiscardKeys() override {}
-};
 
 struct MemoryFiles : FileSystem {
   std::string input;
@@ -106,7 +93,7 @@ void CheckTablesFinite() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   MemoryFiles files;
   files.input.assign(reinterpret_cast<const char*>(data), size);
-  ScriptedKeys keys;
+  TypedKeys keys("F\r");  // the base name and Enter
   Console console(keys);
   SetConsole(&console);
   SetFileSystem(&files);
