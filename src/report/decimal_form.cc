@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,62 +34,131 @@ constexpr int kLastFactor = 9;
 // 10^0 to 10^7, exact.
 constexpr Real kSmallPowers[8] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
 
+// 10^0 to 10^27: 5^27 < 2^64, so each is exact.
+constexpr int kLargestExactPower = 27;
+constexpr Real kExactPowers[kLargestExactPower + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// P = 10^(m mod 8) times the factor of every set bit of m div 8, lowest
+// first, one rounding per product.
+constexpr Real ScaleByFactors(int m) {
+  Real scale = kSmallPowers[m % 8];
+  for (int i = 0; i <= kLastFactor; ++i) {
+    if ((m / 8 >> i & 1) != 0) scale = scale * kScaleFactors[i];
+  }
+  return scale;
+}
+
+// Up to 10^27 every product on the way is itself a power of ten that a real
+// holds exactly, so the table gives the same P as the products.
+constexpr bool ExactPowersAreTheProducts() {
+  for (int m = 0; m <= kLargestExactPower; ++m) {
+    if (kExactPowers[m] != ScaleByFactors(m)) return false;
+  }
+  return true;
+}
+static_assert(ExactPowersAreTheProducts());
+
 // The largest k for which 10^k stays inside the range of a real.
 constexpr int kLargestScale = 4932;
 
+constexpr uint64_t kTenTo17 = 100000000000000000ULL;
 constexpr uint64_t kTenTo18 = 1000000000000000000ULL;
 
-// Rounds to an integer, ties to even (the default rounding mode).
+// The biased exponent of a real, bits 64 to 78 of the ten bytes the x87
+// stores. Read as exactly those two bytes: a wider load that also takes the
+// padding behind them cannot be served from the store that has just written
+// the value and waits for that store to finish.
+int BiasedExponentOf(const Real& value) {
+  unsigned signAndExponent;
+  asm("movzwl 8(%1), %0" : "=r"(signAndExponent) : "r"(&value), "m"(value));
+  return static_cast<int>(signAndExponent & 0x7FFF);
+}
+
+// The 64-bit significand of a real, integer bit included.
+uint64_t SignificandOf(const Real& value) {
+  uint64_t significand;
+  std::memcpy(&significand, &value, sizeof significand);
+  return significand;
+}
+
+constexpr int kExponentBias = 16383;
+
+// Rounds 0 <= value < 2^63 to an integer with the x87 unit's own store as
+// integer, which rounds in the current mode, the default nearest with ties
+// to even: the same as rintl, without the library call.
 uint64_t RoundToInteger(Real value) {
-  return static_cast<uint64_t>(std::rintl(value));
+  int64_t n;
+  asm("fistpll %0" : "=m"(n) : "t"(value) : "st");
+  return static_cast<uint64_t>(n);
+}
+
+// Scaling by 10^k beyond the exact powers, factor by factor. Below about
+// 1e-4915 the whole P would leave the range of a real; there the last
+// factor (10^4096, always present then) is applied to a * P instead of to P.
+Real ScaleGenerally(Real a, int k) {
+  const int magnitude = std::abs(k);
+  const bool lastFactorApart = k > kLargestScale;
+  Real scale = kSmallPowers[magnitude % 8];
+  const int bits = magnitude / 8;
+  for (int i = 0; i <= kLastFactor; ++i) {
+    if ((bits >> i & 1) == 0) continue;
+    if (i == kLastFactor && lastFactorApart) continue;
+    scale = Multiply(scale, kScaleFactors[i], kAtScaleFactor);
+  }
+  Real scaled = k >= 0 ? Multiply(a, scale, kAtScaleUp) : Divide(a, scale, kAtScaleDown);
+  if (lastFactorApart) scaled = Multiply(scaled, kScaleFactors[kLastFactor], kAtLastFactor);
+  return scaled;
 }
 
 }  // namespace
 
 Real DecimalScaleFactor(int i) { return kScaleFactors[i]; }
 
-DecimalForm MakeDecimalForm(Real value) {
-  assert(std::isfinite(value));
-  Real a = std::fabs(value);
-  if (a == 0 || std::fpclassify(a) == FP_SUBNORMAL) return {};
+DecimalDigits MakeDecimalDigits(Real value) {
+  const int biased = BiasedExponentOf(value);
+  assert(biased != 0x7FFF);  // finite
+  // Zero and denormals: biased exponent 0 without the integer bit. (With the
+  // integer bit it is a pseudo-denormal, which weighs 2^-16382 like the
+  // smallest normals.)
+  if (biased == 0 && (SignificandOf(value) >> 63) == 0) return {};
+  const int e2 = (biased == 0 ? 1 : biased) - kExponentBias;
 
-  int e2 = std::ilogb(a);
   // floor(e2 * 19728 / 65536): the shift of a negative product rounds toward
   // minus infinity. The ratio lies just below log10 2, so for some negative
   // e2 the exponent comes out one too high and the digits start with a 0.
   int exponent = (e2 * 19728) >> 16;
-  int k = 17 - exponent;
-  int magnitude = std::abs(k);
+  const int k = 17 - exponent;
+  const Real a = std::fabs(value);
 
-  // P = 10^(|k| mod 8) exactly, then each factor for a set bit of |k| div 8,
-  // lowest first, one rounding per product. Below about 1e-4915 the whole P
-  // would leave the range of a real; there the last factor (10^4096, always
-  // present then) is applied to a * P instead of to P.
-  bool lastFactorApart = k > kLargestScale;
-  Real scale = kSmallPowers[magnitude % 8];
-  int bits = magnitude / 8;
-  for (int i = 0; i <= kLastFactor; ++i) {
-    if ((bits >> i & 1) == 0) continue;
-    if (i == kLastFactor && lastFactorApart) continue;
-    scale = Multiply(scale, kScaleFactors[i], kAtScaleFactor);
+  Real scaled;
+  if (k >= 0 && k <= kLargestExactPower) {
+    scaled = Multiply(a, kExactPowers[k], kAtScaleUp);
+  } else if (k < 0 && k >= -kLargestExactPower) {
+    scaled = Divide(a, kExactPowers[-k], kAtScaleDown);
+  } else {
+    scaled = ScaleGenerally(a, k);
   }
 
-  Real scaled = k >= 0 ? Multiply(a, scale, kAtScaleUp) : Divide(a, scale, kAtScaleDown);
-  if (lastFactorApart) scaled = Multiply(scaled, kScaleFactors[kLastFactor], kAtLastFactor);
-
-  // scaled stays below 10^18.4, well inside 64 bits.
+  // scaled stays below 10^18.4, well below 2^63.
   uint64_t n = RoundToInteger(scaled);
   if (n >= kTenTo18) {
     n = RoundToInteger(Divide(static_cast<Real>(n), 10, kAtTenth));
     ++exponent;
   }
+  assert(n < kTenTo18 && (n >= kTenTo17 / 10));
+  return {n, exponent, false};
+}
 
+DecimalForm MakeDecimalForm(Real value) {
+  const DecimalDigits number = MakeDecimalDigits(value);
   DecimalForm form;
-  form.digits.assign(18, '0');
-  for (int position = 17; position >= 0; --position) {
-    form.digits[static_cast<std::size_t>(position)] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  form.exponent = exponent;
+  if (number.none) return form;
+  char digits[18];
+  WriteEighteenDigits(number.digits, digits);
+  form.digits.assign(digits, 18);
+  form.exponent = number.exponent;
   return form;
 }

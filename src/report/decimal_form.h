@@ -4,6 +4,8 @@
 #define QUIRALEN_REPORT_DECIMAL_FORM_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "run/real.h"
@@ -22,6 +24,10 @@ class DigitString {
   void clear() { length_ = 0; }
   void assign(std::size_t count, char digit) {
     for (std::size_t i = 0; i < count; ++i) digits_[i] = digit;
+    length_ = count;
+  }
+  void assign(const char* digits, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) digits_[i] = digits[i];
     length_ = count;
   }
   void resize(std::size_t count) { length_ = count; }  // only to shrink
@@ -43,6 +49,56 @@ struct DecimalForm {
 
 /// The 18-digit decimal form of |value|; value must be finite.
 DecimalForm MakeDecimalForm(Real value);
+
+/// The same form as a number: its 18 digits are `digits` written with
+/// leading zeros, the first weighing 10^exponent. Zero and denormals give
+/// digits 0 and exponent 0 with `none` set.
+struct DecimalDigits {
+  uint64_t digits = 0;
+  int exponent = 0;
+  bool none = true;
+};
+
+/// The decimal form of |value| as a number; value must be finite.
+DecimalDigits MakeDecimalDigits(Real value);
+
+namespace decimal_digits {
+
+// "00" to "99" back to back.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+inline constexpr DigitPairs kDigitPairs;
+
+inline void WritePair(uint32_t pair, char* out) {
+  std::memcpy(out, kDigitPairs.text + 2 * pair, 2);
+}
+
+inline void WriteEightDigits(uint32_t n, char* out) {
+  const uint32_t high = n / 10000;
+  const uint32_t low = n % 10000;
+  WritePair(high / 100, out);
+  WritePair(high % 100, out + 2);
+  WritePair(low / 100, out + 4);
+  WritePair(low % 100, out + 6);
+}
+
+}  // namespace decimal_digits
+
+/// Writes n (below 10^18) as exactly 18 decimal digits, leading zeros
+/// included, two at a time.
+inline void WriteEighteenDigits(uint64_t n, char* out) {
+  const uint64_t high = n / 100000000;  // below 10^10
+  decimal_digits::WritePair(static_cast<uint32_t>(high / 100000000), out);
+  decimal_digits::WriteEightDigits(static_cast<uint32_t>(high % 100000000), out + 2);
+  decimal_digits::WriteEightDigits(static_cast<uint32_t>(n % 100000000), out + 10);
+}
 
 /// The real nearest to 10^(8 * 2^i) for i = 0 to 9 (10^8 up to 10^4096).
 Real DecimalScaleFactor(int i);

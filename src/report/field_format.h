@@ -3,17 +3,53 @@
 #ifndef QUIRALEN_REPORT_FIELD_FORMAT_H_
 #define QUIRALEN_REPORT_FIELD_FORMAT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "run/real.h"
 
+/// The text of one field, held in place up to 64 characters and only
+/// beyond that on the heap: every field the program writes fits in place.
+class FieldText {
+ public:
+  /// The longest text held in place.
+  static constexpr std::size_t kInPlace = 64;
+  /// An in-place text has this much room, so that it can be built with
+  /// copies of fixed size that run on behind its end.
+  static constexpr std::size_t kInPlaceRoom = 2 * kInPlace;
+
+  std::string_view view() const {
+    return {length_ <= kInPlace ? inPlace_ : onHeap_.data(), length_};
+  }
+  operator std::string_view() const { return view(); }
+  /// Room for `length` characters, to be filled by the caller; kInPlaceRoom
+  /// characters when the text is held in place.
+  char* Resize(std::size_t length) {
+    length_ = length;
+    if (length <= kInPlace) return inPlace_;
+    onHeap_.resize(length);
+    return onHeap_.data();
+  }
+
+ private:
+  char inPlace_[kInPlaceRoom];
+  std::size_t length_ = 0;
+  std::string onHeap_;
+};
+
 /// A real in a fixed-point field of `width` with `decimals` decimals, from its
 /// 18-digit decimal form rounded half up; the exponent form from 10^36 on.
-std::string FormatReal(Real value, int16_t width, int16_t decimals);
+FieldText RealField(Real value, int16_t width, int16_t decimals);
 
 /// An integer right-aligned in at least `width` columns.
+FieldText IntegerField(int32_t value, int16_t width);
+
+/// RealField as a string.
+std::string FormatReal(Real value, int16_t width, int16_t decimals);
+
+/// IntegerField as a string.
 std::string FormatInteger(int32_t value, int16_t width);
 
 /// width - 1 blanks and then c; c alone for a width of 0 or 1.

@@ -12,7 +12,7 @@ void TextFile::Create(const std::string& name) {
   file_ = TheFileSystem().Create(name);
 }
 
-void TextFile::Write(std::string_view bytes) {
+void TextFile::WriteFillingBlocks(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t room = kBufferSize - count_;
     std::size_t take = std::min(room, bytes.size());
@@ -32,8 +32,6 @@ void TextFile::WriteRepeated(char byte, std::size_t count) {
     if (count_ == kBufferSize) WriteBlock();
   }
 }
-
-void TextFile::WriteLineEnd() { Write("\r\n"); }
 
 void TextFile::Close() {
   assert(IsOpen());

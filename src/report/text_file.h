@@ -4,6 +4,7 @@
 #define QUIRALEN_REPORT_TEXT_FILE_H_
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,11 +21,19 @@ class TextFile {
   void Create(const std::string& name);
   /// Appends bytes; every full buffer is written out as one block (101 when
   /// the file takes fewer bytes, 150 and up for a device fault).
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) {
+    // Most fields fit in the room that is left without filling the buffer.
+    if (bytes.size() < kBufferSize - count_) {
+      std::memcpy(buffer_ + count_, bytes.data(), bytes.size());
+      count_ += bytes.size();
+      return;
+    }
+    WriteFillingBlocks(bytes);
+  }
   /// Appends `count` copies of one byte.
   void WriteRepeated(char byte, std::size_t count);
   /// Appends CR LF.
-  void WriteLineEnd();
+  void WriteLineEnd() { Write("\r\n"); }
   /// Writes what is left in the buffer and closes the file (101, 150 and up).
   void Close();
   /// True between Create and Close.
@@ -37,6 +46,7 @@ class TextFile {
   void Abandon();
 
  private:
+  void WriteFillingBlocks(std::string_view bytes);
   void WriteBlock();
 
   std::unique_ptr<OutputFile> file_;
