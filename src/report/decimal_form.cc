@@ -67,16 +67,6 @@ constexpr int kLargestScale = 4932;
 constexpr uint64_t kTenTo17 = 100000000000000000ULL;
 constexpr uint64_t kTenTo18 = 1000000000000000000ULL;
 
-// The biased exponent of a real, bits 64 to 78 of the ten bytes the x87
-// stores. Read as exactly those two bytes: a wider load that also takes the
-// padding behind them cannot be served from the store that has just written
-// the value and waits for that store to finish.
-int BiasedExponentOf(const Real& value) {
-  unsigned signAndExponent;
-  asm("movzwl 8(%1), %0" : "=r"(signAndExponent) : "r"(&value), "m"(value));
-  return static_cast<int>(signAndExponent & 0x7FFF);
-}
-
 // The 64-bit significand of a real, integer bit included.
 uint64_t SignificandOf(const Real& value) {
   uint64_t significand;
@@ -118,7 +108,7 @@ Real ScaleGenerally(Real a, int k) {
 Real DecimalScaleFactor(int i) { return kScaleFactors[i]; }
 
 DecimalDigits MakeDecimalDigits(Real value) {
-  const int biased = BiasedExponentOf(value);
+  const int biased = static_cast<int>(SignAndExponentOf(value) & 0x7FFF);
   assert(biased != 0x7FFF);  // finite
   // Zero and denormals: biased exponent 0 without the integer bit. (With the
   // integer bit it is a pseudo-denormal, which weighs 2^-16382 like the

@@ -59,6 +59,17 @@ struct DecimalDigits {
   bool none = true;
 };
 
+/// The sign bit (0x8000) and the biased exponent of a real, bits 64 to 79
+/// of the ten bytes the x87 stores. Read as exactly those two bytes: a wider
+/// load that also takes the padding behind them cannot be served from the
+/// store that has just written the value, and waits for that store to
+/// finish.
+inline unsigned SignAndExponentOf(const Real& value) {
+  unsigned signAndExponent;
+  asm("movzwl 8(%1), %0" : "=r"(signAndExponent) : "r"(&value), "m"(value));
+  return signAndExponent;
+}
+
 /// The decimal form of |value| as a number; value must be finite.
 DecimalDigits MakeDecimalDigits(Real value);
 

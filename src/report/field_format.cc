@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 #include "report/decimal_form.h"
@@ -10,44 +9,76 @@
 namespace {
 
 constexpr int kDigits = 18;
+constexpr int kInPlace = static_cast<int>(FieldText::kInPlace);
 
-// How many digits of the string and the zeros beyond it are held while a
-// field is built; the in-place fields take at most 16 decimals.
+// The digit string and the zeros beyond it, as far as the general field
+// copies them.
 constexpr int kDigitsHeld = 64;
+// Fields built in place take at most 16 decimals; their digits go in front
+// of zeros that reach past the longest of them: 37 integer digits (the
+// rounding may carry 10^36 - 1 up to 10^36), the point and 16 decimals.
 constexpr int kFastDecimals = 16;
-// The integer digits are copied as one block that covers the largest
-// integer part, 37 digits (the rounding may carry 10^36 - 1 up to 10^36).
-constexpr int kIntegerCopy = 40;
-static_assert(kIntegerCopy <= kDigitsHeld);
-// The furthest an in-place copy writes: blanks, sign, 37 digits, the point
-// and 16 decimals, or the integer block.
-static_assert(FieldText::kInPlace + 1 + 37 + 1 + kFastDecimals <= FieldText::kInPlaceRoom);
-static_assert(FieldText::kInPlace + 1 + kIntegerCopy <= FieldText::kInPlaceRoom);
+constexpr int kZeroFill = 56;
+static_assert(kZeroFill >= 37 + 1 + kFastDecimals && kZeroFill >= 2 + kFastDecimals + kDigits);
+// The furthest the in-place writes reach: the blanks, the sign, the zeros.
+static_assert(kInPlace + 1 + kZeroFill <= FieldText::kInPlaceRoom);
 
-constexpr char kZeros[kDigits + 1] = "000000000000000000";
+constexpr int kExponentFormLength = 26;
 
-// Blanks in front of a text of `length` characters up to the width; a
-// longer text stays whole. Returns where the text goes.
-char* PadToWidth(FieldText& field, int length, int16_t width) {
-  const int total = std::max(length, static_cast<int>(width));
-  char* out = field.Resize(static_cast<std::size_t>(total));
-  std::memset(out, ' ', static_cast<std::size_t>(total - length));
-  return out + (total - length);
+// Half a unit of the last digit kept, for 0 to 17 digits kept.
+constexpr uint64_t kHalfUnits[kDigits] = {
+    500000000000000000ULL, 50000000000000000ULL, 5000000000000000ULL, 500000000000000ULL,
+    50000000000000ULL,     5000000000000ULL,     500000000000ULL,     50000000000ULL,
+    5000000000ULL,         500000000ULL,         50000000ULL,         5000000ULL,
+    500000ULL,             50000ULL,             5000ULL,             500ULL,
+    50ULL,                 5ULL};
+constexpr uint64_t kTenTo17 = 100000000000000000ULL;
+constexpr uint64_t kTenTo18 = 1000000000000000000ULL;
+
+// The digit string of a fixed-point field as a number, rounded for the
+// field's decimals.
+struct RoundedDigits {
+  uint64_t digits;
+  int exponent;
+};
+
+// Half up on the 18-digit form at the last decimal shown: the field shows
+// the first `kept` digits, and one is added to them when the first digit cut
+// off is 5 or more. Adding half a unit of the last kept digit does just
+// that: it carries into the kept digits exactly when the first digit cut off
+// is 5 or more, whatever follows it, and nines that overflow become zeros.
+// The digits behind the kept ones are left as they come: no field shows
+// them. A carry past the first digit leaves "1" one place higher. Zero and
+// denormals (no digits) count as 18 zeros: they show the same.
+RoundedDigits RoundForField(const DecimalDigits& form, int d) {
+  uint64_t n = form.digits;
+  int e = form.exponent;
+  const int kept = d + e + 1;
+  if (kept < 0) {
+    n = 0;
+  } else if (kept < kDigits) {
+    n += kHalfUnits[kept];
+    if (n >= kTenTo18) {
+      n = kTenTo17;
+      ++e;
+    }
+  }
+  return {n, e};
 }
 
-// `count` digits of the string from `from` on; positions beyond the digits
-// held are zeros.
-char* CopyDigits(char* out, const char* digits, int from, int count) {
-  const int held = std::clamp(kDigitsHeld - from, 0, count);
-  std::memcpy(out, digits + from, static_cast<std::size_t>(held));
-  std::memset(out + held, '0', static_cast<std::size_t>(count - held));
-  return out + count;
+// Integer digits of a fixed-point field: "0" below 1.
+int IntegerDigits(int e) { return e < 0 ? 1 : e + 1; }
+
+// Sign, integer digits, and a point with d decimals.
+int FixedLength(bool negative, int e, int d) {
+  return (negative ? 1 : 0) + IntegerDigits(e) + (d > 0 ? 1 + d : 0);
 }
 
-// From 10^36 on: sign or blank, d.ddddddddddddddddd, "E+" and four digits.
-void ExponentForm(FieldText& field, bool negative, const DecimalDigits& form, int16_t width) {
-  constexpr int kLength = 26;
-  char* out = PadToWidth(field, kLength, width);
+// From 10^36 on: sign or blank, d.ddddddddddddddddd, "E+" and four digits,
+// behind the blanks up to `total`.
+void PutExponentForm(char* out, bool negative, const DecimalDigits& form, int total) {
+  std::memset(out, ' ', static_cast<std::size_t>(total - kExponentFormLength));
+  out += total - kExponentFormLength;
   char digits[kDigits];
   WriteEighteenDigits(form.digits, digits);
   out[0] = negative ? '-' : ' ';
@@ -61,110 +92,166 @@ void ExponentForm(FieldText& field, bool negative, const DecimalDigits& form, in
   for (int i = 25; i >= 22; --i, e /= 10) out[i] = static_cast<char>('0' + e % 10);
 }
 
+// `count` digits of the string from `from` on; positions beyond the digits
+// held are zeros.
+char* CopyDigits(char* out, const char* digits, int from, int count) {
+  const int held = std::clamp(kDigitsHeld - from, 0, count);
+  std::memcpy(out, digits + from, static_cast<std::size_t>(held));
+  std::memset(out + held, '0', static_cast<std::size_t>(count - held));
+  return out + count;
+}
+
+// A fixed-point field of any width and decimals, a piece at a time, into
+// exactly `total` characters.
+void PutFixedField(char* out, bool negative, const RoundedDigits& rounded, int d, int total) {
+  char digits[kDigitsHeld];
+  WriteEighteenDigits(rounded.digits, digits);
+  std::memset(digits + kDigits, '0', kDigitsHeld - kDigits);
+  const int e = rounded.exponent;
+  const int length = FixedLength(negative, e, d);
+  std::memset(out, ' ', static_cast<std::size_t>(total - length));
+  out += total - length;
+  if (negative) *out++ = '-';
+  if (e < 0) {
+    *out++ = '0';
+  } else {
+    out = CopyDigits(out, digits, 0, IntegerDigits(e));
+  }
+  if (d > 0) {
+    *out++ = '.';
+    if (e < 0) {
+      // Below 1 first the zeros down to the place of digit 0.
+      const int zeros = std::min(-e - 1, d);
+      std::memset(out, '0', static_cast<std::size_t>(zeros));
+      CopyDigits(out + zeros, digits, 0, d - zeros);
+    } else {
+      CopyDigits(out, digits, IntegerDigits(e), d);
+    }
+  }
+}
+
+// The same for at most 64 characters and 16 decimals, each digit pair
+// stored once, straight where it shows: blanks, then zeros, then the pairs
+// over them, the ones behind the point one place further on. What lands
+// behind the field's end is cut by its length; the room behind it takes it.
+void PutShortFixedField(char* out, bool negative, const RoundedDigits& rounded, int d,
+                        int total) {
+  const int e = rounded.exponent;
+  std::memset(out, ' ', FieldText::kInPlace);
+  char* text = out + (total - FixedLength(negative, e, d));
+  if (negative) *text++ = '-';
+  std::memset(text, '0', kZeroFill);
+
+  // Digit i goes to text + first + i, one further when i > last (the last
+  // integer digit); below 1 the point and the leading zeros come first.
+  int first = 0;
+  int last = e;
+  if (e < 0) {
+    text[1] = '.';
+    first = 2 + std::min(-e - 1, d);
+    last = kDigits;
+  }
+  const uint64_t n = rounded.digits;
+  const uint64_t high = n / 100000000;  // below 10^10
+  uint32_t pairs[kDigits / 2];
+  pairs[0] = static_cast<uint32_t>(high / 100000000);
+  for (int part = 0; part < 2; ++part) {
+    const uint32_t eight = static_cast<uint32_t>(part == 0 ? high % 100000000 : n % 100000000);
+    const uint32_t upper = eight / 10000;
+    const uint32_t lower = eight % 10000;
+    pairs[1 + 4 * part] = upper / 100;
+    pairs[2 + 4 * part] = upper % 100;
+    pairs[3 + 4 * part] = lower / 100;
+    pairs[4 + 4 * part] = lower % 100;
+  }
+  for (int p = 0; p < kDigits / 2; ++p) {
+    const int i = 2 * p;
+    decimal_digits::WritePair(pairs[p], text + first + i + (i > last ? 1 : 0));
+  }
+  if (e >= 0) {
+    // A pair split by the point: its second digit goes behind the point.
+    if (last < kDigits - 1 && last % 2 == 0) {
+      text[last + 2] = decimal_digits::kDigitPairs.text[2 * pairs[last / 2] + 1];
+    }
+    if (d > 0) text[last + 1] = '.';
+  }
+}
+
+bool SignBit(const Real& value) { return (SignAndExponentOf(value) & 0x8000) != 0; }
+
+// The program never asks for negative decimals; they are taken as none.
+int DecimalsShown(int16_t decimals) { return decimals > 0 ? decimals : 0; }
+
 }  // namespace
+
+std::size_t PutRealField(char* out, Real value, int16_t width, int16_t decimals) {
+  const bool negative = SignBit(value);
+  const int d = DecimalsShown(decimals);
+  const DecimalDigits form = MakeDecimalDigits(value);
+  if (form.exponent >= 36) {
+    const int total = std::max(kExponentFormLength, static_cast<int>(width));
+    if (total > kInPlace) return 0;
+    PutExponentForm(out, negative, form, total);
+    return static_cast<std::size_t>(total);
+  }
+  if (d > kFastDecimals) return 0;
+  const RoundedDigits rounded = RoundForField(form, d);
+  const int total = std::max(FixedLength(negative, rounded.exponent, d), static_cast<int>(width));
+  if (total > kInPlace) return 0;
+  PutShortFixedField(out, negative, rounded, d, total);
+  return static_cast<std::size_t>(total);
+}
 
 FieldText RealField(Real value, int16_t width, int16_t decimals) {
   FieldText field;
-  const bool negative = std::signbit(value);
-  // The program never asks for negative decimals; they are taken as none.
-  const int d = decimals > 0 ? decimals : 0;
-
+  const std::size_t length = PutRealField(field.Resize(FieldText::kInPlace), value, width, decimals);
+  if (length != 0) {
+    field.Resize(length);
+    return field;
+  }
+  const bool negative = SignBit(value);
+  const int d = DecimalsShown(decimals);
   const DecimalDigits form = MakeDecimalDigits(value);
   if (form.exponent >= 36) {
-    ExponentForm(field, negative, form, width);
+    const int total = std::max(kExponentFormLength, static_cast<int>(width));
+    PutExponentForm(field.Resize(static_cast<std::size_t>(total)), negative, form, total);
     return field;
   }
-
-  // The digit string and the zeros beyond it, as far as any field in place
-  // reaches. Zero and denormals (no digits) count as 18 zeros: they show
-  // the same.
-  char digits[kDigitsHeld];
-  WriteEighteenDigits(form.digits, digits);
-  std::memset(digits + kDigits, '0', kDigitsHeld - kDigits);
-
-  // Half up on the 18-digit form at the last decimal shown: the first
-  // `kept` digits stay, the rest become zeros, and one is added when the
-  // first digit cut off is 5 or more. Nines that overflow become zeros; a
-  // carry past the first digit leaves "1" one place higher.
-  int e = form.exponent;
-  const int kept = d + e + 1;
-  if (kept < 0) {
-    std::memset(digits, '0', kDigits);
-  } else if (kept < kDigits) {
-    const bool roundUp = digits[kept] >= '5';
-    std::memcpy(digits + kept, kZeros, kDigits);
-    if (roundUp) {
-      int i = kept - 1;
-      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-      if (i < 0) {
-        digits[0] = '1';
-        ++e;
-      } else {
-        ++digits[i];
-      }
-    }
-  }
-
-  // Sign, integer digits ("0" below 1), and a point with d decimals: below
-  // 1 first the zeros down to the place of digit 0, then the digits.
-  const int integerDigits = e < 0 ? 1 : e + 1;
-  const int length = (negative ? 1 : 0) + integerDigits + (d > 0 ? 1 + d : 0);
-  const int total = std::max(length, static_cast<int>(width));
-  char* out = field.Resize(static_cast<std::size_t>(total));
-
-  if (total > static_cast<int>(FieldText::kInPlace) || d > kFastDecimals) {
-    // Any width and decimals, a piece at a time.
-    std::memset(out, ' ', static_cast<std::size_t>(total - length));
-    out += total - length;
-    if (negative) *out++ = '-';
-    if (e < 0) {
-      *out++ = '0';
-    } else {
-      out = CopyDigits(out, digits, 0, integerDigits);
-    }
-    if (d > 0) {
-      *out++ = '.';
-      if (e < 0) {
-        const int zeros = std::min(-e - 1, d);
-        std::memset(out, '0', static_cast<std::size_t>(zeros));
-        CopyDigits(out + zeros, digits, 0, d - zeros);
-      } else {
-        CopyDigits(out, digits, integerDigits, d);
-      }
-    }
-    return field;
-  }
-
-  // In place, with copies of fixed size: each runs on behind the text's
-  // end, into the room behind it, and the next piece or the length cuts it.
-  // At most 37 integer digits and 16 decimals reach digit 53.
-  static_assert(kDigitsHeld >= 37 + kFastDecimals);
-  std::memset(out, ' ', FieldText::kInPlace);
-  char* text = out + (total - length);
-  if (negative) *text++ = '-';
-  if (e < 0) {
-    text[0] = '0';
-    if (d > 0) {
-      text[1] = '.';
-      std::memset(text + 2, '0', kFastDecimals);
-      std::memcpy(text + 2 + std::min(-e - 1, d), digits, kFastDecimals);
-    }
-  } else {
-    std::memcpy(text, digits, kIntegerCopy);
-    if (d > 0) {
-      text[integerDigits] = '.';
-      std::memcpy(text + integerDigits + 1, digits + integerDigits, kFastDecimals);
-    }
-  }
+  const RoundedDigits rounded = RoundForField(form, d);
+  const int total = std::max(FixedLength(negative, rounded.exponent, d), static_cast<int>(width));
+  PutFixedField(field.Resize(static_cast<std::size_t>(total)), negative, rounded, d, total);
   return field;
+}
+
+std::size_t PutIntegerField(char* out, int32_t value, int16_t width) {
+  // The digits are counted first, so that they can go straight behind the
+  // blanks.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  int length = value < 0 ? 2 : 1;
+  while (magnitude >= 10) {
+    magnitude /= 10;
+    ++length;
+  }
+  const int total = std::max(length, static_cast<int>(width));
+  if (total > kInPlace) return 0;
+  std::memset(out, ' ', FieldText::kInPlace);
+  std::to_chars(out + (total - length), out + total, value);
+  return static_cast<std::size_t>(total);
 }
 
 FieldText IntegerField(int32_t value, int16_t width) {
   FieldText field;
+  const std::size_t length = PutIntegerField(field.Resize(FieldText::kInPlace), value, width);
+  if (length != 0) {
+    field.Resize(length);
+    return field;
+  }
   char text[12];  // "-2147483648" is 11 characters
-  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  const int length = static_cast<int>(end - text);
-  std::memcpy(PadToWidth(field, length, width), text, static_cast<std::size_t>(length));
+  const int digits = static_cast<int>(std::to_chars(text, text + sizeof text, value).ptr - text);
+  const int total = std::max(digits, static_cast<int>(width));
+  char* out = field.Resize(static_cast<std::size_t>(total));
+  std::memset(out, ' ', static_cast<std::size_t>(total - digits));
+  std::memcpy(out + (total - digits), text, static_cast<std::size_t>(digits));
   return field;
 }
 

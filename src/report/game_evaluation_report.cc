@@ -28,19 +28,19 @@ static_assert(kColumnHeader.size() == 40);
 void WriteResultLine(const GameRecord& game, int16_t r) {
   CheckIndex(r, 1, kMaxResults, kAtResultIndex);
   const ResultRecord& result = ResultAt(game, r);
-  reportFile.Write(IntegerField(r, 3));
+  reportFile.WriteInteger(r, 3);
   reportFile.Write(".) ");
   std::string_view name = nameTable.GetName(result.playerId).substr(0, kMaxTextLength);
   reportFile.Write(name);
   reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
-  reportFile.Write(IntegerField(result.points, 7));
-  reportFile.Write(RealField(Multiply(result.localValue, 100, kAtLocalValue), 8, 1));
+  reportFile.WriteInteger(result.points, 7);
+  reportFile.WriteReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1);
   reportFile.Write(" %");
-  reportFile.Write(RealField(result.subjectiveLevel, 11, 5));
+  reportFile.WriteReal(result.subjectiveLevel, 11, 5);
   // What this result added to the player's absolute in the last strength
   // pass; formed anew here, never stored.
   Real rankingPoints = Multiply(result.localValue, result.subjectiveLevel, kAtRankingPoints);
-  reportFile.Write(RealField(rankingPoints, 12, 5));
+  reportFile.WriteReal(rankingPoints, 12, 5);
   reportFile.WriteLineEnd();
 }
 
@@ -70,19 +70,18 @@ void WriteGameEvaluation(int16_t game) {
 
   reportFile.Write(kIndent);
   reportFile.Write("Partieniveau:        ");
-  reportFile.Write(RealField(Multiply(record.gameLevel, 100, kAtGameLevel), 10, 1));
+  reportFile.WriteReal(Multiply(record.gameLevel, 100, kAtGameLevel), 10, 1);
   reportFile.Write(" %");
   reportFile.WriteLineEnd();
 
   reportFile.Write(kIndent);
   reportFile.Write("Referenzwert:        ");
-  reportFile.Write(RealField(record.referenceValue, 10, 1));
+  reportFile.WriteReal(record.referenceValue, 10, 1);
   reportFile.WriteLineEnd();
 
   reportFile.Write(kIndent);
   reportFile.Write("Relativer Spielwert: ");
-  reportFile.Write(
-      RealField(Multiply(record.relativeGameValue, 100, kAtRelativeGameValue), 10, 1));
+  reportFile.WriteReal(Multiply(record.relativeGameValue, 100, kAtRelativeGameValue), 10, 1);
   reportFile.Write(" %");
   reportFile.WriteLineEnd();
 

@@ -110,21 +110,21 @@ void WriteHtmlRankingRow(int16_t place) {
   CheckIndex(place, 1, kMaxPlayers, kAtPlace);
   const PlayerRecord& player = PlayerAt(place);
   reportFile.Write(" <tr><td>");
-  reportFile.Write(IntegerField(place, 0));
+  reportFile.WriteInteger(place, 0);
   reportFile.Write(".</td><td class=\"name\">");
   EscapeInto(nameTable.GetName(player.nameId).substr(0, kMaxTextLength), escapedName);
   reportFile.Write(escapedName);
   reportFile.Write("</td><td>");
-  reportFile.Write(RealField(player.absolute, 6, 4));
+  reportFile.WriteReal(player.absolute, 6, 4);
   reportFile.Write("</td><td>");
   Real average = Divide(player.absolute, static_cast<Real>(player.gamesPlayed), kAtAverage);
-  reportFile.Write(RealField(average, 6, 4));
+  reportFile.WriteReal(average, 6, 4);
   reportFile.Write("</td><td>");
-  reportFile.Write(IntegerField(player.gamesPlayed, 0));
+  reportFile.WriteInteger(player.gamesPlayed, 0);
   reportFile.Write(" / ");
-  reportFile.Write(RealField(player.participationFactor, 5, 3));
+  reportFile.WriteReal(player.participationFactor, 5, 3);
   reportFile.Write("</td><td>");
-  reportFile.Write(RealField(player.rating, 6, 4));
+  reportFile.WriteReal(player.rating, 6, 4);
   reportFile.Write("</td></tr>");
   reportFile.WriteLineEnd();
 }

@@ -46,19 +46,19 @@ void WriteRankingList() {
 void WriteRankingLine(int16_t place) {
   CheckIndex(place, 1, kMaxPlayers, kAtPlace);
   const PlayerRecord& player = PlayerAt(place);
-  reportFile.Write(IntegerField(place, 4));
+  reportFile.WriteInteger(place, 4);
   reportFile.Write(".)");
   // After the sort only nameId still designates the player's name.
   std::string_view name = nameTable.GetName(player.nameId).substr(0, kMaxTextLength);
   reportFile.Write(name);
   reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
-  reportFile.Write(RealField(player.absolute, 10, 4));
+  reportFile.WriteReal(player.absolute, 10, 4);
   // The average is formed anew, not read from strength.
   Real average = Divide(player.absolute, static_cast<Real>(player.gamesPlayed), kAtAverage);
-  reportFile.Write(RealField(average, 9, 4));
-  reportFile.Write(IntegerField(player.gamesPlayed, 5));
+  reportFile.WriteReal(average, 9, 4);
+  reportFile.WriteInteger(player.gamesPlayed, 5);
   reportFile.Write(" /");
-  reportFile.Write(RealField(player.participationFactor, 6, 3));
-  reportFile.Write(RealField(player.rating, 9, 4));
+  reportFile.WriteReal(player.participationFactor, 6, 3);
+  reportFile.WriteReal(player.rating, 9, 4);
   reportFile.WriteLineEnd();
 }

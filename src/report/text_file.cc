@@ -49,6 +49,18 @@ void TextFile::Abandon() {
   count_ = 0;
 }
 
+// The first block goes out and the bytes behind it (a part of a field)
+// move to the front. As in WriteBlock the buffer is emptied before the
+// write: when it fails, the bytes behind the block are lost with it.
+void TextFile::WriteFullBlock() {
+  assert(IsOpen() && count_ >= kBufferSize && count_ - kBufferSize <= FieldText::kInPlace);
+  const std::size_t rest = count_ - kBufferSize;
+  count_ = 0;
+  file_->Write(buffer_, kBufferSize);
+  std::memcpy(buffer_, buffer_ + kBufferSize, rest);
+  count_ = rest;
+}
+
 // The buffer is emptied before the write, so that a failed block is lost as
 // a whole and never written twice.
 void TextFile::WriteBlock() {

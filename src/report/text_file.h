@@ -4,12 +4,15 @@
 #define QUIRALEN_REPORT_TEXT_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "report/field_format.h"
 #include "run/file_io.h"
+#include "run/real.h"
 
 /// A text output file with its 128-byte buffer.
 class TextFile {
@@ -30,6 +33,25 @@ class TextFile {
     }
     WriteFillingBlocks(bytes);
   }
+  /// Appends a real field (FormatReal), built straight into the buffer.
+  void WriteReal(Real value, int16_t width, int16_t decimals) {
+    const std::size_t length = PutRealField(buffer_ + count_, value, width, decimals);
+    if (length == 0) [[unlikely]] {
+      Write(RealField(value, width, decimals));
+      return;
+    }
+    TakeField(length);
+  }
+  /// Appends an integer field (FormatInteger), built straight into the
+  /// buffer.
+  void WriteInteger(int32_t value, int16_t width) {
+    const std::size_t length = PutIntegerField(buffer_ + count_, value, width);
+    if (length == 0) [[unlikely]] {
+      Write(IntegerField(value, width));
+      return;
+    }
+    TakeField(length);
+  }
   /// Appends `count` copies of one byte.
   void WriteRepeated(char byte, std::size_t count);
   /// Appends CR LF.
@@ -46,11 +68,20 @@ class TextFile {
   void Abandon();
 
  private:
+  // A field built behind the buffered bytes joins them; a full block goes
+  // out at once.
+  void TakeField(std::size_t length) {
+    count_ += length;
+    if (count_ >= kBufferSize) WriteFullBlock();
+  }
   void WriteFillingBlocks(std::string_view bytes);
+  void WriteFullBlock();
   void WriteBlock();
 
   std::unique_ptr<OutputFile> file_;
-  char buffer_[kBufferSize];
+  // Behind the block, room for a field built in place; what runs past the
+  // block's end moves to the front once the block is written.
+  char buffer_[kBufferSize + FieldText::kInPlaceRoom];
   std::size_t count_ = 0;
 };
 
