@@ -107,7 +107,7 @@ Real ScaleGenerally(Real a, int k) {
 
 Real DecimalScaleFactor(int i) { return kScaleFactors[i]; }
 
-DecimalDigits MakeDecimalDigits(Real value) {
+DecimalDigits MakeDecimalDigits(const Real& value) {
   const int biased = static_cast<int>(SignAndExponentOf(value) & 0x7FFF);
   assert(biased != 0x7FFF);  // finite
   // Zero and denormals: biased exponent 0 without the integer bit. (With the

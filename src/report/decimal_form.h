@@ -71,7 +71,7 @@ inline unsigned SignAndExponentOf(const Real& value) {
 }
 
 /// The decimal form of |value| as a number; value must be finite.
-DecimalDigits MakeDecimalDigits(Real value);
+DecimalDigits MakeDecimalDigits(const Real& value);
 
 namespace decimal_digits {
 

@@ -184,7 +184,7 @@ int DecimalsShown(int16_t decimals) { return decimals > 0 ? decimals : 0; }
 
 }  // namespace
 
-std::size_t PutRealField(char* out, Real value, int16_t width, int16_t decimals) {
+std::size_t PutRealField(char* out, const Real& value, int16_t width, int16_t decimals) {
   const bool negative = SignBit(value);
   const int d = DecimalsShown(decimals);
   const DecimalDigits form = MakeDecimalDigits(value);
@@ -202,7 +202,7 @@ std::size_t PutRealField(char* out, Real value, int16_t width, int16_t decimals)
   return static_cast<std::size_t>(total);
 }
 
-FieldText RealField(Real value, int16_t width, int16_t decimals) {
+FieldText RealField(const Real& value, int16_t width, int16_t decimals) {
   FieldText field;
   const std::size_t length = PutRealField(field.Resize(FieldText::kInPlace), value, width, decimals);
   if (length != 0) {
@@ -235,7 +235,21 @@ std::size_t PutIntegerField(char* out, int32_t value, int16_t width) {
   const int total = std::max(length, static_cast<int>(width));
   if (total > kInPlace) return 0;
   std::memset(out, ' ', FieldText::kInPlace);
-  std::to_chars(out + (total - length), out + total, value);
+  // From the last digit back, two at a time.
+  char* text = out + total;
+  magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  while (magnitude >= 100) {
+    text -= 2;
+    decimal_digits::WritePair(magnitude % 100, text);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    text -= 2;
+    decimal_digits::WritePair(magnitude, text);
+  } else {
+    *--text = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) *--text = '-';
   return static_cast<std::size_t>(total);
 }
 

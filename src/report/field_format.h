@@ -41,7 +41,7 @@ class FieldText {
 
 /// A real in a fixed-point field of `width` with `decimals` decimals, from its
 /// 18-digit decimal form rounded half up; the exponent form from 10^36 on.
-FieldText RealField(Real value, int16_t width, int16_t decimals);
+FieldText RealField(const Real& value, int16_t width, int16_t decimals);
 
 /// An integer right-aligned in at least `width` columns.
 FieldText IntegerField(int32_t value, int16_t width);
@@ -49,7 +49,7 @@ FieldText IntegerField(int32_t value, int16_t width);
 /// Writes the real field at `out`, which has room for kInPlaceRoom
 /// characters, and gives its length, when it is at most kInPlace long; for
 /// a longer field gives 0 (what it wrote then is of no use).
-std::size_t PutRealField(char* out, Real value, int16_t width, int16_t decimals);
+std::size_t PutRealField(char* out, const Real& value, int16_t width, int16_t decimals);
 
 /// The same for an integer field.
 std::size_t PutIntegerField(char* out, int32_t value, int16_t width);

@@ -34,7 +34,7 @@ class TextFile {
     WriteFillingBlocks(bytes);
   }
   /// Appends a real field (FormatReal), built straight into the buffer.
-  void WriteReal(Real value, int16_t width, int16_t decimals) {
+  void WriteReal(const Real& value, int16_t width, int16_t decimals) {
     const std::size_t length = PutRealField(buffer_ + count_, value, width, decimals);
     if (length == 0) [[unlikely]] {
       Write(RealField(value, width, decimals));

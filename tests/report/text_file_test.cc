@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/field_format.h"
 #include "run/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/piped_run.h"
@@ -79,6 +80,58 @@ TEST(TextFile, AFullDiskKeepsOnlyTheBlocksWrittenBefore) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(text.substr(0, 128), fs.Contents("T.LST"));
   }
+}
+
+// Fields built in the buffer's room join the buffered bytes as if written
+// as text: at every offset before a block's end, wide ones too, and the
+// long ones that are built apart.
+TEST(TextFile, FieldsBuiltInTheBufferAreWrittenLikeTheirText) {
+  struct Field {
+    bool real;
+    Real value;
+    int16_t width, decimals;
+  };
+  const Field kFields[] = {
+      {true, 87.35L, 8, 1},   {true, -0.00004L, 13, 8}, {true, 1e36L, 64, 2},
+      {true, 1e36L, 65, 2},   {true, 2.5L, 64, 3},      {true, 2.5L, 100, 3},
+      {true, 1e30L, 10, 16},  {true, 1e30L, 10, 17},    {false, -2147483647 - 1, 0, 0},
+      {false, 42, 64, 0},     {false, 42, 65, 0},       {false, 7, 3, 0},
+  };
+  for (const Field& field : kFields) {
+    const std::string text = field.real ? FormatReal(field.value, field.width, field.decimals)
+                                        : FormatInteger(static_cast<int32_t>(field.value), field.width);
+    for (std::size_t offset = 0; offset < TextFile::kBufferSize; ++offset) {
+      SCOPED_TRACE(text + " after " + std::to_string(offset));
+      FakeFileSystem fs;
+      TextFile file;
+      file.Create("T.PAR");
+      const std::string before = Bytes(offset);
+      file.Write(before);
+      if (field.real) {
+        file.WriteReal(field.value, field.width, field.decimals);
+      } else {
+        file.WriteInteger(static_cast<int32_t>(field.value), field.width);
+      }
+      file.Write("|");
+      const std::size_t written = (offset + text.size() + 1) / TextFile::kBufferSize * TextFile::kBufferSize;
+      ASSERT_EQ((before + text + "|").substr(0, written), fs.Contents("T.PAR"));
+      file.Close();
+      ASSERT_EQ(before + text + "|", fs.Contents("T.PAR"));
+    }
+  }
+}
+
+// A block that a field fills and that the file refuses: the block is lost
+// with the part of the field behind it, the blocks before it stay.
+TEST(TextFile, AFieldThatFillsARefusedBlockIsLostWithIt) {
+  FakeFileSystem fs;
+  fs.FailWritesAfter(128, 101);
+  TextFile file;
+  file.Create("T.PAR");
+  file.Write(Bytes(250));
+  EXPECT_EQ(101, RuntimeErrorOf([&] { file.WriteReal(12.5L, 12, 5); }));
+  EXPECT_EQ(Bytes(128), fs.Contents("T.PAR"));
+  file.Abandon();
 }
 
 TEST(TextFile, CreateClosesTheOpenFileAndEmptiesAnExistingOne) {
