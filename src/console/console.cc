@@ -24,6 +24,17 @@ NoTerminal noTerminal;
 Console quietConsole(noTerminal);
 Console* consoleInUse = &quietConsole;
 
+// The row when exactly one row changed, otherwise 0.
+int OnlyChangedRow(uint32_t changedRows) {
+  if (changedRows == 0 || (changedRows & (changedRows - 1)) != 0) return 0;
+  int row = 1;
+  while ((changedRows & 1) == 0) {
+    changedRows >>= 1;
+    ++row;
+  }
+  return row;
+}
+
 void AppendCursorPosition(std::string& out, int column, int row) {
   out += "\x1b[";
   out += std::to_string(row);
@@ -34,6 +45,10 @@ void AppendCursorPosition(std::string& out, int column, int row) {
 
 }  // namespace
 
+Console::~Console() {
+  if (!gathered_.empty()) terminal_.Send(gathered_);
+}
+
 Console::Console(Terminal& terminal) : terminal_(terminal) {
   // Until the first clear the terminal may show anything.
   for (auto& row : shown_) row.fill(kUnknownCell);
@@ -42,6 +57,8 @@ Console::Console(Terminal& terminal) : terminal_(terminal) {
 void Console::ClearScreen() {
   screen_.Clear();
   if (terminal_.HasDisplay()) {
+    if (!gathered_.empty()) terminal_.Send(gathered_);
+    gathered_.clear();
     terminal_.Send("\x1b[H\x1b[2J");
     for (auto& row : shown_) row.fill(U' ');
     shownColumn_ = 1;
@@ -132,7 +149,26 @@ void Console::Show(bool placeCursor) {
     shownColumn_ = screen_.cursorColumn();
     shownRow_ = screen_.cursorRow();
   }
-  if (!out.empty()) terminal_.Send(out);
+  // A write that changed nothing leaves what is gathered waiting.
+  if (out.empty() && (gathered_.empty() || !placeCursor)) return;
+  // A row rewritten again and again (the reading messages, tens of
+  // thousands of times) is sent at most every kGatherMs while nothing else
+  // changes: each system call to a terminal costs more than the cells. A
+  // change of another row, the cursor placed, or the end sends at once.
+  const long long now = terminal_.GatherClockMs();
+  const int onlyRow = OnlyChangedRow(changedRows);
+  if (!placeCursor && now >= 0 && onlyRow != 0 &&
+      (gathered_.empty() ? onlyRow == lastRow_ : onlyRow == gatheredRow_) &&
+      now - lastSendMs_ < kGatherMs) {
+    gathered_ += out;
+    gatheredRow_ = onlyRow;
+    return;
+  }
+  gathered_ += out;
+  terminal_.Send(gathered_);
+  gathered_.clear();
+  lastRow_ = onlyRow;
+  lastSendMs_ = now;
 }
 
 Console& TheConsole() { return *consoleInUse; }

@@ -15,6 +15,8 @@
 class Console {
  public:
   explicit Console(Terminal& terminal);
+  /// Sends what is still gathered.
+  ~Console();
 
   /// Blank screen, cursor at column 1, row 1.
   void ClearScreen();
@@ -59,6 +61,13 @@ class Console {
   std::array<Screen::RowCells, kScreenRows> shown_;
   int shownColumn_ = 0;
   int shownRow_ = 0;
+  // Changes of a row rewritten again and again, not yet sent; the row, and
+  // when the terminal last got bytes.
+  std::string gathered_;
+  int gatheredRow_ = 0;
+  long long lastSendMs_ = 0;
+  int lastRow_ = 0;  // the only row of the last send, 0 for several
+  static constexpr long long kGatherMs = 20;
 };
 
 /// The console in use (one without a display until main installs another).

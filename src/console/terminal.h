@@ -32,6 +32,9 @@ struct Terminal {
   /// The character that one typed byte of 128 and above stands for, when
   /// the keys are not UTF-8.
   virtual char32_t ByteCharacter(unsigned char byte) const { return byte; }
+  /// Milliseconds of a steady clock, when the display is slow enough that
+  /// rapid rewrites of one row are better gathered; -1: send every change.
+  virtual long long GatherClockMs() const { return -1; }
 };
 
 #endif  // QUIRALEN_CONSOLE_TERMINAL_H_

@@ -183,6 +183,11 @@ class PosixTerminal : public Terminal {
   }
 
   bool KeysFromScript() const override { return !keysFromTerminal_; }
+  long long GatherClockMs() const override {
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  }
   bool Utf8Keys() const override { return utf8_; }
 
   char32_t ByteCharacter(unsigned char byte) const override {

@@ -82,6 +82,50 @@ TEST(Painter, SendsOnlyTheCellsThatChanged) {
   EXPECT_EQ("", PictureDifference(terminal, console.screen()));
 }
 
+// A slow display gets a row rewritten again and again at most every 20 ms;
+// any other change, and placing the cursor, sends what was gathered at once.
+TEST(Painter, GathersRapidRewritesOfOneRow) {
+  FakeTerminal terminal;
+  terminal.clockMs = 1000;
+  Console console(terminal);
+  console.ClearScreen();
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 12 ");
+  terminal.TakeSent();
+
+  terminal.clockMs = 1005;
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 13 ");
+  terminal.clockMs = 1010;
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 14 ");
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 14 ");  // changes nothing, sends nothing
+  EXPECT_EQ("", terminal.TakeSent());
+
+  terminal.clockMs = 1020;
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 15 ");
+  EXPECT_EQ("\x1b[10;78H3\x1b[10;78H4\x1b[10;78H5", terminal.TakeSent());
+  EXPECT_EQ("                                                                   Spieler: 15",
+            terminal.PictureRow(10));
+
+  terminal.clockMs = 1021;
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 16 ");
+  EXPECT_EQ("", terminal.TakeSent());
+  console.MoveCursor(1, 11);
+  console.Write("x");
+  EXPECT_EQ("\x1b[10;78H6\x1b[11;1Hx", terminal.TakeSent());
+
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 17 ");
+  console.MoveCursor(68, 10);
+  console.Write("Spieler: 18 ");
+  console.PlaceCursor();
+  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
+}
+
 TEST(Painter, CodePage437GoesOutAsUtf8) {
   FakeTerminal terminal;
   Console console(terminal);

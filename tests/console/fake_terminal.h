@@ -48,6 +48,7 @@ class FakeTerminal : public Terminal {
   bool breakPending = false;
   int keysDiscarded = 0;
   int sends = 0;
+  long long clockMs = -1;  // -1: every change is sent at once
 
   bool HasDisplay() const override { return hasDisplay; }
   void Send(std::string_view bytes) override;
@@ -56,6 +57,7 @@ class FakeTerminal : public Terminal {
   bool BreakPending() override { return breakPending; }
   void DiscardKeys() override;
   bool KeysFromScript() const override { return keysFromScript; }
+  long long GatherClockMs() const override { return clockMs; }
   bool Utf8Keys() const override { return utf8Keys; }
   // The keys of a Latin-1 terminal.
   char32_t ByteCharacter(unsigned char byte) const override { return byte; }
