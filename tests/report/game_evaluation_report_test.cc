@@ -15,6 +15,7 @@
 #include "data/tables.h"
 #include "report/text_file.h"
 #include "run/runtime_error.h"
+#include "report/report_test.h"
 #include "support/fake_file_system.h"
 #include "support/runtime_error_of.h"
 
@@ -48,19 +49,8 @@ struct Result {
   Real subjectiveLevel;
 };
 
-class GameEvaluationReportTest : public ::testing::Test {
+class GameEvaluationReportTest : public ReportTest {
  protected:
-  void SetUp() override { StartTournament(); }
-  void TearDown() override { reportFile.Abandon(); }
-
-  // An empty tournament named T, a clean screen, no report open.
-  void StartTournament() {
-    ResetTournament();
-    reportFile.Abandon();
-    baseName = "T";
-    TheConsole().ClearScreen();
-  }
-
   GameRecord& AddGame(std::string_view title, Real gameLevel, Real referenceValue,
                       Real relativeGameValue, std::initializer_list<Result> results) {
     GameRecord* game = NewGameRecord();
@@ -85,8 +75,6 @@ class GameEvaluationReportTest : public ::testing::Test {
     AddGame("Partie 1", 1, 24, 0.875,
             {{" Spieler A", 30, 1.25, 0.875}, {" Spieler B", 18, 0.75, 1.125}});
   }
-
-  FakeFileSystem fs;
 };
 
 TEST_F(GameEvaluationReportTest, WritesTheHeadAndOneBlockPerGame) {

@@ -15,6 +15,7 @@
 #include "report/ranking_list_report.h"
 #include "report/text_file.h"
 #include "run/runtime_error.h"
+#include "report/report_test.h"
 #include "support/fake_file_system.h"
 #include "support/xhtml_validation.h"
 #include "support/runtime_error_of.h"
@@ -96,43 +97,14 @@ const char kExampleRow[] =
     " <tr><td>1.</td><td class=\"name\">Spieler A</td><td>12.5000</td>"
     "<td>6.2500</td><td>2 / 0.750</td><td>4.6875</td></tr>\r\n";
 
-struct Player {
-  std::string name;
-  Real absolute;
-  int16_t gamesPlayed;
-  Real participationFactor;
-  Real rating;
-};
-
-class HtmlRankingListTest : public ::testing::Test {
+class HtmlRankingListTest : public ReportTest {
  protected:
-  void SetUp() override {
-    ResetTournament();
-    reportFile.Abandon();
-    baseName = "T";
-    TheConsole().ClearScreen();
-  }
-  void TearDown() override { reportFile.Abandon(); }
-
-  PlayerRecord& AddPlayer(const Player& p) {
-    nameTable.AddName(p.name);
-    PlayerRecord& player = *players[playerCount];
-    player.nameId = playerCount;
-    player.absolute = p.absolute;
-    player.gamesPlayed = p.gamesPlayed;
-    player.participationFactor = p.participationFactor;
-    player.rating = p.rating;
-    return player;
-  }
-
   // The page written, after checking that it is valid XHTML 1.1.
   std::string ValidPage() {
     std::string page = fs.Contents("T.HTM");
     EXPECT_EQ("", XhtmlValidationErrors(page));
     return page;
   }
-
-  FakeFileSystem fs;
 };
 
 TEST_F(HtmlRankingListTest, WritesTheExampleRow) {

@@ -19,6 +19,7 @@
 #include "report/html_ranking_list.h"
 #include "report/text_file.h"
 #include "run/runtime_error.h"
+#include "report/report_test.h"
 #include "support/fake_file_system.h"
 #include "support/runtime_error_of.h"
 
@@ -39,44 +40,12 @@ const char kExampleLines[] =
 // The numbers of the first example line, behind the dots.
 const std::string kExampleNumbers = "   12.5000   6.2500    2 / 0.750   4.6875";
 
-struct Player {
-  std::string name;
-  Real absolute;
-  int16_t gamesPlayed;
-  Real participationFactor;
-  Real rating;
-};
-
-class RankingListReportTest : public ::testing::Test {
+class RankingListReportTest : public ReportTest {
  protected:
-  void SetUp() override { StartTournament(); }
-  void TearDown() override { reportFile.Abandon(); }
-
-  void StartTournament() {
-    ResetTournament();
-    reportFile.Abandon();
-    baseName = "T";
-    TheConsole().ClearScreen();
-  }
-
-  // Registers the player; its record is entry playerCount of players.
-  PlayerRecord& AddPlayer(const Player& p) {
-    nameTable.AddName(p.name);
-    PlayerRecord& player = *players[playerCount];
-    player.nameId = playerCount;
-    player.absolute = p.absolute;
-    player.gamesPlayed = p.gamesPlayed;
-    player.participationFactor = p.participationFactor;
-    player.rating = p.rating;
-    return player;
-  }
-
   void AddExamplePlayers() {
     AddPlayer({" Spieler A", 12.5, 2, 0.75, 4.6875});
     AddPlayer({" Spieler B", 9, 4, 1, 2.25});
   }
-
-  FakeFileSystem fs;
 };
 
 TEST_F(RankingListReportTest, WritesTheHeadAndOneLinePerPlace) {
@@ -137,7 +106,7 @@ TEST_F(RankingListReportTest, NamesAreFollowedByDotsUpTo32Columns) {
 TEST_F(RankingListReportTest, WideNumbersWidenTheirFields) {
   struct Case {
     const char* what;
-    Player player;
+    RankedPlayer player;
     const char* numbers;
   };
   const Case kCases[] = {
