@@ -86,46 +86,36 @@ TEST(OpeningTheResultsFile, UnreadableFileIsAccessDenied) {
   EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
 }
 
-TEST(CreatingAReport, ADirectoryOfItsNameStopsTheRun) {
+// A report that cannot be created (a directory of its name) or written (on
+// a full device): the reports before it stay complete, the ones after it
+// are not made.
+TEST(WritingAReport, AFailedReportStopsTheRunAtThatReport) {
   const CompleteReports complete = ReportsOfCompleteRun();
-  {
-    SCOPED_TRACE("game evaluation");
-    TempDir dir;
-    dir.WriteFile("T.DAT", kSmallRun);
-    std::filesystem::create_directory(dir.File("T.PAR"));
-    ExpectRuntimeError(5, RunPiped(dir.path(), "T\r"));
-    EXPECT_FALSE(dir.Exists("T.LST"));
-    EXPECT_FALSE(dir.Exists("T.HTM"));
-    EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+  const std::string kExtensions[] = {".PAR", ".LST", ".HTM"};
+  const std::string* completeReports[] = {&complete.par, &complete.lst, &complete.htm};
+  enum class Fault { kDirectory, kFullDevice };
+  for (Fault fault : {Fault::kDirectory, Fault::kFullDevice}) {
+    for (int failing = 0; failing < 3; ++failing) {
+      SCOPED_TRACE((fault == Fault::kDirectory ? "directory " : "full device ") +
+                   kExtensions[failing]);
+      TempDir dir;
+      dir.WriteFile("T.DAT", kSmallRun);
+      const std::string report = dir.File("T" + kExtensions[failing]);
+      if (fault == Fault::kDirectory) {
+        std::filesystem::create_directory(report);
+      } else {
+        std::filesystem::create_symlink("/dev/full", report);
+      }
+      ExpectRuntimeError(fault == Fault::kDirectory ? 5 : 101, RunPiped(dir.path(), "T\r"));
+      for (int before = 0; before < failing; ++before) {
+        EXPECT_EQ(*completeReports[before], dir.ReadFile("T" + kExtensions[before]));
+      }
+      for (int after = failing + 1; after < 3; ++after) {
+        EXPECT_FALSE(dir.Exists("T" + kExtensions[after]));
+      }
+      EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+    }
   }
-  {
-    SCOPED_TRACE("ranking list");
-    TempDir dir;
-    dir.WriteFile("T.DAT", kSmallRun);
-    std::filesystem::create_directory(dir.File("T.LST"));
-    ExpectRuntimeError(5, RunPiped(dir.path(), "T\r"));
-    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
-    EXPECT_FALSE(dir.Exists("T.HTM"));
-  }
-  {
-    SCOPED_TRACE("html ranking list");
-    TempDir dir;
-    dir.WriteFile("T.DAT", kSmallRun);
-    std::filesystem::create_directory(dir.File("T.HTM"));
-    ExpectRuntimeError(5, RunPiped(dir.path(), "T\r"));
-    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
-    EXPECT_EQ(complete.lst, dir.ReadFile("T.LST"));
-  }
-}
-
-TEST(WritingAReport, AFullDeviceIsADiskWriteError) {
-  TempDir dir;
-  dir.WriteFile("T.DAT", kSmallRun);
-  std::filesystem::create_symlink("/dev/full", dir.File("T.PAR"));
-  ExpectRuntimeError(101, RunPiped(dir.path(), "T\r"));
-  EXPECT_FALSE(dir.Exists("T.LST"));
-  EXPECT_FALSE(dir.Exists("T.HTM"));
-  EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
 }
 
 TEST(WritingAReport, AFullDiskKeepsTheWholeBlocksWritten) {

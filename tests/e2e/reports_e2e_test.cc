@@ -1,6 +1,5 @@
 // The three reports of real runs, base name piped in: the small tournament's
 // figures, a tournament without games, and reports the disk will not take.
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -125,34 +124,6 @@ TEST(Reports, WithoutAnyGame) {
   EXPECT_EQ(kLstHead, reports.lst);
   EXPECT_EQ(std::string(kHtmHead) + kHtmTail, reports.htm);
   EXPECT_EQ("", XhtmlValidationErrors(reports.htm));
-}
-
-// A later report on a full device: the reports before it stay complete, the
-// ones after it are not made.
-TEST(Reports, AFullDeviceStopsTheRunAtThatReport) {
-  const Reports complete = RunOn(kSmallRun);
-  {
-    SCOPED_TRACE("ranking list");
-    TempDir dir;
-    dir.WriteFile("T.DAT", kSmallRun);
-    std::filesystem::create_symlink("/dev/full", dir.File("T.LST"));
-    RunOutcome outcome = RunPiped(dir.path(), "T\r");
-    EXPECT_EQ(101, outcome.exitCode);
-    EXPECT_EQ(0u, outcome.stdoutBytes.find("Runtime error 101 at ")) << outcome.stdoutBytes;
-    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
-    EXPECT_FALSE(dir.Exists("T.HTM"));
-  }
-  {
-    SCOPED_TRACE("html ranking list");
-    TempDir dir;
-    dir.WriteFile("T.DAT", kSmallRun);
-    std::filesystem::create_symlink("/dev/full", dir.File("T.HTM"));
-    RunOutcome outcome = RunPiped(dir.path(), "T\r");
-    EXPECT_EQ(101, outcome.exitCode);
-    EXPECT_EQ(0u, outcome.stdoutBytes.find("Runtime error 101 at ")) << outcome.stdoutBytes;
-    EXPECT_EQ(complete.par, dir.ReadFile("T.PAR"));
-    EXPECT_EQ(complete.lst, dir.ReadFile("T.LST"));
-  }
 }
 
 // The screen after a complete run, row for row, the cursor behind the last
