@@ -10,29 +10,16 @@
 
 #include "run/real.h"
 
-/// At most 18 decimal digits, held in place: formatting a field never
-/// allocates.
+/// At most 18 decimal digits, held in place.
 class DigitString {
  public:
   static constexpr std::size_t kCapacity = 18;
 
   std::size_t size() const { return length_; }
-  bool empty() const { return length_ == 0; }
-  char operator[](std::size_t i) const { return digits_[i]; }
-  char& operator[](std::size_t i) { return digits_[i]; }
-  char& back() { return digits_[length_ - 1]; }
-  void clear() { length_ = 0; }
-  void assign(std::size_t count, char digit) {
-    for (std::size_t i = 0; i < count; ++i) digits_[i] = digit;
-    length_ = count;
-  }
   void assign(const char* digits, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) digits_[i] = digits[i];
+    std::memcpy(digits_, digits, count);
     length_ = count;
   }
-  void resize(std::size_t count) { length_ = count; }  // only to shrink
-  void pop_back() { --length_; }
-  void push_back(char digit) { digits_[length_++] = digit; }
   std::string_view view() const { return {digits_, length_}; }
 
  private:

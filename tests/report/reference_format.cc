@@ -7,23 +7,14 @@
 #include <cstdlib>
 #include <utility>
 
+#include "report/decimal_form.h"
+
 namespace {
 
 constexpr Site kAtReference{unit::kFieldFormat, 0x00F0};
 
-// The reals nearest to 10^8, 10^16, ..., 10^4096.
-constexpr Real kScaleFactors[10] = {
-    0x1.7d78400000000000p+26L,     // 10^8
-    0x1.1c37937e08000000p+53L,     // 10^16
-    0x1.3b8b5b5056e16b3cp+106L,    // 10^32
-    0x1.84f03e93ff9f4daap+212L,    // 10^64
-    0x1.27748f9301d319c0p+425L,    // 10^128
-    0x1.54fdd7f73bf3bd1cp+850L,    // 10^256
-    0x1.c633415d4c1d238ep+1700L,   // 10^512
-    0x1.92eceb0d02ea182ep+3401L,   // 10^1024
-    0x1.3d1676bb8a7abbcap+6803L,   // 10^2048
-    0x1.88c0a40514412f36p+13606L,  // 10^4096
-};
+// The factors 10^8 ... 10^4096 are the program's own, DecimalScaleFactor,
+// which the decimal form tests hold against correctly rounded literals.
 constexpr Real kSmallPowers[8] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
 constexpr int kLastFactor = 9;
 constexpr int kLargestScale = 4932;
@@ -79,10 +70,10 @@ ReferenceDecimalForm MakeReferenceDecimalForm(Real value) {
   for (int i = 0; i <= kLastFactor; ++i) {
     if ((bits >> i & 1) == 0) continue;
     if (i == kLastFactor && lastFactorApart) continue;
-    scale = Multiply(scale, kScaleFactors[i], kAtReference);
+    scale = Multiply(scale, DecimalScaleFactor(i), kAtReference);
   }
   Real scaled = k >= 0 ? Multiply(a, scale, kAtReference) : Divide(a, scale, kAtReference);
-  if (lastFactorApart) scaled = Multiply(scaled, kScaleFactors[kLastFactor], kAtReference);
+  if (lastFactorApart) scaled = Multiply(scaled, DecimalScaleFactor(kLastFactor), kAtReference);
 
   uint64_t n = RoundToInteger(scaled);
   if (n >= 1000000000000000000ULL) {
