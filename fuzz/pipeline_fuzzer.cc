@@ -7,48 +7,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/terminal.h"
 #include "data/tables.h"
-#include "run/file_io.h"
 #include "run/run_sequence.h"
+#include "support/fake_file_system.h"
 #include "support/typed_keys.h"
 
 namespace {
-
-struct MemoryFiles : FileSystem {
-  std::string input;
-  std::map<std::string, std::string> written;
-
-  struct Input : InputFile {
-    std::string bytes;
-    std::string ReadAll() override { return bytes; }
-    void Close() override {}
-  };
-  struct Output : OutputFile {
-    std::string* bytes;
-    void Write(const char* data, std::size_t count) override { bytes->append(data, count); }
-    void Close() override {}
-  };
-
-  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
-    if (name != "F.DAT") std::abort();
-    auto file = std::make_unique<Input>();
-    file->bytes = input;
-    return file;
-  }
-  std::unique_ptr<OutputFile> Create(const std::string& name) override {
-    auto file = std::make_unique<Output>();
-    file->bytes = &written[name];
-    file->bytes->clear();
-    return file;
-  }
-};
 
 bool IsProgramErrorNumber(int number) {
   switch (number) {
@@ -91,12 +60,11 @@ void CheckTablesFinite() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  MemoryFiles files;
-  files.input.assign(reinterpret_cast<const char*>(data), size);
+  FakeFileSystem files;  // in place while it lives
+  files.Put("F.DAT", std::string(reinterpret_cast<const char*>(data), size));
   TypedKeys keys("F\r");  // the base name and Enter
   Console console(keys);
   SetConsole(&console);
-  SetFileSystem(&files);
 
   std::string message;
   int exitCode = 0;
@@ -107,14 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (exitCode == 0) {
     if (!message.empty()) Finding("message after a complete run", 0);
-    if (files.written.size() != 3) Finding("reports missing", int(files.written.size()));
+    if (files.Created().size() != 3) Finding("reports missing", int(files.Created().size()));
     CheckTablesFinite();
   } else if (!IsProgramErrorNumber(exitCode)) {
     Finding("unknown runtime error number", exitCode);
   } else if (message.size() != 33) {
     Finding("malformed runtime error message", exitCode);
   }
-  SetFileSystem(nullptr);
   SetConsole(nullptr);
   return 0;
 }
