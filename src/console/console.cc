@@ -80,16 +80,7 @@ void Console::MoveCursorZeroBased(int16_t x, int16_t y) {
 }
 
 void Console::Write(std::string_view text) {
-  for (char byte : text) {
-    unsigned char b = static_cast<unsigned char>(byte);
-    if (b == 13) {
-      screen_.CarriageReturn();
-    } else if (b == 10) {
-      screen_.LineFeed();
-    } else {
-      screen_.Put(Cp437ToUnicode(b));
-    }
-  }
+  screen_.PutText(text);
   Show();
   CheckBreak();
 }

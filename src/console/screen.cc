@@ -2,6 +2,38 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr char16_t kHigh[128] = {
+    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï',
+    u'î', u'ì', u'Ä', u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù',
+    u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ', u'á', u'í', u'ó', u'ú',
+    u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
+    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗',
+    u'╝', u'╜', u'╛', u'┐', u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟',
+    u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧', u'╨', u'╤', u'╥', u'╙',
+    u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
+    u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ',
+    u'∞', u'φ', u'ε', u'∩', u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈',
+    u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0'};
+
+constexpr char32_t Cp437Character(unsigned char byte) {
+  if (byte >= 0x80) return kHigh[byte - 0x80];
+  // Control bytes have no glyph of their own on the screen.
+  if (byte < 0x20 || byte == 0x7F) return U' ';
+  return byte;
+}
+
+struct Cp437Table {
+  char32_t characters[256];
+  constexpr Cp437Table() : characters() {
+    for (int b = 0; b < 256; ++b) characters[b] = Cp437Character(static_cast<unsigned char>(b));
+  }
+};
+constexpr Cp437Table kCp437;
+
+}  // namespace
+
 void Screen::Clear() {
   for (auto& row : cells_) row.fill(U' ');
   changedRows_ = kAllRows;
@@ -27,6 +59,40 @@ void Screen::Put(char32_t character) {
   if (++cursorColumn_ > kScreenColumns) {
     cursorColumn_ = 1;
     LineFeed();
+  }
+}
+
+void Screen::PutText(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[at]);
+    if (b == 13) {
+      CarriageReturn();
+      ++at;
+    } else if (b == 10) {
+      LineFeed();
+      ++at;
+    } else {
+      // The characters up to the next line end or the end of the row, as
+      // Put would place them one by one.
+      RowCells& cells = cells_[cursorRow_ - 1];
+      int column = cursorColumn_ - 1;
+      bool changed = false;
+      for (; at < text.size() && column < kScreenColumns; ++at, ++column) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == 13 || c == 10) break;
+        const char32_t character = kCp437.characters[c];
+        changed |= cells[column] != character;
+        cells[column] = character;
+      }
+      if (changed) changedRows_ |= uint32_t{1} << (cursorRow_ - 1);
+      if (column == kScreenColumns) {
+        cursorColumn_ = 1;
+        LineFeed();
+      } else {
+        cursorColumn_ = column + 1;
+      }
+    }
   }
 }
 
@@ -65,24 +131,7 @@ std::string Screen::Row(int row) const {
   return text;
 }
 
-char32_t Cp437ToUnicode(unsigned char byte) {
-  static constexpr char16_t kHigh[128] = {
-      u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï',
-      u'î', u'ì', u'Ä', u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù',
-      u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ', u'á', u'í', u'ó', u'ú',
-      u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
-      u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗',
-      u'╝', u'╜', u'╛', u'┐', u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟',
-      u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧', u'╨', u'╤', u'╥', u'╙',
-      u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
-      u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ',
-      u'∞', u'φ', u'ε', u'∩', u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈',
-      u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0'};
-  if (byte >= 0x80) return kHigh[byte - 0x80];
-  // Control bytes have no glyph of their own on the screen.
-  if (byte < 0x20 || byte == 0x7F) return U' ';
-  return byte;
-}
+char32_t Cp437ToUnicode(unsigned char byte) { return kCp437.characters[byte]; }
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

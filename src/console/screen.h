@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
@@ -24,6 +25,9 @@ class Screen {
   /// Puts a character at the cursor and moves on, wrapping after column 80
   /// and scrolling below row 25.
   void Put(char32_t character);
+  /// Puts code page 437 text at the cursor: CR and LF move the cursor, every
+  /// other byte is a character.
+  void PutText(std::string_view text);
   /// Cursor to column 1 of its row.
   void CarriageReturn();
   /// Cursor one row down, scrolling below row 25.

@@ -1,6 +1,7 @@
 #include "data/name_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/tables.h"
 #include "run/runtime_error.h"
@@ -23,28 +24,36 @@ std::string_view Cut(std::string_view name) {
 void NameTable::Reset() {
   poolFill_ = 0;
   playerCount = 0;
-  std::fill(std::begin(hashSlots_), std::end(hashSlots_), 0);
+  std::fill(std::begin(hashSlots_), std::end(hashSlots_), HashSlot{0, 0});
 }
 
-void NameTable::AddName(std::string_view name) {
+int16_t NameTable::AddName(std::string_view name) {
   name = Cut(name);
-  if (FindName(name) > 0) return;
+  const uint32_t hash = Hash(name);
+  const uint32_t slot = SlotOf(name, hash);
+  if (hashSlots_[slot].number > 0) return hashSlots_[slot].number;
   playerCount = CheckedAdd16(playerCount, 1, kAtCount);
   StoreName(name);
-  Remember(playerCount);
+  hashSlots_[slot] = {playerCount, static_cast<uint16_t>(hash >> 16)};
   PlayerRecord* player = NewPlayerRecord();
   players[playerCount] = player;
   player->strength = 0;
+  return playerCount;
 }
 
 // The hash index finds the same number as a scan of 1..playerCount would,
 // since registered names are pairwise different.
 int16_t NameTable::FindName(std::string_view name) const {
   name = Cut(name);
-  for (uint32_t slot = Hash(name);; slot = (slot + 1) & (kHashSlots - 1)) {
-    int16_t number = hashSlots_[slot & (kHashSlots - 1)];
-    if (number == 0) return 0;
-    if (NameEquals(name, number)) return number;
+  return hashSlots_[SlotOf(name, Hash(name))].number;
+}
+
+uint32_t NameTable::SlotOf(std::string_view name, uint32_t hash) const {
+  const uint16_t tag = static_cast<uint16_t>(hash >> 16);
+  for (uint32_t slot = hash & (kHashSlots - 1);; slot = (slot + 1) & (kHashSlots - 1)) {
+    const HashSlot& entry = hashSlots_[slot];
+    if (entry.number == 0) return slot;
+    if (entry.tag == tag && NameEquals(name, entry.number)) return slot;
   }
 }
 
@@ -75,17 +84,21 @@ void NameTable::StoreName(std::string_view name) {
   }
 }
 
+// Eight bytes at a time, each mixed in by a multiplication; the low bits
+// choose the slot, the high 16 the tag.
 uint32_t NameTable::Hash(std::string_view name) {
-  uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
+  uint64_t hash = name.size() * 0x9E3779B97F4A7C15ull;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 29;
   }
-  return hash & (kHashSlots - 1);
-}
-
-void NameTable::Remember(int16_t number) {
-  uint32_t slot = Hash(GetName(number));
-  while (hashSlots_[slot] != 0) slot = (slot + 1) & (kHashSlots - 1);
-  hashSlots_[slot] = number;
+  uint64_t tail = 0;
+  for (std::size_t i = 0; at + i < name.size(); ++i) {
+    tail |= uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+  }
+  hash = (hash ^ tail) * 0x94D049BB133111EBull;
+  return static_cast<uint32_t>(hash >> 32) ^ static_cast<uint32_t>(hash);
 }

@@ -15,8 +15,9 @@ class NameTable {
   /// Empties the table (start-up): poolFill 0, playerCount 0.
   void Reset();
   /// Registers a new name and creates its player; nothing when it is known.
+  /// Returns the name's number, what FindName gives afterwards.
   /// 201 beyond 5000 names or 60000 pool characters, 203 without memory.
-  void AddName(std::string_view name);
+  int16_t AddName(std::string_view name);
   /// The number of the name, 0 when it is not registered.
   int16_t FindName(std::string_view name) const;
   /// The name of a number; 201 outside 1..5000.
@@ -35,15 +36,22 @@ class NameTable {
     uint16_t start;
     uint16_t length;
   };
+  // A name's number and the upper bits of its hash: most slots that hold
+  // another name are passed over without comparing the names.
+  struct HashSlot {
+    int16_t number;  // 0 for empty
+    uint16_t tag;
+  };
   static constexpr int kHashSlots = 8192;  // a power of two above 5000
 
   static uint32_t Hash(std::string_view name);
-  void Remember(int16_t number);
+  /// The slot that holds the name, or the empty slot where it would go.
+  uint32_t SlotOf(std::string_view name, uint32_t hash) const;
 
   char namePool_[kNamePoolSize + 1];
   int poolFill_ = 0;
   IndexEntry nameIndex_[5000 + 1];
-  int16_t hashSlots_[kHashSlots] = {};  // name numbers, 0 for empty
+  HashSlot hashSlots_[kHashSlots] = {};
 };
 
 /// The tournament's name table.

@@ -79,7 +79,7 @@ void ResultsInput::Start(std::string bytes) {
 }
 
 void ResultsInput::Clear() {
-  bytes_ = std::string();
+  std::string().swap(bytes_);  // gives the file's bytes back
   position_ = 0;
 }
 

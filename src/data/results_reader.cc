@@ -67,8 +67,8 @@ void ReadResult(ResultRecord& result) {
   std::string_view name = input.ReadText(kMaxTextLength);
   input.SkipLine();
   lineStarted = false;
-  nameTable.AddName(name);
-  result.playerId = nameTable.FindName(name);
+  // The number of the name, registered now if it is new.
+  result.playerId = nameTable.AddName(name);
   result.subjectiveLevel = 1;
 }
 

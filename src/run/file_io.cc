@@ -34,17 +34,31 @@ class PosixInputFile : public InputFile {
     if (fd_ >= 0) ::close(fd_);
   }
   std::string ReadAll() override {
-    std::string bytes;
-    char block[16384];
+    // A regular file is read into a buffer of its size, one byte more for
+    // the read that finds the end; anything else (and a file that grows
+    // meanwhile) grows the buffer as it comes.
+    constexpr off_t kLargestFirstRoom = off_t{1} << 30;
+    std::size_t room = 16384;
+    struct stat info;
+    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size < kLargestFirstRoom) {
+      room = static_cast<std::size_t>(info.st_size) + 1;
+    }
+    std::string bytes(room, '\0');
+    std::size_t size = 0;
     for (;;) {
-      ssize_t got = ::read(fd_, block, sizeof block);
+      if (size == bytes.size()) bytes.resize(2 * bytes.size());
+      ssize_t got = ::read(fd_, bytes.data() + size, bytes.size() - size);
       if (got < 0) {
         if (errno == EINTR) continue;
         RaiseRuntimeError(errno == EISDIR ? 5 : TransferErrorNumber(errno),
                           kAtRead);
       }
-      if (got == 0) return bytes;
-      bytes.append(block, static_cast<std::size_t>(got));
+      if (got == 0) {
+        bytes.resize(size);
+        return bytes;
+      }
+      size += static_cast<std::size_t>(got);
     }
   }
   void Close() override {

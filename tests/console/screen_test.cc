@@ -113,6 +113,56 @@ TEST(Screen, ChangedRowsOnlyForCellsThatChange) {
   EXPECT_EQ(kAllRows, screen.TakeChangedRows());
 }
 
+// PutText places a whole text at once; it must leave the screen, the cursor
+// and the changed rows exactly as the bytes put one by one do.
+TEST(Screen, PutTextIsPutByteByByte) {
+  struct Case {
+    const char* what;
+    int column, row;
+    std::string text;
+  };
+  const Case kCases[] = {
+      {"the text the row already shows", 1, 3, "Spieler: 12 "},
+      {"within a row", 5, 3, "Spieler: 12 "},
+      {"to the last column", 68, 10, "Spieler: 100 "},
+      {"past the last column", 75, 10, "abcdefghijkl"},
+      {"line ends inside", 70, 4, "ab\r\ncd\nef\rgh"},
+      {"scrolling at the bottom", 60, 25, std::string(50, 'x') + "\r\n" + "z\x81\x07"},
+      {"more than a screen", 1, 1, std::string(2100, 'q')},
+      {"only line ends", 9, 25, "\r\n\n\r"},
+      {"empty", 9, 9, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Screen expected;
+    Screen actual;
+    for (Screen* screen : {&expected, &actual}) {
+      screen->MoveCursor(1, 3);
+      PutText(*screen, "Spieler: 12 ");  // the same text again changes nothing
+      screen->TakeChangedRows();
+      screen->MoveCursor(c.column, c.row);
+    }
+    for (char byte : c.text) {
+      if (byte == '\r') {
+        expected.CarriageReturn();
+      } else if (byte == '\n') {
+        expected.LineFeed();
+      } else {
+        expected.Put(Cp437ToUnicode(static_cast<unsigned char>(byte)));
+      }
+    }
+    actual.PutText(c.text);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        ASSERT_EQ(expected.Cell(column, row), actual.Cell(column, row)) << column << "," << row;
+      }
+    }
+    EXPECT_EQ(expected.cursorColumn(), actual.cursorColumn());
+    EXPECT_EQ(expected.cursorRow(), actual.cursorRow());
+    EXPECT_EQ(expected.TakeChangedRows(), actual.TakeChangedRows());
+  }
+}
+
 TEST(Cp437ToUnicode, Characters) {
   struct Case {
     unsigned char byte;

@@ -23,10 +23,12 @@ class NameTableTest : public testing::Test {
     ResetTournament();
   }
 
-  // Registers the name and returns its number.
+  // Registers the name and returns its number, which AddName gives too.
   int16_t Add(std::string_view name) {
-    nameTable.AddName(name);
-    return nameTable.FindName(name);
+    const int16_t added = nameTable.AddName(name);
+    const int16_t found = nameTable.FindName(name);
+    EXPECT_EQ(found, added);
+    return found;
   }
 };
 
