@@ -177,6 +177,64 @@ void PutShortFixedField(char* out, bool negative, const RoundedDigits& rounded, 
   }
 }
 
+// The first `kept` of the 18 digits as a number (0 to 18 digits kept); the
+// divisions by constants compile to multiplications.
+uint64_t LeadingDigits(uint64_t n, int kept) {
+  switch (kDigits - kept) {
+    case 0: return n;
+    case 1: return n / 10ULL;
+    case 2: return n / 100ULL;
+    case 3: return n / 1000ULL;
+    case 4: return n / 10000ULL;
+    case 5: return n / 100000ULL;
+    case 6: return n / 1000000ULL;
+    case 7: return n / 10000000ULL;
+    case 8: return n / 100000000ULL;
+    case 9: return n / 1000000000ULL;
+    case 10: return n / 10000000000ULL;
+    case 11: return n / 100000000000ULL;
+    case 12: return n / 1000000000000ULL;
+    case 13: return n / 10000000000000ULL;
+    case 14: return n / 100000000000000ULL;
+    case 15: return n / 1000000000000000ULL;
+    case 16: return n / 10000000000000000ULL;
+    case 17: return n / 100000000000000000ULL;
+    default: return 0;
+  }
+}
+
+// Writes the last `count` digits of n in front of `end`, leading zeros
+// included, two at a time; gives the start and leaves the rest in n.
+char* PutDigitsBefore(char* end, uint64_t& n, int count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    decimal_digits::WritePair(static_cast<uint32_t>(n % 100), end);
+    n /= 100;
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return end;
+}
+
+// A fixed-point field whose shown digits all lie within the 18: the shown
+// digits as one number, written from the last decimal back, then the point,
+// the integer digits ("0" below 1), the sign and the blanks.
+void PutFieldOfShownDigits(char* out, bool negative, const RoundedDigits& rounded, int d,
+                           int total) {
+  const int e = rounded.exponent;
+  uint64_t shown = LeadingDigits(rounded.digits, d + e + 1);
+  char* text = out + total;
+  if (d > 0) {
+    text = PutDigitsBefore(text, shown, d);
+    *--text = '.';
+  }
+  text = PutDigitsBefore(text, shown, IntegerDigits(e));
+  if (negative) *--text = '-';
+  std::memset(out, ' ', static_cast<std::size_t>(text - out));
+}
+
 bool SignBit(const Real& value) { return (SignAndExponentOf(value) & 0x8000) != 0; }
 
 // The program never asks for negative decimals; they are taken as none.
@@ -198,7 +256,11 @@ std::size_t PutRealField(char* out, const Real& value, int16_t width, int16_t de
   const RoundedDigits rounded = RoundForField(form, d);
   const int total = std::max(FixedLength(negative, rounded.exponent, d), static_cast<int>(width));
   if (total > kInPlace) return 0;
-  PutShortFixedField(out, negative, rounded, d, total);
+  if (d + rounded.exponent + 1 <= kDigits) {
+    PutFieldOfShownDigits(out, negative, rounded, d, total);
+  } else {
+    PutShortFixedField(out, negative, rounded, d, total);
+  }
   return static_cast<std::size_t>(total);
 }
 
