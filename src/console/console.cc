@@ -80,7 +80,29 @@ void Console::MoveCursorZeroBased(int16_t x, int16_t y) {
 }
 
 void Console::Write(std::string_view text) {
+  // The same text again from the same cell, onto the cells that the last
+  // write left unchanged: it changes nothing again and leaves the cursor
+  // where that write left it (the reading messages, tens of thousands of
+  // times).
+  if (repeated_.column != 0 && screen_.changes() == repeated_.changes &&
+      screen_.cursorColumn() == repeated_.column && screen_.cursorRow() == repeated_.row &&
+      text == repeated_.text) {
+    screen_.MoveCursor(repeated_.endColumn, repeated_.endRow);
+    CheckBreak();
+    return;
+  }
+  const uint64_t changesBefore = screen_.changes();
+  const int column = screen_.cursorColumn();
+  const int row = screen_.cursorRow();
   screen_.PutText(text);
+  if (screen_.changes() == changesBefore) {
+    repeated_.column = column;
+    repeated_.row = row;
+    repeated_.endColumn = screen_.cursorColumn();
+    repeated_.endRow = screen_.cursorRow();
+    repeated_.changes = changesBefore;
+    repeated_.text.assign(text);
+  }
   Show();
   CheckBreak();
 }

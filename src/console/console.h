@@ -68,6 +68,17 @@ class Console {
   long long lastSendMs_ = 0;
   int lastRow_ = 0;  // the only row of the last send, 0 for several
   static constexpr long long kGatherMs = 20;
+  // The last write that changed no cell: where it started and ended, its
+  // text, and the screen's change count then.
+  struct RepeatedWrite {
+    int column = 0;
+    int row = 0;
+    int endColumn = 0;
+    int endRow = 0;
+    uint64_t changes = 0;
+    std::string text;
+  };
+  RepeatedWrite repeated_;
 };
 
 /// The console in use (one without a display until main installs another).

@@ -37,6 +37,7 @@ constexpr Cp437Table kCp437;
 void Screen::Clear() {
   for (auto& row : cells_) row.fill(U' ');
   changedRows_ = kAllRows;
+  ++changes_;
   cursorColumn_ = 1;
   cursorRow_ = 1;
 }
@@ -54,6 +55,7 @@ void Screen::Put(char32_t character) {
   if (cell != character) {
     cell = character;
     changedRows_ |= uint32_t{1} << (cursorRow_ - 1);
+    ++changes_;
   }
   // No pending state after column 80: the next cell is column 1 below.
   if (++cursorColumn_ > kScreenColumns) {
@@ -85,7 +87,10 @@ void Screen::PutText(std::string_view text) {
         changed |= cells[column] != character;
         cells[column] = character;
       }
-      if (changed) changedRows_ |= uint32_t{1} << (cursorRow_ - 1);
+      if (changed) {
+        changedRows_ |= uint32_t{1} << (cursorRow_ - 1);
+        ++changes_;
+      }
       if (column == kScreenColumns) {
         cursorColumn_ = 1;
         LineFeed();
@@ -114,6 +119,7 @@ void Screen::ScrollUp() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(U' ');
   changedRows_ = kAllRows;
+  ++changes_;
 }
 
 uint32_t Screen::TakeChangedRows() {

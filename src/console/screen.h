@@ -45,6 +45,9 @@ class Screen {
 
   /// The rows changed since the last call (bit row - 1), and forgets them.
   uint32_t TakeChangedRows();
+  /// Counts the operations that changed a cell; equal counts mean the same
+  /// cells.
+  uint64_t changes() const { return changes_; }
 
  private:
   void ScrollUp();
@@ -53,6 +56,7 @@ class Screen {
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   uint32_t changedRows_ = 0;
+  uint64_t changes_ = 0;
 };
 
 /// TakeChangedRows after a clear or a scroll: every row.

@@ -48,6 +48,45 @@ TEST(MoveCursorZeroBased, MovesOneBasedOrStops) {
   }
 }
 
+// A text written again where it stood is passed over quickly; screen and
+// cursor must still be what writing it once more gives.
+TEST(ConsoleWrite, RepeatedTextsLeaveTheScreenAsWritingThemAgain) {
+  struct Step {
+    int column, row;
+    const char* text;
+  };
+  const Step kSteps[] = {
+      {68, 10, "Spieler: 12 "}, {68, 10, "Spieler: 12 "}, {68, 10, "Spieler: 12 "},
+      {31, 10, "Daten von    1 Partien eingelesen"},
+      {68, 10, "Spieler: 12 "}, {68, 10, "Spieler: 7 "},  {68, 10, "Spieler: 12 "},
+      {68, 10, "Spieler: 12 "}, {69, 10, "Spieler: 12 "}, {68, 10, "Spieler: 12 "},
+      {1, 25, "x\r\n"},         {1, 25, "x\r\n"},         {1, 25, "x\r\n"},
+      {75, 24, "abcdefghij"},   {75, 24, "abcdefghij"},   {75, 24, "abcdefghij"},
+      {75, 24, "abcdefghiJ"},   {75, 24, "abcdefghij"},   {75, 24, "abcdefghij"},
+  };
+  FakeTerminal terminal;
+  Console console(terminal);
+  console.ClearScreen();
+  Screen expected;
+  int i = 0;
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE("step " + std::to_string(++i));
+    console.MoveCursor(step.column, step.row);
+    console.Write(step.text);
+    expected.MoveCursor(step.column, step.row);
+    expected.PutText(step.text);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      ASSERT_EQ(expected.Row(row), console.screen().Row(row)) << "row " << row;
+    }
+    ASSERT_EQ(expected.cursorColumn(), console.screen().cursorColumn());
+    ASSERT_EQ(expected.cursorRow(), console.screen().cursorRow());
+  }
+  // The terminal shows the same picture.
+  console.PlaceCursor();
+  for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(expected.Row(row), terminal.PictureRow(row));
+  EXPECT_TRUE(terminal.faults().empty());
+}
+
 TEST(Painter, SendsOnlyTheCellsThatChanged) {
   FakeTerminal terminal;
   Console console(terminal);
