@@ -3,7 +3,10 @@
 # maximal results files, and measures:
 #   1. whole runs of the real program without a terminal (a session of its
 #      own, the base name piped on standard input): median wall time of
-#      several runs and peak resident memory (GNU time's %M);
+#      several runs and peak resident memory (GNU time's %M); then runs of
+#      bench/timed_run (the program timing its own iteration), whose share
+#      outside the iteration is taken run by run, less the time an empty
+#      program takes to start and end;
 #   2. the phase benchmarks (Google Benchmark), in-process;
 #   3. whole runs inside tmux (80x25): median wall time against the runs
 #      without a terminal, and the bytes the terminal receives;
@@ -31,7 +34,7 @@ done
 echo "== build (Release, -DQUIRALEN_BENCHMARKS=ON) in build-bench/"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUIRALEN_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target quiralen generate_results phase_benchmarks >/dev/null
+cmake --build "$build" --target quiralen timed_run generate_results phase_benchmarks >/dev/null
 program="$build/quiralen"
 
 echo "== generate (seed 1)"
@@ -63,12 +66,39 @@ done
 EOF
 chmod +x "$work/runner.sh"
 
+# The same for bench/timed_run, which also tells how long its iteration
+# took: appends "wall iteration" in microseconds per run to TIMES.
+cat >"$work/timed_runner.sh" <<'EOF'
+#!/usr/bin/env bash
+set -u
+program=$1 base=$2 count=$3 times=$4
+for ((i = 0; i < count; i++)); do
+  start=$EPOCHREALTIME
+  "$program" <"$base.keys" >"$base.stdout" 2>"$base.timing"
+  code=$?
+  end=$EPOCHREALTIME
+  if [[ $code -ne 0 || -s $base.stdout ]]; then
+    echo "run failed: exit $code $(cat "$base.stdout")" >>"$times.failed"
+  fi
+  echo "$(( (${end/./} - ${start/./}) )) $(awk '/^iteration_us/ { print $2 }' "$base.timing")" >>"$times"
+done
+EOF
+chmod +x "$work/timed_runner.sh"
+
 median() {  # of the numbers in a file, one per line
   sort -n "$1" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
 }
 fail_if_failed() {
   if [[ -e $1.failed ]]; then cat "$1.failed" >&2; exit 1; fi
 }
+
+echo "== an empty run: a program that does nothing, started the same way"
+# What the shell and setsid cost to start and reap any program; the
+# program's own start-up is what its runs take beyond this.
+cat >"$work/EMPTY.keys" </dev/null
+(cd "$work" && setsid -w ./runner.sh "$(type -P true)" EMPTY "$runs" "$work/EMPTY.plain")
+printf '  median %.2f ms, fastest %.2f ms\n' "$(median "$work/EMPTY.plain")e-3" \
+  "$(sort -n "$work/EMPTY.plain" | head -n 1)e-3"
 
 echo "== whole runs without a terminal ($runs runs each)"
 printf '  %-7s %12s %12s %14s\n' file "median ms" "fastest ms" "peak RSS KiB"
@@ -86,6 +116,11 @@ for base in "${sizes[@]}"; do
   printf '  %-7s %12.1f %12.1f %14d\n' "$base" "$(median "$work/$base.plain")e-3" \
     "$(sort -n "$work/$base.plain" | head -n 1)e-3" "$peak"
 done
+
+echo "== whole runs of the maximal file timing their own iteration ($runs runs)"
+(cd "$work" && setsid -w ./timed_runner.sh "$build/bench/timed_run" MAX "$runs" "$work/MAX.timed")
+fail_if_failed "$work/MAX.timed"
+awk '{ printf "  run %6.1f ms, iteration %6.1f ms\n", $1 / 1000, $2 / 1000 }' "$work/MAX.timed"
 
 echo "== phase benchmarks (in-process, maximal file unless named)"
 # Repeated, and the fastest repetition counts: on a shared machine the
@@ -182,7 +217,7 @@ for base, size in results.items():
           ms("BM_Iteration/size:%d" % size), fastest(os.path.join(work, base + ".plain")), per))
 
 iteration = ms("BM_Iteration/size:2")
-whole = fastest(os.path.join(work, "MAX.plain"))
+empty = median(os.path.join(work, "EMPTY.plain"))
 pass_step = ms("BM_PassAndStep")
 baseline = ms("BM_BaselinePassAndStep")
 checked = ms("BM_BaselineCheckedPassAndStep")
@@ -193,9 +228,17 @@ def verdict(ok):
     return "ok" if ok else "MISSED"
 
 print("  targets on the maximal file (fastest run or repetition of each):")
-rest = (whole - iteration) / iteration * 100
-print("    outside the iteration (process)   %6.1f %% of %.1f ms  (<= 10 %%)  %s"
-      % (rest, iteration, verdict(rest <= 10)))
+# Each timed run against its own iteration, less what starting any program
+# costs; the median of those shares.
+timed = [tuple(int(v) for v in line.split()) for line in open(os.path.join(work, "MAX.timed"))]
+shares = sorted((wall / 1000.0 - empty - it / 1000.0) / (it / 1000.0) * 100 for wall, it in timed)
+rest = shares[(len(shares) - 1) // 2]
+walls = sorted(wall / 1000.0 for wall, it in timed)
+its = sorted(it / 1000.0 for wall, it in timed)
+print("    outside the iteration (process)   %6.1f %% (median of %d runs, %.1f to %.1f %%)  (<= 10 %%)  %s"
+      % (rest, len(shares), shares[0], shares[-1], verdict(rest <= 10)))
+print("      (median run %.1f ms, iteration %.1f ms, less %.2f ms of an empty run)"
+      % (walls[(len(walls) - 1) // 2], its[(len(its) - 1) // 2], empty))
 if parts:
     print("    outside the iteration (in-process) %5.1f %%: read %.2f, prepare %.2f, reports %.2f ms"
           % (parts["outside_pct"], parts["read_ms"], parts["prepare_ms"], parts["reports_ms"]))

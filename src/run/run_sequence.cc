@@ -21,7 +21,11 @@ namespace {
 
 constexpr Site kAtPassNumber{unit::kRunSequence, 0x0001};
 
+IterationObserver iterationObserver = nullptr;
+
 }  // namespace
+
+void SetIterationObserver(IterationObserver observer) { iterationObserver = observer; }
 
 void StartUp() {
   ResetTournament();
@@ -45,6 +49,7 @@ void RunMainSequence() {
 }
 
 void RunIteration() {
+  if (iterationObserver != nullptr) iterationObserver(false);
   ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
   passNumber = 0;
   while (!FixedPointReached()) {
@@ -62,6 +67,7 @@ void RunIteration() {
   if (passNumber == 0) {
     for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
   }
+  if (iterationObserver != nullptr) iterationObserver(true);
 }
 
 int RunProgram(std::string* message) {

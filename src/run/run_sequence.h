@@ -20,6 +20,12 @@ void RunMainSequence();
 /// 32767 cycles.
 void RunIteration();
 
+/// Told when the iteration starts (false) and when it has ended (true):
+/// lets a measurement time the iteration within a whole run. The program
+/// installs none.
+using IterationObserver = void (*)(bool ended);
+void SetIterationObserver(IterationObserver observer);
+
 /// StartUp and the main sequence on the console in use. Returns the exit
 /// code: 0, the runtime error number (its message in *message), or 255.
 int RunProgram(std::string* message);

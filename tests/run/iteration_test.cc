@@ -154,6 +154,32 @@ TEST_F(IterationTest, RunIterationMatchesTheStepsToTheLastBit) {
   }
 }
 
+// A measurement may be told when the iteration starts and ends: after the
+// start the iteration's message is not yet shown, at the end every cycle
+// has run.
+std::vector<std::string> observed;
+void RecordIteration(bool ended) {
+  observed.push_back((ended ? "end " : "start ") + std::to_string(passNumber) + " " +
+                     TheConsole().screen().Row(14));
+}
+
+TEST_F(IterationTest, AnObserverSeesTheIterationStartAndEnd) {
+  BuildSmallRun();
+  ComputeUpToIteration();
+  observed.clear();
+  SetIterationObserver(RecordIteration);
+  RunIteration();
+  SetIterationObserver(nullptr);
+  const std::vector<std::string> expected = {
+      "start -1 ", "end 24  Iteration unter Verwendung der Partie-Niveaus:"};
+  EXPECT_EQ(expected, observed);
+  // Without an observer nothing is told.
+  BuildSmallRun();
+  ComputeUpToIteration();
+  RunIteration();
+  EXPECT_EQ(2u, observed.size());
+}
+
 TEST_F(IterationTest, NoGamesConvergeAtOnce) {
   ComputeUpToIteration();
   RunIteration();
