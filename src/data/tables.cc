@@ -16,9 +16,6 @@ int16_t gameCount;
 
 namespace {
 
-constexpr Site kAtPlayerIndex{unit::kTables, 0x0001};
-constexpr Site kAtGameIndex{unit::kTables, 0x0002};
-constexpr Site kAtResultIndex{unit::kTables, 0x0003};
 constexpr Site kAtAllocate{unit::kTables, 0x0004};
 
 // Records are never released one by one, so they come from large blocks:
@@ -71,21 +68,6 @@ Record* NewRecord() {
 void ShortText::Assign(std::string_view text) {
   length = static_cast<uint8_t>(std::min<std::size_t>(text.size(), kMaxTextLength));
   std::memcpy(bytes, text.data(), length);
-}
-
-PlayerRecord& PlayerAt(int index) {
-  CheckIndex(index, 1, kMaxPlayers, kAtPlayerIndex);
-  return *players[index];
-}
-
-GameRecord& GameAt(int index) {
-  CheckIndex(index, 1, kMaxGames, kAtGameIndex);
-  return *games[index];
-}
-
-ResultRecord& ResultAt(const GameRecord& game, int index) {
-  CheckIndex(index, 1, kMaxResults, kAtResultIndex);
-  return *game.results[index];
 }
 
 PlayerRecord* NewPlayerRecord() { return NewRecord<PlayerRecord>(); }

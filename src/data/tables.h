@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "run/real.h"
+#include "run/runtime_error.h"
 
 constexpr int kMaxPlayers = 5000;
 constexpr int kMaxGames = 2000;
@@ -55,12 +56,26 @@ extern int16_t playerCount;
 extern GameRecord* games[kMaxGames + 1];  // 1..gameCount are set
 extern int16_t gameCount;
 
-/// Entry `index` of players; 201 outside 1..5000.
-PlayerRecord& PlayerAt(int index);
-/// Entry `index` of games; 201 outside 1..2000.
-GameRecord& GameAt(int index);
-/// Result `index` of a game; 201 outside 1..100.
-ResultRecord& ResultAt(const GameRecord& game, int index);
+// Where a bad index is reported when the caller names no place of its own.
+inline constexpr Site kAtPlayerEntry{unit::kTables, 0x0001};
+inline constexpr Site kAtGameEntry{unit::kTables, 0x0002};
+inline constexpr Site kAtResultEntry{unit::kTables, 0x0003};
+
+/// Entry `index` of players; 201 outside 1..5000, raised at `site`.
+inline PlayerRecord& PlayerAt(int index, Site site = kAtPlayerEntry) {
+  CheckIndex(index, 1, kMaxPlayers, site);
+  return *players[index];
+}
+/// Entry `index` of games; 201 outside 1..2000, raised at `site`.
+inline GameRecord& GameAt(int index, Site site = kAtGameEntry) {
+  CheckIndex(index, 1, kMaxGames, site);
+  return *games[index];
+}
+/// Result `index` of a game; 201 outside 1..100, raised at `site`.
+inline ResultRecord& ResultAt(const GameRecord& game, int index, Site site = kAtResultEntry) {
+  CheckIndex(index, 1, kMaxResults, site);
+  return *game.results[index];
+}
 
 /// A new record, zero-filled; 203 when memory runs out.
 PlayerRecord* NewPlayerRecord();

@@ -17,11 +17,6 @@ constexpr Site kAtDenominator{unit::kFinalRating, 0x0005};
 constexpr Site kAtFactor{unit::kFinalRating, 0x0006};
 constexpr Site kAtRating{unit::kFinalRating, 0x0007};
 
-PlayerRecord& Player(int index) {
-  CheckIndex(index, 1, kMaxPlayers, kAtPlayer);
-  return *players[index];
-}
-
 // The selection sort, simulated in O(n log n). A tournament tree over the
 // places holds at every node the place that SelectBestFrom's scan would
 // pick within the node's range: the highest rating, and of equal ratings
@@ -72,7 +67,7 @@ SelectionTree selectionTree;
 void ComputeFinalRatings() {
   int32_t total = 0;
   for (int player = 1; player <= playerCount; ++player) {
-    total = CheckedAdd32(total, Player(player).gamesPlayed, kAtTotal);
+    total = CheckedAdd32(total, PlayerAt(player, kAtPlayer).gamesPlayed, kAtTotal);
   }
   if (playerCount < 1) return;
   // The same quotient for every player.
@@ -84,7 +79,7 @@ void ComputeFinalRatings() {
 }
 
 void ComputeFinalRating(int player, Real meanGames) {
-  PlayerRecord& record = Player(player);
+  PlayerRecord& record = PlayerAt(player, kAtPlayer);
   const Real games = static_cast<Real>(record.gamesPlayed);
   // (gamesPlayed + m) - 1.0, then the quotient: three roundings.
   const Real sum = Add(games, meanGames, kAtDenominatorSum);
@@ -101,11 +96,11 @@ void SortRankingList() {
 void SelectBestFrom(int k) {
   int best = k;
   for (int j = k + 1; j <= playerCount; ++j) {
-    if (Player(best).rating < Player(j).rating) best = j;
+    if (PlayerAt(best, kAtPlayer).rating < PlayerAt(j, kAtPlayer).rating) best = j;
   }
   SwapPlayerRecords(k, best);
 }
 
 void SwapPlayerRecords(int a, int b) {
-  std::swap(Player(a), Player(b));
+  std::swap(PlayerAt(a, kAtPlayer), PlayerAt(b, kAtPlayer));
 }

@@ -27,21 +27,6 @@ constexpr Site kAtPointsSum{unit::kLevels, 0x000F};
 constexpr Site kAtExpectedSum{unit::kLevels, 0x0010};
 constexpr Site kAtRelativeGameValue{unit::kLevels, 0x0011};
 
-PlayerRecord& Player(int index) {
-  CheckIndex(index, 1, kMaxPlayers, kAtPlayer);
-  return *players[index];
-}
-
-GameRecord& Game(int index) {
-  CheckIndex(index, 1, kMaxGames, kAtGame);
-  return *games[index];
-}
-
-ResultRecord& Result(const GameRecord& game, int index) {
-  CheckIndex(index, 1, kMaxResults, kAtResult);
-  return *game.results[index];
-}
-
 // The unchecked forms of the step's parts. Each asks the x87 flags at its
 // end, and any other fault (an index outside its table) ends it before the
 // offending access. A part that returns false has left the tables as it
@@ -176,7 +161,7 @@ Real NormalisationFactor() {
   Real weighted = 0.0L;
   int16_t gamesSum = 0;
   for (int player = 1; player <= playerCount; ++player) {
-    const PlayerRecord& record = Player(player);
+    const PlayerRecord& record = PlayerAt(player, kAtPlayer);
     const Real term =
         Multiply(static_cast<Real>(record.gamesPlayed), record.strength, kAtWeightedTerm);
     weighted = Add(weighted, term, kAtWeightedSum);
@@ -189,18 +174,18 @@ Real NormalisationFactor() {
 // The subjective levels hold the players' strengths s(i) until they are
 // overwritten; every subjective level uses the same sum S of them.
 void ComputeGameLevels(int game, Real factor) {
-  GameRecord& record = Game(game);
+  GameRecord& record = GameAt(game, kAtGame);
   const int16_t n = record.resultCount;
   Real strengthSum = 0.0L;
   for (int16_t i = 1; i <= n; ++i) {
-    ResultRecord& result = Result(record, i);
-    result.subjectiveLevel = Player(result.playerId).strength;
+    ResultRecord& result = ResultAt(record, i, kAtResult);
+    result.subjectiveLevel = PlayerAt(result.playerId, kAtPlayer).strength;
     strengthSum = Add(strengthSum, result.subjectiveLevel, kAtStrengthSum);
   }
   // n - 1 is the same for every result of the game; formed once.
   const int16_t otherCount = n >= 1 ? CheckedSubtract16(n, 1, kAtOtherCount) : 0;
   for (int16_t i = 1; i <= n; ++i) {
-    ResultRecord& result = Result(record, i);
+    ResultRecord& result = ResultAt(record, i, kAtResult);
     // The difference, the quotient, the product: three roundings in this
     // order. One result gives 0 / 0: 207.
     const Real others = Subtract(strengthSum, result.subjectiveLevel, kAtOthers);
@@ -212,12 +197,13 @@ void ComputeGameLevels(int game, Real factor) {
 }
 
 void ComputeRelativeGameValue(int game) {
-  GameRecord& record = Game(game);
+  GameRecord& record = GameAt(game, kAtGame);
   const int16_t n = record.resultCount;
   // Integer partial sums below 2^38: the sum is exact.
   Real pointsSum = 0.0L;
   for (int16_t i = 1; i <= n; ++i) {
-    pointsSum = Add(pointsSum, static_cast<Real>(Result(record, i).points), kAtPointsSum);
+    const Real points = static_cast<Real>(ResultAt(record, i, kAtResult).points);
+    pointsSum = Add(pointsSum, points, kAtPointsSum);
   }
   // n * referenceValue first, then the quotient; (sum / n) / referenceValue
   // can differ in the last bit.

@@ -24,11 +24,6 @@ constexpr Site kAtChange{unit::kStrengths, 0x0008};
 constexpr Site kAtSquare{unit::kStrengths, 0x0009};
 constexpr Site kAtDeviation{unit::kStrengths, 0x000A};
 
-PlayerRecord& Player(int index) {
-  CheckIndex(index, 1, kMaxPlayers, kAtPlayer);
-  return *players[index];
-}
-
 // The unchecked pass sums into these, indexed like players: a few hundred
 // kilobytes of records, met in the order of the results, would not stay in
 // the cache; the sums do. Each player's sums are copied into the record
@@ -121,7 +116,7 @@ void ComputeStrengthPassChecked() {
 }
 
 void ResetPlayerForPass(int player) {
-  PlayerRecord& record = Player(player);
+  PlayerRecord& record = PlayerAt(player, kAtPlayer);
   record.previousStrength = record.strength;
   record.strength = 0.0L;
   record.absolute = 0.0L;
@@ -138,7 +133,7 @@ void AddGameToStrengths(int game) {
 }
 
 void AddResultToPlayer(const ResultRecord& result) {
-  PlayerRecord& player = Player(result.playerId);
+  PlayerRecord& player = PlayerAt(result.playerId, kAtPlayer);
   player.gamesPlayed = CheckedAdd16(player.gamesPlayed, 1, kAtGamesPlayed);
   // The product is rounded first, then the sum: two roundings.
   const Real term = Multiply(result.localValue, result.subjectiveLevel, kAtTerm);
@@ -146,7 +141,7 @@ void AddResultToPlayer(const ResultRecord& result) {
 }
 
 void FinishPlayerStrength(int player) {
-  PlayerRecord& record = Player(player);
+  PlayerRecord& record = PlayerAt(player, kAtPlayer);
   record.strength =
       Divide(record.absolute, static_cast<Real>(record.gamesPlayed), kAtStrength);
 }
@@ -165,7 +160,7 @@ bool FixedPointReached() {
 void MeasureDeviationChecked() {
   deviation = 0.0L;
   for (int player = 1; player <= playerCount; ++player) {
-    const PlayerRecord& record = Player(player);
+    const PlayerRecord& record = PlayerAt(player, kAtPlayer);
     const Real change = Subtract(record.strength, record.previousStrength, kAtChange);
     deviation = Add(deviation, Multiply(change, change, kAtSquare), kAtDeviation);
   }

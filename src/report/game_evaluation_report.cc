@@ -26,8 +26,7 @@ constexpr std::string_view kColumnHeader =
 static_assert(kColumnHeader.size() == 40);
 
 void WriteResultLine(const GameRecord& game, int16_t r) {
-  CheckIndex(r, 1, kMaxResults, kAtResultIndex);
-  const ResultRecord& result = ResultAt(game, r);
+  const ResultRecord& result = ResultAt(game, r, kAtResultIndex);
   reportFile.WriteInteger(r, 3);
   reportFile.Write(".) ");
   std::string_view name = nameTable.GetName(result.playerId).substr(0, kMaxTextLength);
@@ -60,8 +59,7 @@ void WriteGameEvaluationReport() {
 }
 
 void WriteGameEvaluation(int16_t game) {
-  CheckIndex(game, 1, kMaxGames, kAtGameIndex);
-  const GameRecord& record = GameAt(game);
+  const GameRecord& record = GameAt(game, kAtGameIndex);
   reportFile.WriteLineEnd();
 
   reportFile.Write(kIndent);

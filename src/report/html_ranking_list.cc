@@ -107,8 +107,7 @@ void WriteHtmlRankingList() {
 }
 
 void WriteHtmlRankingRow(int16_t place) {
-  CheckIndex(place, 1, kMaxPlayers, kAtPlace);
-  const PlayerRecord& player = PlayerAt(place);
+  const PlayerRecord& player = PlayerAt(place, kAtPlace);
   reportFile.Write(" <tr><td>");
   reportFile.WriteInteger(place, 0);
   reportFile.Write(".</td><td class=\"name\">");

@@ -44,8 +44,7 @@ void WriteRankingList() {
 }
 
 void WriteRankingLine(int16_t place) {
-  CheckIndex(place, 1, kMaxPlayers, kAtPlace);
-  const PlayerRecord& player = PlayerAt(place);
+  const PlayerRecord& player = PlayerAt(place, kAtPlace);
   reportFile.WriteInteger(place, 4);
   reportFile.Write(".)");
   // After the sort only nameId still designates the player's name.
