@@ -14,14 +14,6 @@ constexpr int kInPlace = static_cast<int>(FieldText::kInPlace);
 // The digit string and the zeros beyond it, as far as the general field
 // copies them.
 constexpr int kDigitsHeld = 64;
-// Fields built in place take at most 16 decimals; their digits go in front
-// of zeros that reach past the longest of them: 37 integer digits (the
-// rounding may carry 10^36 - 1 up to 10^36), the point and 16 decimals.
-constexpr int kFastDecimals = 16;
-constexpr int kZeroFill = 56;
-static_assert(kZeroFill >= 37 + 1 + kFastDecimals && kZeroFill >= 2 + kFastDecimals + kDigits);
-// The furthest the in-place writes reach: the blanks, the sign, the zeros.
-static_assert(kInPlace + 1 + kZeroFill <= FieldText::kInPlaceRoom);
 
 constexpr int kExponentFormLength = 26;
 
@@ -130,53 +122,6 @@ void PutFixedField(char* out, bool negative, const RoundedDigits& rounded, int d
   }
 }
 
-// The same for at most 64 characters and 16 decimals, each digit pair
-// stored once, straight where it shows: blanks, then zeros, then the pairs
-// over them, the ones behind the point one place further on. What lands
-// behind the field's end is cut by its length; the room behind it takes it.
-void PutShortFixedField(char* out, bool negative, const RoundedDigits& rounded, int d,
-                        int total) {
-  const int e = rounded.exponent;
-  std::memset(out, ' ', FieldText::kInPlace);
-  char* text = out + (total - FixedLength(negative, e, d));
-  if (negative) *text++ = '-';
-  std::memset(text, '0', kZeroFill);
-
-  // Digit i goes to text + first + i, one further when i > last (the last
-  // integer digit); below 1 the point and the leading zeros come first.
-  int first = 0;
-  int last = e;
-  if (e < 0) {
-    text[1] = '.';
-    first = 2 + std::min(-e - 1, d);
-    last = kDigits;
-  }
-  const uint64_t n = rounded.digits;
-  const uint64_t high = n / 100000000;  // below 10^10
-  uint32_t pairs[kDigits / 2];
-  pairs[0] = static_cast<uint32_t>(high / 100000000);
-  for (int part = 0; part < 2; ++part) {
-    const uint32_t eight = static_cast<uint32_t>(part == 0 ? high % 100000000 : n % 100000000);
-    const uint32_t upper = eight / 10000;
-    const uint32_t lower = eight % 10000;
-    pairs[1 + 4 * part] = upper / 100;
-    pairs[2 + 4 * part] = upper % 100;
-    pairs[3 + 4 * part] = lower / 100;
-    pairs[4 + 4 * part] = lower % 100;
-  }
-  for (int p = 0; p < kDigits / 2; ++p) {
-    const int i = 2 * p;
-    decimal_digits::WritePair(pairs[p], text + first + i + (i > last ? 1 : 0));
-  }
-  if (e >= 0) {
-    // A pair split by the point: its second digit goes behind the point.
-    if (last < kDigits - 1 && last % 2 == 0) {
-      text[last + 2] = decimal_digits::kDigitPairs.text[2 * pairs[last / 2] + 1];
-    }
-    if (d > 0) text[last + 1] = '.';
-  }
-}
-
 // The first `kept` of the 18 digits as a number (0 to 18 digits kept); the
 // divisions by constants compile to multiplications.
 uint64_t LeadingDigits(uint64_t n, int kept) {
@@ -221,8 +166,11 @@ char* PutDigitsBefore(char* end, uint64_t& n, int count) {
 // A fixed-point field whose shown digits all lie within the 18: the shown
 // digits as one number, written from the last decimal back, then the point,
 // the integer digits ("0" below 1), the sign and the blanks.
-void PutFieldOfShownDigits(char* out, bool negative, const RoundedDigits& rounded, int d,
-                           int total) {
+// Inline in both uses of PutRealFieldInto: it writes nearly every report
+// field.
+[[gnu::always_inline]] inline void PutFieldOfShownDigits(char* out, bool negative,
+                                                         const RoundedDigits& rounded, int d,
+                                                         int total) {
   const int e = rounded.exponent;
   uint64_t shown = LeadingDigits(rounded.digits, d + e + 1);
   char* text = out + total;
@@ -242,46 +190,46 @@ int DecimalsShown(int16_t decimals) { return decimals > 0 ? decimals : 0; }
 
 }  // namespace
 
-std::size_t PutRealField(char* out, const Real& value, int16_t width, int16_t decimals) {
+namespace {
+
+// Works out the real field and writes it where room(total) says: room gives
+// the place for `total` characters, or nullptr when it has none that large;
+// returns the length written, or 0.
+template <typename Room>
+std::size_t PutRealFieldInto(const Real& value, int16_t width, int16_t decimals, Room room) {
   const bool negative = SignBit(value);
   const int d = DecimalsShown(decimals);
   const DecimalDigits form = MakeDecimalDigits(value);
   if (form.exponent >= 36) {
     const int total = std::max(kExponentFormLength, static_cast<int>(width));
-    if (total > kInPlace) return 0;
+    char* out = room(total);
+    if (out == nullptr) return 0;
     PutExponentForm(out, negative, form, total);
     return static_cast<std::size_t>(total);
   }
-  if (d > kFastDecimals) return 0;
   const RoundedDigits rounded = RoundForField(form, d);
   const int total = std::max(FixedLength(negative, rounded.exponent, d), static_cast<int>(width));
-  if (total > kInPlace) return 0;
+  char* out = room(total);
+  if (out == nullptr) return 0;
   if (d + rounded.exponent + 1 <= kDigits) {
     PutFieldOfShownDigits(out, negative, rounded, d, total);
   } else {
-    PutShortFixedField(out, negative, rounded, d, total);
+    PutFixedField(out, negative, rounded, d, total);
   }
   return static_cast<std::size_t>(total);
 }
 
+}  // namespace
+
+std::size_t PutRealField(char* out, const Real& value, int16_t width, int16_t decimals) {
+  return PutRealFieldInto(value, width, decimals,
+                          [out](int total) { return total > kInPlace ? nullptr : out; });
+}
+
 FieldText RealField(const Real& value, int16_t width, int16_t decimals) {
   FieldText field;
-  const std::size_t length = PutRealField(field.Resize(FieldText::kInPlace), value, width, decimals);
-  if (length != 0) {
-    field.Resize(length);
-    return field;
-  }
-  const bool negative = SignBit(value);
-  const int d = DecimalsShown(decimals);
-  const DecimalDigits form = MakeDecimalDigits(value);
-  if (form.exponent >= 36) {
-    const int total = std::max(kExponentFormLength, static_cast<int>(width));
-    PutExponentForm(field.Resize(static_cast<std::size_t>(total)), negative, form, total);
-    return field;
-  }
-  const RoundedDigits rounded = RoundForField(form, d);
-  const int total = std::max(FixedLength(negative, rounded.exponent, d), static_cast<int>(width));
-  PutFixedField(field.Resize(static_cast<std::size_t>(total)), negative, rounded, d, total);
+  PutRealFieldInto(value, width, decimals,
+                   [&field](int total) { return field.Resize(static_cast<std::size_t>(total)); });
   return field;
 }
 

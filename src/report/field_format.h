@@ -16,15 +16,12 @@ class FieldText {
  public:
   /// The longest text held in place.
   static constexpr std::size_t kInPlace = 64;
-  /// An in-place text has this much room, so that it can be built with
-  /// copies of fixed size that run on behind its end.
-  static constexpr std::size_t kInPlaceRoom = 2 * kInPlace;
 
   std::string_view view() const {
     return {length_ <= kInPlace ? inPlace_ : onHeap_.data(), length_};
   }
   operator std::string_view() const { return view(); }
-  /// Room for `length` characters, to be filled by the caller; kInPlaceRoom
+  /// Room for `length` characters, to be filled by the caller; kInPlace
   /// characters when the text is held in place.
   char* Resize(std::size_t length) {
     length_ = length;
@@ -34,7 +31,7 @@ class FieldText {
   }
 
  private:
-  char inPlace_[kInPlaceRoom];
+  char inPlace_[kInPlace];
   std::size_t length_ = 0;
   std::string onHeap_;
 };
@@ -46,7 +43,7 @@ FieldText RealField(const Real& value, int16_t width, int16_t decimals);
 /// An integer right-aligned in at least `width` columns.
 FieldText IntegerField(int32_t value, int16_t width);
 
-/// Writes the real field at `out`, which has room for kInPlaceRoom
+/// Writes the real field at `out`, which has room for kInPlace
 /// characters, and gives its length, when it is at most kInPlace long; for
 /// a longer field gives 0 (what it wrote then is of no use).
 std::size_t PutRealField(char* out, const Real& value, int16_t width, int16_t decimals);

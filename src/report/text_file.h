@@ -81,7 +81,7 @@ class TextFile {
   std::unique_ptr<OutputFile> file_;
   // Behind the block, room for a field built in place; what runs past the
   // block's end moves to the front once the block is written.
-  char buffer_[kBufferSize + FieldText::kInPlaceRoom];
+  char buffer_[kBufferSize + FieldText::kInPlace];
   std::size_t count_ = 0;
 };
 
