@@ -128,9 +128,10 @@ uint32_t Screen::TakeChangedRows() {
   return rows;
 }
 
-std::string Screen::Row(int row) const {
-  const auto& cells = cells_[row - 1];
-  int end = kScreenColumns;
+std::string Screen::Row(int row) const { return CellsText(cells_[row - 1].data(), kScreenColumns); }
+
+std::string CellsText(const char32_t* cells, int count) {
+  int end = count;
   while (end > 0 && cells[end - 1] == U' ') --end;
   std::string text;
   for (int i = 0; i < end; ++i) AppendUtf8(text, cells[i]);

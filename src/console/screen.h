@@ -65,6 +65,9 @@ constexpr uint32_t kAllRows = (uint32_t{1} << kScreenRows) - 1;
 /// The Unicode character that a code page 437 byte stands for.
 char32_t Cp437ToUnicode(unsigned char byte);
 
+/// The first `count` cells in UTF-8, trailing blanks removed.
+std::string CellsText(const char32_t* cells, int count);
+
 /// Appends a code point in UTF-8.
 void AppendUtf8(std::string& out, char32_t character);
 

@@ -110,12 +110,7 @@ void FakeTerminal::Draw(char32_t character) {
 }
 
 std::string FakeTerminal::PictureRow(int row) const {
-  const auto& cells = cells_[row - 1];
-  int end = kScreenColumns;
-  while (end > 0 && cells[end - 1] == U' ') --end;
-  std::string text;
-  for (int i = 0; i < end; ++i) AppendUtf8(text, cells[i]);
-  return text;
+  return CellsText(cells_[row - 1].data(), kScreenColumns);
 }
 
 std::string PictureDifference(const FakeTerminal& terminal, const Screen& screen) {
