@@ -83,7 +83,7 @@ TEST(ConsoleWrite, RepeatedTextsLeaveTheScreenAsWritingThemAgain) {
   }
   // The terminal shows the same picture.
   console.PlaceCursor();
-  for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(expected.Row(row), terminal.PictureRow(row));
+  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
   EXPECT_TRUE(terminal.faults().empty());
 }
 

@@ -6,22 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "data/fresh_tables_test.h"
 #include "data/tables.h"
 #include "run/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {
 
-class NameTableTest : public testing::Test {
+class NameTableTest : public FreshTablesTest {
  protected:
-  void SetUp() override {
-    ResetTournament();
-    SetRecordMemoryLimit(0);
-  }
-  void TearDown() override {
-    SetRecordMemoryLimit(0);
-    ResetTournament();
-  }
 
   // Registers the name and returns its number, which AddName gives too.
   int16_t Add(std::string_view name) {

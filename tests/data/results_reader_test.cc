@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/tables.h"
 #include "run/file_io.h"
@@ -132,19 +133,17 @@ std::string Row(std::initializer_list<std::pair<int, std::string>> texts) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
-class ReaderTest : public testing::Test {
+class ReaderTest : public FreshTablesTest {
  protected:
   void SetUp() override {
-    ResetTournament();
+    FreshTablesTest::SetUp();
     ResetReader();
-    SetRecordMemoryLimit(0);
     terminal_.console = &console_;
     SetConsole(&console_);
   }
   void TearDown() override {
     SetConsole(nullptr);
-    SetRecordMemoryLimit(0);
-    ResetTournament();
+    FreshTablesTest::TearDown();
     ResetReader();
   }
 

@@ -6,23 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "run/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {
 
-class TablesTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ResetTournament();
-    SetRecordMemoryLimit(0);
-  }
-  void TearDown() override {
-    SetRecordMemoryLimit(0);
-    ResetTournament();
-  }
-};
+using TablesTest = FreshTablesTest;
 
 TEST_F(TablesTest, IndicesOutsideTheCapacitiesAre201) {
   GameRecord* game = NewGameRecord();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/piped_run.h"
+#include "support/report_heads.h"
 #include "support/xhtml_validation.h"
 #include "e2e/tmux_screen.h"
 
@@ -14,43 +15,6 @@ namespace {
 const char kSmallRun[] =
     "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
     " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
-
-const char kParHead[] =
-    " Bewertete Partien:\r\n"
-    " ==================\r\n"
-    "\r\n";
-
-const char kLstHead[] =
-    " Rangliste:\r\n"
-    " ==========\r\n"
-    "\r\n"
-    "\r\n"
-    " Platz Spielername                       Absolut   Schnitt   Partien  Bewertung\r\n"
-    " ------------------------------------------------------------------------------\r\n";
-
-const char kHtmHead[] =
-    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
-    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\r\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
-    "\r\n"
-    "<head>\r\n"
-    " <title>Rangliste</title>\r\n"
-    " <meta name=\"Generator\" content=\"QUIRALEN V1.18 (Orvandel)\" />\r\n"
-    "</head>\r\n"
-    "<body>\r\n"
-    "\r\n"
-    "<h1>Rangliste:</h1>\r\n"
-    "\r\n"
-    "<table>\r\n"
-    " <tr><th>Platz</th><th>Spielername</th><th>Absolut</th><th>Schnitt</th>"
-    "<th>Partien</th><th>Bewertung</th></tr>\r\n";
-
-const char kHtmTail[] =
-    "</table>\r\n"
-    "\r\n"
-    "</body>\r\n"
-    "</html>\r\n";
 
 struct Reports {
   int exitCode;
@@ -70,21 +34,21 @@ TEST(Reports, OfTheSmallRun) {
   const Reports reports = RunOn(kSmallRun);
   EXPECT_EQ(0, reports.exitCode);
 
-  EXPECT_EQ(std::string(kLstHead) +
+  EXPECT_EQ(std::string(kRankingListHead) +
                 "   1.) A..............................    1.3446   1.3446    1 / 0.600   0.8067\r\n"
                 "   2.) B..............................    2.0020   1.0010    2 / 0.750   0.7507\r\n"
                 "   3.) C..............................    1.4065   0.7033    2 / 0.750   0.5274\r\n",
             reports.lst);
 
   // The names lose their leading blank in the page only.
-  EXPECT_EQ(std::string(kHtmHead) +
+  EXPECT_EQ(std::string(kHtmlRankingListHead) +
                 " <tr><td>1.</td><td class=\"name\">A</td><td>1.3446</td><td>1.3446</td>"
                 "<td>1 / 0.600</td><td>0.8067</td></tr>\r\n"
                 " <tr><td>2.</td><td class=\"name\">B</td><td>2.0020</td><td>1.0010</td>"
                 "<td>2 / 0.750</td><td>0.7507</td></tr>\r\n"
                 " <tr><td>3.</td><td class=\"name\">C</td><td>1.4065</td><td>0.7033</td>"
                 "<td>2 / 0.750</td><td>0.5274</td></tr>\r\n" +
-                kHtmTail,
+                kHtmlRankingListTail,
             reports.htm);
   EXPECT_EQ("", XhtmlValidationErrors(reports.htm));
 
@@ -106,7 +70,7 @@ TEST(Reports, OfTheSmallRun) {
       "\r\n"
       "                                       Punkte  lok.Wert  subj.Niveau  RL-Punkte\r\n"
       "  1.)  B..............................     25   125.0 %";
-  ASSERT_EQ(0u, reports.par.find(std::string(kParHead) + game1)) << reports.par;
+  ASSERT_EQ(0u, reports.par.find(std::string(kGameEvaluationHead) + game1)) << reports.par;
   std::size_t second = reports.par.find("\r\n\r\n" + game2);
   ASSERT_NE(std::string::npos, second) << reports.par;
   EXPECT_NE(std::string::npos, reports.par.find("  3.)  C..............................     10    50.0 %"));
@@ -120,9 +84,9 @@ TEST(Reports, OfTheSmallRun) {
 TEST(Reports, WithoutAnyGame) {
   const Reports reports = RunOn("* nur ein Kommentar\r\n");
   EXPECT_EQ(0, reports.exitCode);
-  EXPECT_EQ(kParHead, reports.par);
-  EXPECT_EQ(kLstHead, reports.lst);
-  EXPECT_EQ(std::string(kHtmHead) + kHtmTail, reports.htm);
+  EXPECT_EQ(kGameEvaluationHead, reports.par);
+  EXPECT_EQ(kRankingListHead, reports.lst);
+  EXPECT_EQ(std::string(kHtmlRankingListHead) + kHtmlRankingListTail, reports.htm);
   EXPECT_EQ("", XhtmlValidationErrors(reports.htm));
 }
 

@@ -17,14 +17,10 @@
 #include "run/runtime_error.h"
 #include "report/report_test.h"
 #include "support/fake_file_system.h"
+#include "support/report_heads.h"
 #include "support/runtime_error_of.h"
 
 namespace {
-
-const char kHead[] =
-    " Bewertete Partien:\r\n"
-    " ==================\r\n"
-    "\r\n";
 
 // The block of a game titled Partie 1 with two results.
 const char kExampleBlock[] =
@@ -91,14 +87,14 @@ TEST_F(GameEvaluationReportTest, WritesTheHeadAndOneBlockPerGame) {
       "\r\n"
       "                                       Punkte  lok.Wert  subj.Niveau  RL-Punkte\r\n"
       "\r\n";
-  EXPECT_EQ(std::string(kHead) + kExampleBlock + emptyBlock, fs.Contents("T.PAR"));
+  EXPECT_EQ(std::string(kGameEvaluationHead) + kExampleBlock + emptyBlock, fs.Contents("T.PAR"));
   EXPECT_TRUE(fs.Closed("T.PAR"));
   EXPECT_FALSE(reportFile.IsOpen());
 }
 
 TEST_F(GameEvaluationReportTest, NoGamesGiveTheHeadAlone) {
   WriteGameEvaluationReport();
-  EXPECT_EQ(kHead, fs.Contents("T.PAR"));
+  EXPECT_EQ(kGameEvaluationHead, fs.Contents("T.PAR"));
   EXPECT_TRUE(fs.Closed("T.PAR"));
 }
 
@@ -172,7 +168,7 @@ TEST_F(GameEvaluationReportTest, ReplacesAnExistingFile) {
   fs.Put("T.PAR", std::string(5000, 'x'));
   AddExampleGame();
   WriteGameEvaluationReport();
-  EXPECT_EQ(std::string(kHead) + kExampleBlock, fs.Contents("T.PAR"));
+  EXPECT_EQ(std::string(kGameEvaluationHead) + kExampleBlock, fs.Contents("T.PAR"));
 }
 
 TEST_F(GameEvaluationReportTest, AFailedWriteKeepsTheWholeBlocksWritten) {

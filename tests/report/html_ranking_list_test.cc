@@ -17,6 +17,7 @@
 #include "run/runtime_error.h"
 #include "report/report_test.h"
 #include "support/fake_file_system.h"
+#include "support/report_heads.h"
 #include "support/xhtml_validation.h"
 #include "support/runtime_error_of.h"
 
@@ -69,30 +70,6 @@ TEST(EscapeHtml, ReplacesByTable) {
   }
 }
 
-const char kHeadLines[] =
-    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
-    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\r\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
-    "\r\n"
-    "<head>\r\n"
-    " <title>Rangliste</title>\r\n"
-    " <meta name=\"Generator\" content=\"QUIRALEN V1.18 (Orvandel)\" />\r\n"
-    "</head>\r\n"
-    "<body>\r\n"
-    "\r\n"
-    "<h1>Rangliste:</h1>\r\n"
-    "\r\n"
-    "<table>\r\n"
-    " <tr><th>Platz</th><th>Spielername</th><th>Absolut</th><th>Schnitt</th>"
-    "<th>Partien</th><th>Bewertung</th></tr>\r\n";
-
-const char kTailLines[] =
-    "</table>\r\n"
-    "\r\n"
-    "</body>\r\n"
-    "</html>\r\n";
-
 const char kExampleRow[] =
     " <tr><td>1.</td><td class=\"name\">Spieler A</td><td>12.5000</td>"
     "<td>6.2500</td><td>2 / 0.750</td><td>4.6875</td></tr>\r\n";
@@ -110,14 +87,14 @@ class HtmlRankingListTest : public ReportTest {
 TEST_F(HtmlRankingListTest, WritesTheExampleRow) {
   AddPlayer({" Spieler A", 12.5, 2, 0.75, 4.6875});
   WriteHtmlRankingList();
-  EXPECT_EQ(std::string(kHeadLines) + kExampleRow + kTailLines, ValidPage());
+  EXPECT_EQ(std::string(kHtmlRankingListHead) + kExampleRow + kHtmlRankingListTail, ValidPage());
   EXPECT_TRUE(fs.Closed("T.HTM"));
   EXPECT_FALSE(reportFile.IsOpen());
 }
 
 TEST_F(HtmlRankingListTest, NoPlayersGiveTheHeaderRowAlone) {
   WriteHtmlRankingList();
-  EXPECT_EQ(std::string(kHeadLines) + kTailLines, ValidPage());
+  EXPECT_EQ(std::string(kHtmlRankingListHead) + kHtmlRankingListTail, ValidPage());
 }
 
 // Every place in order, names through nameId and escaped whole, numbers
@@ -145,7 +122,7 @@ TEST_F(HtmlRankingListTest, WritesEveryPlaceInOrder) {
     rows += " <tr><td>" + std::to_string(place) + ".</td><td class=\"name\">" + html +
             "</td>" + numbers + "</tr>\r\n";
   }
-  EXPECT_EQ(std::string(kHeadLines) + rows + kTailLines, ValidPage());
+  EXPECT_EQ(std::string(kHtmlRankingListHead) + rows + kHtmlRankingListTail, ValidPage());
 }
 
 TEST_F(HtmlRankingListTest, ShowsItsMessageOverTheRankingListsMessage) {
@@ -160,7 +137,7 @@ TEST_F(HtmlRankingListTest, ShowsItsMessageOverTheRankingListsMessage) {
 TEST_F(HtmlRankingListTest, ReplacesAnExistingFile) {
   fs.Put("T.HTM", std::string(5000, 'x'));
   WriteHtmlRankingList();
-  EXPECT_EQ(std::string(kHeadLines) + kTailLines, ValidPage());
+  EXPECT_EQ(std::string(kHtmlRankingListHead) + kHtmlRankingListTail, ValidPage());
 }
 
 TEST_F(HtmlRankingListTest, AFailedWriteKeepsTheWholeBlocksWritten) {

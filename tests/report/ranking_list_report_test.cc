@@ -21,17 +21,10 @@
 #include "run/runtime_error.h"
 #include "report/report_test.h"
 #include "support/fake_file_system.h"
+#include "support/report_heads.h"
 #include "support/runtime_error_of.h"
 
 namespace {
-
-const char kHead[] =
-    " Rangliste:\r\n"
-    " ==========\r\n"
-    "\r\n"
-    "\r\n"
-    " Platz Spielername                       Absolut   Schnitt   Partien  Bewertung\r\n"
-    " ------------------------------------------------------------------------------\r\n";
 
 const char kExampleLines[] =
     "   1.) Spieler A......................   12.5000   6.2500    2 / 0.750   4.6875\r\n"
@@ -51,14 +44,14 @@ class RankingListReportTest : public ReportTest {
 TEST_F(RankingListReportTest, WritesTheHeadAndOneLinePerPlace) {
   AddExamplePlayers();
   WriteRankingList();
-  EXPECT_EQ(std::string(kHead) + kExampleLines, fs.Contents("T.LST"));
+  EXPECT_EQ(std::string(kRankingListHead) + kExampleLines, fs.Contents("T.LST"));
   EXPECT_TRUE(fs.Closed("T.LST"));
   EXPECT_FALSE(reportFile.IsOpen());
 }
 
 TEST_F(RankingListReportTest, NoPlayersGiveTheHeadAlone) {
   WriteRankingList();
-  EXPECT_EQ(kHead, fs.Contents("T.LST"));
+  EXPECT_EQ(kRankingListHead, fs.Contents("T.LST"));
   EXPECT_TRUE(fs.Closed("T.LST"));
 }
 
@@ -76,7 +69,7 @@ TEST_F(RankingListReportTest, NamesComeThroughNameId) {
   AddExamplePlayers();
   std::swap(*players[1], *players[2]);
   WriteRankingList();
-  EXPECT_EQ(std::string(kHead) +
+  EXPECT_EQ(std::string(kRankingListHead) +
                 "   1.) Spieler B......................    9.0000   2.2500    4 / 1.000   2.2500\r\n"
                 "   2.) Spieler A......................   12.5000   6.2500    2 / 0.750   4.6875\r\n",
             fs.Contents("T.LST"));
@@ -99,7 +92,7 @@ TEST_F(RankingListReportTest, NamesAreFollowedByDotsUpTo32Columns) {
     WriteRankingList();
     const std::string line = "   1.)" + name + std::string(c.dots, '.') + kExampleNumbers;
     EXPECT_EQ(c.lineLength, line.size());
-    EXPECT_EQ(kHead + line + "\r\n", fs.Contents("T.LST"));
+    EXPECT_EQ(kRankingListHead + line + "\r\n", fs.Contents("T.LST"));
   }
 }
 
@@ -124,7 +117,7 @@ TEST_F(RankingListReportTest, WideNumbersWidenTheirFields) {
     StartTournament();
     AddPlayer(c.player);
     WriteRankingList();
-    EXPECT_EQ(kHead + ("   1.) X" + std::string(30, '.')) + c.numbers + "\r\n",
+    EXPECT_EQ(kRankingListHead + ("   1.) X" + std::string(30, '.')) + c.numbers + "\r\n",
               fs.Contents("T.LST"));
   }
 }
@@ -133,7 +126,7 @@ TEST_F(RankingListReportTest, ReplacesAnExistingFile) {
   fs.Put("T.LST", std::string(5000, 'x'));
   AddExamplePlayers();
   WriteRankingList();
-  EXPECT_EQ(std::string(kHead) + kExampleLines, fs.Contents("T.LST"));
+  EXPECT_EQ(std::string(kRankingListHead) + kExampleLines, fs.Contents("T.LST"));
 }
 
 TEST_F(RankingListReportTest, PlaceIndicesAreChecked) {

@@ -1,0 +1,22 @@
+// A fixture that starts and leaves every test with empty tables and no limit
+// on record memory.
+#ifndef QUIRALEN_TESTS_DATA_FRESH_TABLES_TEST_H_
+#define QUIRALEN_TESTS_DATA_FRESH_TABLES_TEST_H_
+
+#include <gtest/gtest.h>
+
+#include "data/tables.h"
+
+class FreshTablesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTournament();
+    SetRecordMemoryLimit(0);
+  }
+  void TearDown() override {
+    SetRecordMemoryLimit(0);
+    ResetTournament();
+  }
+};
+
+#endif  // QUIRALEN_TESTS_DATA_FRESH_TABLES_TEST_H_
