@@ -47,43 +47,27 @@ for base in "${sizes[@]}"; do
 done
 
 # Runs the program COUNT times on BASE in the work directory and appends the
-# wall time of each run, in microseconds, to TIMES. Used both without a
-# terminal and inside tmux, so that both are timed the same way.
+# wall time of each run, in microseconds, to TIMES; for bench/timed_run,
+# which tells how long its iteration took, that time follows on the line.
+# Used both without a terminal and inside tmux, so that both are timed the
+# same way.
 cat >"$work/runner.sh" <<'EOF'
 #!/usr/bin/env bash
 set -u
 program=$1 base=$2 count=$3 times=$4
 for ((i = 0; i < count; i++)); do
   start=$EPOCHREALTIME
-  "$program" <"$base.keys" >"$base.stdout"
+  "$program" <"$base.keys" >"$base.stdout" 2>"$base.stderr"
   code=$?
   end=$EPOCHREALTIME
   if [[ $code -ne 0 || -s $base.stdout ]]; then
     echo "run failed: exit $code $(cat "$base.stdout")" >>"$times.failed"
   fi
-  echo $(( (${end/./} - ${start/./}) )) >>"$times"
+  iteration=$(awk '/^iteration_us/ { print " " $2 }' "$base.stderr")
+  echo "$(( (${end/./} - ${start/./}) ))$iteration" >>"$times"
 done
 EOF
 chmod +x "$work/runner.sh"
-
-# The same for bench/timed_run, which also tells how long its iteration
-# took: appends "wall iteration" in microseconds per run to TIMES.
-cat >"$work/timed_runner.sh" <<'EOF'
-#!/usr/bin/env bash
-set -u
-program=$1 base=$2 count=$3 times=$4
-for ((i = 0; i < count; i++)); do
-  start=$EPOCHREALTIME
-  "$program" <"$base.keys" >"$base.stdout" 2>"$base.timing"
-  code=$?
-  end=$EPOCHREALTIME
-  if [[ $code -ne 0 || -s $base.stdout ]]; then
-    echo "run failed: exit $code $(cat "$base.stdout")" >>"$times.failed"
-  fi
-  echo "$(( (${end/./} - ${start/./}) )) $(awk '/^iteration_us/ { print $2 }' "$base.timing")" >>"$times"
-done
-EOF
-chmod +x "$work/timed_runner.sh"
 
 median() {  # of the numbers in a file, one per line
   sort -n "$1" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
@@ -118,7 +102,7 @@ for base in "${sizes[@]}"; do
 done
 
 echo "== whole runs of the maximal file timing their own iteration ($runs runs)"
-(cd "$work" && setsid -w ./timed_runner.sh "$build/bench/timed_run" MAX "$runs" "$work/MAX.timed")
+(cd "$work" && setsid -w ./runner.sh "$build/bench/timed_run" MAX "$runs" "$work/MAX.timed")
 fail_if_failed "$work/MAX.timed"
 awk '{ printf "  run %6.1f ms, iteration %6.1f ms\n", $1 / 1000, $2 / 1000 }' "$work/MAX.timed"
 
