@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/tables.h"
+#include "rating/sweep_arithmetic.h"
 #include "run/real.h"
 #include "run/runtime_error.h"
 
@@ -27,83 +28,138 @@ constexpr Site kAtPointsSum{unit::kLevels, 0x000F};
 constexpr Site kAtExpectedSum{unit::kLevels, 0x0010};
 constexpr Site kAtRelativeGameValue{unit::kLevels, 0x0011};
 
-// The unchecked forms of the step's parts. Each asks the x87 flags at its
-// end, and any other fault (an index outside its table) ends it before the
-// offending access. A part that returns false has left the tables as it
-// found them (the game levels put back what they overwrote) and must be
-// made again, checked.
+// Where a step finds the strengths s(i) of a game's players, and with
+// which arithmetic. The checked step holds them in the subjective levels
+// that they are about to replace.
+struct LevelStrengths {
+  using Arithmetic = CheckedArithmetic;
+  // Player numbers beyond it are a range fault.
+  int playerLimit = kMaxPlayers;
+
+  void MeetPlayer(int, const PlayerRecord&) {}
+  Real TakeStrength(ResultRecord& result) {
+    result.subjectiveLevel = players[result.playerId]->strength;
+    return result.subjectiveLevel;
+  }
+  Real StrengthBeforeLevel(int, const ResultRecord& result) { return result.subjectiveLevel; }
+  void PutBack(GameRecord&, int16_t) {}
+};
 
 // The strengths as the factor met them, indexed like players: the games
 // meet their players in no order, and a few hundred kilobytes of records
 // would not stay in the cache; these do.
 Real strengthOf[kMaxPlayers + 1];
 
-// factor := the normalisation factor, when no operation faulted; fills
-// strengthOf. Called with playerCount <= kMaxPlayers.
-bool UncheckedNormalisationFactor(Real& factor) {
-  Real weighted = 0.0L;
-  int gamesSum = 0;
-  for (int player = 1; player <= playerCount; ++player) {
-    const PlayerRecord& record = *players[player];
-    strengthOf[player] = record.strength;
-    const Real term = static_cast<Real>(record.gamesPlayed) * record.strength;
-    weighted = weighted + term;
-    gamesSum += record.gamesPlayed;
-    if (gamesSum < INT16_MIN || gamesSum > INT16_MAX) return false;
-  }
-  factor = static_cast<Real>(gamesSum) / weighted;
-  return !RealFaultRaised(factor);
-}
-
 // The levels that one game had before the step, kept until no operation
 // has faulted: a faulting game must be left as the checked game leaves it.
 Real previousSubjectiveLevel[kMaxResults + 1];
 
-// With strengthOf filled for this step.
-bool UncheckedGameLevels(GameRecord& record, Real factor) {
-  const int16_t n = record.resultCount;
-  if (n > kMaxResults) return false;
-  Real strengthSum = 0.0L;
-  for (int16_t i = 1; i <= n; ++i) {
-    const int16_t playerId = record.results[i]->playerId;
-    if (playerId < 1 || playerId > playerCount) return false;
-    strengthSum = strengthSum + strengthOf[playerId];
+// The unchecked step. The flags are asked at the end of the factor, of
+// every game and of every relative game value, and any other fault (an
+// index outside its table) ends the part before the offending access. A
+// part that faulted has left the tables as it found them (the game levels
+// put back what they overwrote) and must be made again, checked.
+struct DenseStrengths {
+  using Arithmetic = PlainArithmetic;
+  // playerCount, at most kMaxPlayers: a player number beyond it ends the
+  // part before it is used.
+  int playerLimit;
+
+  void MeetPlayer(int player, const PlayerRecord& record) {
+    strengthOf[player] = record.strength;
   }
-  // n - 1 cannot overflow for n >= 1, and without results it is not used.
-  const Real otherCount = static_cast<Real>(n - 1);
+  Real TakeStrength(const ResultRecord& result) { return strengthOf[result.playerId]; }
   // Copies keep every bit and need no x87 load and store.
-  for (int16_t i = 1; i <= n; ++i) {
-    ResultRecord& result = *record.results[i];
+  Real StrengthBeforeLevel(int i, const ResultRecord& result) {
     std::memcpy(&previousSubjectiveLevel[i], &result.subjectiveLevel, sizeof(Real));
-    // The difference, the quotient, the product: three roundings in this
-    // order.
-    const Real others = strengthSum - strengthOf[result.playerId];
-    const Real mean = others / otherCount;
-    result.subjectiveLevel = mean * factor;
+    return strengthOf[result.playerId];
   }
-  const Real mean = strengthSum / static_cast<Real>(n);
-  const Real gameLevel = mean * factor;
-  if (RealFaultRaised(gameLevel)) {
+  void PutBack(GameRecord& record, int16_t n) {
     for (int16_t i = 1; i <= n; ++i) {
       std::memcpy(&record.results[i]->subjectiveLevel, &previousSubjectiveLevel[i],
                   sizeof(Real));
     }
+  }
+};
+
+// The parts of a step, over either way of finding the strengths. Each
+// returns false when the plain arithmetic met a fault, which the checked
+// one raises instead.
+
+// factor := the total of gamesPlayed / the sum of gamesPlayed * strength.
+template <typename Strengths>
+bool NormalisationFactorOf(Strengths& strengths, Real& factor) {
+  using A = typename Strengths::Arithmetic;
+  Real weighted = 0.0L;
+  int16_t gamesSum = 0;
+  for (int player = 1; player <= playerCount; ++player) {
+    if (!A::InRange(player, 1, kMaxPlayers, kAtPlayer)) return false;
+    const PlayerRecord& record = *players[player];
+    strengths.MeetPlayer(player, record);
+    const Real term =
+        A::Multiply(static_cast<Real>(record.gamesPlayed), record.strength, kAtWeightedTerm);
+    weighted = A::Add(weighted, term, kAtWeightedSum);
+    // A 16-bit sum: more than 32767 results in all overflow here.
+    if (!A::Add16(gamesSum, record.gamesPlayed, kAtGamesSum)) return false;
+  }
+  factor = A::Divide(static_cast<Real>(gamesSum), weighted, kAtFactor);
+  return A::NoFault(factor);
+}
+
+// Every subjective level of a game uses the same sum S of its players'
+// strengths, and the game level is written after the last of them.
+template <typename Strengths>
+bool GameLevels(Strengths& strengths, int game, Real factor) {
+  using A = typename Strengths::Arithmetic;
+  if (!A::InRange(game, 1, kMaxGames, kAtGame)) return false;
+  GameRecord& record = *games[game];
+  const int16_t n = record.resultCount;
+  Real strengthSum = 0.0L;
+  for (int16_t i = 1; i <= n; ++i) {
+    if (!A::InRange(i, 1, kMaxResults, kAtResult)) return false;
+    ResultRecord& result = *record.results[i];
+    if (!A::InRange(result.playerId, 1, strengths.playerLimit, kAtPlayer)) return false;
+    strengthSum = A::Add(strengthSum, strengths.TakeStrength(result), kAtStrengthSum);
+  }
+  // n - 1 is the same for every result of the game; formed once. Without
+  // results it is not used.
+  int16_t otherCount = 0;
+  if (n >= 1 && !A::Subtract16(n, 1, otherCount, kAtOtherCount)) return false;
+  for (int16_t i = 1; i <= n; ++i) {
+    ResultRecord& result = *record.results[i];
+    const Real strength = strengths.StrengthBeforeLevel(i, result);
+    // The difference, the quotient, the product: three roundings in this
+    // order. One result gives 0 / 0: 207.
+    const Real others = A::Subtract(strengthSum, strength, kAtOthers);
+    const Real mean = A::Divide(others, static_cast<Real>(otherCount), kAtOthersMean);
+    result.subjectiveLevel = A::Multiply(mean, factor, kAtSubjectiveLevel);
+  }
+  const Real mean = A::Divide(strengthSum, static_cast<Real>(n), kAtGameMean);
+  const Real gameLevel = A::Multiply(mean, factor, kAtGameLevel);
+  if (!A::NoFault(gameLevel)) {
+    strengths.PutBack(record, n);
     return false;
   }
   record.gameLevel = gameLevel;
   return true;
 }
 
-bool UncheckedRelativeGameValue(GameRecord& record) {
+template <typename A>
+bool RelativeGameValue(int game) {
+  if (!A::InRange(game, 1, kMaxGames, kAtGame)) return false;
+  GameRecord& record = *games[game];
   const int16_t n = record.resultCount;
-  if (n > kMaxResults) return false;
+  // Integer partial sums below 2^38: the sum is exact.
   Real pointsSum = 0.0L;
   for (int16_t i = 1; i <= n; ++i) {
-    pointsSum = pointsSum + static_cast<Real>(record.results[i]->points);
+    if (!A::InRange(i, 1, kMaxResults, kAtResult)) return false;
+    pointsSum = A::Add(pointsSum, static_cast<Real>(record.results[i]->points), kAtPointsSum);
   }
-  const Real expectedSum = static_cast<Real>(n) * record.referenceValue;
-  const Real relativeGameValue = pointsSum / expectedSum;
-  if (RealFaultRaised(relativeGameValue)) return false;
+  // n * referenceValue first, then the quotient; (sum / n) / referenceValue
+  // can differ in the last bit.
+  const Real expectedSum = A::Multiply(static_cast<Real>(n), record.referenceValue, kAtExpectedSum);
+  const Real relativeGameValue = A::Divide(pointsSum, expectedSum, kAtRelativeGameValue);
+  if (!A::NoFault(relativeGameValue)) return false;
   record.relativeGameValue = relativeGameValue;
   return true;
 }
@@ -129,20 +185,21 @@ void ComputeLevelStep() {
   }
   ClearRealFaults();
   if (gameCount >= 1) {
+    DenseStrengths strengths{playerCount};
     Real factor;
-    if (!UncheckedNormalisationFactor(factor)) {
+    if (!NormalisationFactorOf(strengths, factor)) {
       ComputeLevelStepChecked();
       return;
     }
     for (int game = 1; game <= gameCount; ++game) {
-      if (!UncheckedGameLevels(*games[game], factor)) {
+      if (!GameLevels(strengths, game, factor)) {
         ComputeGameLevels(game, factor);
         ClearRealFaults();
       }
     }
   }
   for (int game = 1; game <= gameCount; ++game) {
-    if (!UncheckedRelativeGameValue(*games[game])) {
+    if (!RelativeGameValue<PlainArithmetic>(game)) {
       ComputeRelativeGameValue(game);
       ClearRealFaults();
     }
@@ -158,56 +215,15 @@ void ComputeLevelStepChecked() {
 }
 
 Real NormalisationFactor() {
-  Real weighted = 0.0L;
-  int16_t gamesSum = 0;
-  for (int player = 1; player <= playerCount; ++player) {
-    const PlayerRecord& record = PlayerAt(player, kAtPlayer);
-    const Real term =
-        Multiply(static_cast<Real>(record.gamesPlayed), record.strength, kAtWeightedTerm);
-    weighted = Add(weighted, term, kAtWeightedSum);
-    // A 16-bit sum: more than 32767 results in all overflow here.
-    gamesSum = CheckedAdd16(gamesSum, record.gamesPlayed, kAtGamesSum);
-  }
-  return Divide(static_cast<Real>(gamesSum), weighted, kAtFactor);
+  LevelStrengths strengths;
+  Real factor = 0.0L;
+  NormalisationFactorOf(strengths, factor);
+  return factor;
 }
 
-// The subjective levels hold the players' strengths s(i) until they are
-// overwritten; every subjective level uses the same sum S of them.
 void ComputeGameLevels(int game, Real factor) {
-  GameRecord& record = GameAt(game, kAtGame);
-  const int16_t n = record.resultCount;
-  Real strengthSum = 0.0L;
-  for (int16_t i = 1; i <= n; ++i) {
-    ResultRecord& result = ResultAt(record, i, kAtResult);
-    result.subjectiveLevel = PlayerAt(result.playerId, kAtPlayer).strength;
-    strengthSum = Add(strengthSum, result.subjectiveLevel, kAtStrengthSum);
-  }
-  // n - 1 is the same for every result of the game; formed once.
-  const int16_t otherCount = n >= 1 ? CheckedSubtract16(n, 1, kAtOtherCount) : 0;
-  for (int16_t i = 1; i <= n; ++i) {
-    ResultRecord& result = ResultAt(record, i, kAtResult);
-    // The difference, the quotient, the product: three roundings in this
-    // order. One result gives 0 / 0: 207.
-    const Real others = Subtract(strengthSum, result.subjectiveLevel, kAtOthers);
-    const Real mean = Divide(others, static_cast<Real>(otherCount), kAtOthersMean);
-    result.subjectiveLevel = Multiply(mean, factor, kAtSubjectiveLevel);
-  }
-  const Real mean = Divide(strengthSum, static_cast<Real>(n), kAtGameMean);
-  record.gameLevel = Multiply(mean, factor, kAtGameLevel);
+  LevelStrengths strengths;
+  GameLevels(strengths, game, factor);
 }
 
-void ComputeRelativeGameValue(int game) {
-  GameRecord& record = GameAt(game, kAtGame);
-  const int16_t n = record.resultCount;
-  // Integer partial sums below 2^38: the sum is exact.
-  Real pointsSum = 0.0L;
-  for (int16_t i = 1; i <= n; ++i) {
-    const Real points = static_cast<Real>(ResultAt(record, i, kAtResult).points);
-    pointsSum = Add(pointsSum, points, kAtPointsSum);
-  }
-  // n * referenceValue first, then the quotient; (sum / n) / referenceValue
-  // can differ in the last bit.
-  const Real expectedSum =
-      Multiply(static_cast<Real>(n), record.referenceValue, kAtExpectedSum);
-  record.relativeGameValue = Divide(pointsSum, expectedSum, kAtRelativeGameValue);
-}
+void ComputeRelativeGameValue(int game) { RelativeGameValue<CheckedArithmetic>(game); }

@@ -1,10 +1,10 @@
 #include "rating/strengths.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "console/console.h"
+#include "rating/sweep_arithmetic.h"
 #include "report/field_format.h"
 #include "run/real.h"
 #include "run/runtime_error.h"
@@ -24,73 +24,142 @@ constexpr Site kAtChange{unit::kStrengths, 0x0008};
 constexpr Site kAtSquare{unit::kStrengths, 0x0009};
 constexpr Site kAtDeviation{unit::kStrengths, 0x000A};
 
+// Where a pass gathers each player's gamesPlayed and absolute, and with
+// which arithmetic. The checked pass sums into the records themselves.
+struct RecordSums {
+  using Arithmetic = CheckedArithmetic;
+  // Player numbers beyond it are a range fault.
+  int playerLimit = kMaxPlayers;
+
+  int16_t& GamesPlayed(int player) { return players[player]->gamesPlayed; }
+  Real& Absolute(int player) { return players[player]->absolute; }
+  void Reset(int, PlayerRecord& record) {
+    record.strength = 0.0L;
+    record.absolute = 0.0L;
+    record.gamesPlayed = 0;
+  }
+  void Finish(int, PlayerRecord&) {}
+};
+
 // The unchecked pass sums into these, indexed like players: a few hundred
 // kilobytes of records, met in the order of the results, would not stay in
 // the cache; the sums do. Each player's sums are copied into the record
-// when the pass finishes the player.
+// when the pass finishes the player. The strength is not zeroed: the pass
+// overwrites it, and after a fault previousStrength gives it back.
 Real absoluteOf[kMaxPlayers + 1];
 int16_t gamesPlayedOf[kMaxPlayers + 1];
 
-// The pass without a check on each operation: the x87 flags record a
-// floating fault, and any other fault (a player number outside
-// 1..playerCount, a result index beyond 100, gamesPlayed about to overflow)
-// ends the sweep before the offending access. False when the pass must be
-// made again, checked. Called with playerCount <= kMaxPlayers.
-bool UncheckedStrengthPass() {
-  const int16_t count = playerCount;
-  // Copies and zeros of whole Reals need no x87 load and store: 0.0 is all
+struct DenseSums {
+  using Arithmetic = PlainArithmetic;
+  // playerCount, at most kMaxPlayers: a player number beyond it ends the
+  // pass before it is used.
+  int playerLimit;
+
+  int16_t& GamesPlayed(int player) { return gamesPlayedOf[player]; }
+  Real& Absolute(int player) { return absoluteOf[player]; }
+  // Zeros and copies of whole Reals need no x87 load and store: 0.0 is all
   // zero bytes, and a copy keeps every bit.
-  for (int player = 1; player <= count; ++player) {
-    PlayerRecord& record = *players[player];
-    std::memcpy(&record.previousStrength, &record.strength, sizeof(Real));
+  void Reset(int player, PlayerRecord&) {
+    std::memset(&absoluteOf[player], 0, sizeof(Real));
+    gamesPlayedOf[player] = 0;
   }
-  if (count >= 1) {
-    std::memset(&absoluteOf[1], 0, sizeof(Real) * static_cast<std::size_t>(count));
-    std::memset(&gamesPlayedOf[1], 0, sizeof(int16_t) * static_cast<std::size_t>(count));
-  }
-  for (int game = 1; game <= gameCount; ++game) {
-    const GameRecord& record = *games[game];
-    const int16_t n = record.resultCount;
-    if (n > kMaxResults) return false;
-    for (int16_t i = 1; i <= n; ++i) {
-      const ResultRecord& result = *record.results[i];
-      const int16_t playerId = result.playerId;
-      if (playerId < 1 || playerId > count) return false;
-      if (gamesPlayedOf[playerId] == INT16_MAX) return false;
-      ++gamesPlayedOf[playerId];
-      // The product is rounded first, then the sum: two roundings.
-      const Real term = result.localValue * result.subjectiveLevel;
-      absoluteOf[playerId] = absoluteOf[playerId] + term;
-    }
-  }
-  for (int player = 1; player <= count; ++player) {
-    PlayerRecord& record = *players[player];
+  void Finish(int player, PlayerRecord& record) {
     record.gamesPlayed = gamesPlayedOf[player];
     std::memcpy(&record.absolute, &absoluteOf[player], sizeof(Real));
-    record.strength = absoluteOf[player] / static_cast<Real>(gamesPlayedOf[player]);
   }
-  return !RealFaultRaised();
+};
+
+// The pieces of a pass, over either kind of sums. Each returns false when
+// the plain arithmetic met a fault that ends the pass before the offending
+// access; the checked one raises it instead.
+
+template <typename Sums>
+bool ResetPlayer(Sums& sums, int player) {
+  using A = typename Sums::Arithmetic;
+  if (!A::InRange(player, 1, sums.playerLimit, kAtPlayer)) return false;
+  PlayerRecord& record = *players[player];
+  std::memcpy(&record.previousStrength, &record.strength, sizeof(Real));
+  sums.Reset(player, record);
+  return true;
 }
 
-// The unchecked deviation; false when it must be measured again, checked.
-bool UncheckedDeviation() {
-  Real sum = 0.0L;
-  for (int player = 1; player <= playerCount; ++player) {
-    const PlayerRecord& record = *players[player];
-    const Real change = record.strength - record.previousStrength;
-    sum = sum + change * change;
-  }
-  if (RealFaultRaised(sum)) return false;
-  deviation = sum;
+template <typename Sums>
+bool AddResult(Sums& sums, const ResultRecord& result) {
+  using A = typename Sums::Arithmetic;
+  const int16_t playerId = result.playerId;
+  if (!A::InRange(playerId, 1, sums.playerLimit, kAtPlayer)) return false;
+  if (!A::Add16(sums.GamesPlayed(playerId), 1, kAtGamesPlayed)) return false;
+  // The product is rounded first, then the sum: two roundings.
+  const Real term = A::Multiply(result.localValue, result.subjectiveLevel, kAtTerm);
+  Real& absolute = sums.Absolute(playerId);
+  absolute = A::Add(absolute, term, kAtAbsolute);
   return true;
+}
+
+template <typename Sums>
+bool AddGame(Sums& sums, int game) {
+  using A = typename Sums::Arithmetic;
+  if (!A::InRange(game, 1, kMaxGames, kAtGame)) return false;
+  const GameRecord& record = *games[game];
+  const int16_t n = record.resultCount;
+  for (int16_t i = 1; i <= n; ++i) {
+    if (!A::InRange(i, 1, kMaxResults, kAtResult)) return false;
+    if (!AddResult(sums, *record.results[i])) return false;
+  }
+  return true;
+}
+
+template <typename Sums>
+bool FinishPlayer(Sums& sums, int player) {
+  using A = typename Sums::Arithmetic;
+  if (!A::InRange(player, 1, sums.playerLimit, kAtPlayer)) return false;
+  PlayerRecord& record = *players[player];
+  sums.Finish(player, record);
+  record.strength = A::Divide(sums.Absolute(player),
+                              static_cast<Real>(sums.GamesPlayed(player)), kAtStrength);
+  return true;
+}
+
+// All players are reset before the first term is added and no strength is
+// divided out before the last game, so every term of a pass uses the
+// subjective levels of the last level step only. Each player's absolute
+// takes its terms in the order of the games and, within a game, of the
+// results; every sum is rounded, so this order is part of the result.
+// False when the plain arithmetic faulted: the pass must be made again,
+// checked.
+template <typename Sums>
+bool StrengthPass(Sums& sums) {
+  using A = typename Sums::Arithmetic;
+  const int16_t count = playerCount;
+  for (int player = 1; player <= count; ++player) {
+    if (!ResetPlayer(sums, player)) return false;
+  }
+  for (int game = 1; game <= gameCount; ++game) {
+    if (!AddGame(sums, game)) return false;
+  }
+  for (int player = 1; player <= count; ++player) {
+    if (!FinishPlayer(sums, player)) return false;
+  }
+  return A::NoFault();
+}
+
+// sum := the sum of the squared changes of all players, in their order:
+// the change, its square, the sum, each rounded. False when the plain
+// arithmetic faulted.
+template <typename A>
+bool SumSquaredChanges(Real& sum) {
+  sum = 0.0L;
+  for (int player = 1; player <= playerCount; ++player) {
+    if (!A::InRange(player, 1, kMaxPlayers, kAtPlayer)) return false;
+    const PlayerRecord& record = *players[player];
+    const Real change = A::Subtract(record.strength, record.previousStrength, kAtChange);
+    sum = A::Add(sum, A::Multiply(change, change, kAtSquare), kAtDeviation);
+  }
+  return A::NoFault(sum);
 }
 
 }  // namespace
 
-// All players are reset before the first term is added and no strength is
-// divided out before the last game, so every term of a pass uses the
-// subjective levels of the last level step only.
-//
 // The pass is made unchecked first. Besides previousStrength, absolute and
 // gamesPlayed, which a pass sets before it reads them, it changes only the
 // strengths, and previousStrength keeps them: if it faulted, they are put
@@ -101,7 +170,8 @@ bool UncheckedDeviation() {
 void ComputeStrengthPass() {
   if (playerCount <= kMaxPlayers && gameCount <= kMaxGames) {
     ClearRealFaults();
-    if (UncheckedStrengthPass()) return;
+    DenseSums sums{playerCount};
+    if (StrengthPass(sums)) return;
     for (int player = 1; player <= playerCount; ++player) {
       players[player]->strength = players[player]->previousStrength;
     }
@@ -110,46 +180,40 @@ void ComputeStrengthPass() {
 }
 
 void ComputeStrengthPassChecked() {
-  for (int player = 1; player <= playerCount; ++player) ResetPlayerForPass(player);
-  for (int game = 1; game <= gameCount; ++game) AddGameToStrengths(game);
-  for (int player = 1; player <= playerCount; ++player) FinishPlayerStrength(player);
+  RecordSums sums;
+  StrengthPass(sums);
 }
 
 void ResetPlayerForPass(int player) {
-  PlayerRecord& record = PlayerAt(player, kAtPlayer);
-  record.previousStrength = record.strength;
-  record.strength = 0.0L;
-  record.absolute = 0.0L;
-  record.gamesPlayed = 0;
+  RecordSums sums;
+  ResetPlayer(sums, player);
 }
 
 void AddGameToStrengths(int game) {
-  CheckIndex(game, 1, kMaxGames, kAtGame);
-  const GameRecord& record = *games[game];
-  for (int16_t i = 1; i <= record.resultCount; ++i) {
-    CheckIndex(i, 1, kMaxResults, kAtResult);
-    AddResultToPlayer(*record.results[i]);
-  }
+  RecordSums sums;
+  AddGame(sums, game);
 }
 
 void AddResultToPlayer(const ResultRecord& result) {
-  PlayerRecord& player = PlayerAt(result.playerId, kAtPlayer);
-  player.gamesPlayed = CheckedAdd16(player.gamesPlayed, 1, kAtGamesPlayed);
-  // The product is rounded first, then the sum: two roundings.
-  const Real term = Multiply(result.localValue, result.subjectiveLevel, kAtTerm);
-  player.absolute = Add(player.absolute, term, kAtAbsolute);
+  RecordSums sums;
+  AddResult(sums, result);
 }
 
 void FinishPlayerStrength(int player) {
-  PlayerRecord& record = PlayerAt(player, kAtPlayer);
-  record.strength =
-      Divide(record.absolute, static_cast<Real>(record.gamesPlayed), kAtStrength);
+  RecordSums sums;
+  FinishPlayer(sums, player);
 }
 
 bool FixedPointReached() {
-  // Unchecked first; a fault measures again with every check, which raises.
+  // Unchecked into a sum of its own first; a fault measures again with
+  // every check, which raises.
   ClearRealFaults();
-  if (playerCount > kMaxPlayers || !UncheckedDeviation()) MeasureDeviationChecked();
+  Real sum;
+  if (playerCount <= kMaxPlayers && SumSquaredChanges<PlainArithmetic>(sum)) {
+    deviation = sum;
+  } else {
+    MeasureDeviationChecked();
+  }
   // The threshold itself counts as converged.
   const bool converged = deviation <= convergenceThreshold;
   ShowAt(20, 16, "Abweichung vom Fixpunkt: ");
@@ -157,11 +221,5 @@ bool FixedPointReached() {
   return converged;
 }
 
-void MeasureDeviationChecked() {
-  deviation = 0.0L;
-  for (int player = 1; player <= playerCount; ++player) {
-    const PlayerRecord& record = PlayerAt(player, kAtPlayer);
-    const Real change = Subtract(record.strength, record.previousStrength, kAtChange);
-    deviation = Add(deviation, Multiply(change, change, kAtSquare), kAtDeviation);
-  }
-}
+// Sums in place, as the checked measure always has.
+void MeasureDeviationChecked() { SumSquaredChanges<CheckedArithmetic>(deviation); }

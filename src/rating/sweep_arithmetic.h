@@ -1,0 +1,80 @@
+// The two kinds of arithmetic that the iteration's sweeps are made with.
+// Each formula of the strength pass, the level step and the deviation is
+// written once, as a template over one of them, so that its order of
+// operations, which decides every bit, stands in one place:
+//   - CheckedArithmetic: every operation is checked as it is made and
+//     raises its own error at its own site;
+//   - PlainArithmetic: the bare x87 operations, whose floating faults only
+//     the sticky exception flags record; an index outside its range or a
+//     count about to overflow makes the check return false instead, and
+//     the sweep ends before the offending access, to be made again checked.
+// The sites are passed to both, so that the two forms of a formula read
+// alike; the plain operations ignore them.
+#ifndef QUIRALEN_RATING_SWEEP_ARITHMETIC_H_
+#define QUIRALEN_RATING_SWEEP_ARITHMETIC_H_
+
+#include <cstdint>
+
+#include "run/real.h"
+#include "run/runtime_error.h"
+
+struct CheckedArithmetic {
+  /// a + b; 205 on overflow.
+  static Real Add(Real a, Real b, Site site) { return ::Add(a, b, site); }
+  /// a - b; 205 on overflow.
+  static Real Subtract(Real a, Real b, Site site) { return ::Subtract(a, b, site); }
+  /// a * b; 205 on overflow.
+  static Real Multiply(Real a, Real b, Site site) { return ::Multiply(a, b, site); }
+  /// a / b; 207 for 0 / 0, 200 for a division by zero, 205 on overflow.
+  static Real Divide(Real a, Real b, Site site) { return ::Divide(a, b, site); }
+  /// True; 201 when index lies outside low..high.
+  static bool InRange(long index, long low, long high, Site site) {
+    CheckIndex(index, low, high, site);
+    return true;
+  }
+  /// sum := sum + b and true; 215 when the 16-bit sum overflows.
+  static bool Add16(int16_t& sum, int16_t b, Site site) {
+    sum = CheckedAdd16(sum, b, site);
+    return true;
+  }
+  /// difference := a - b and true; 215 when the 16-bit result overflows.
+  static bool Subtract16(int16_t a, int16_t b, int16_t& difference, Site site) {
+    difference = CheckedSubtract16(a, b, site);
+    return true;
+  }
+  /// True: a fault has already been raised where it arose.
+  static bool NoFault() { return true; }
+  /// The same, after `value` has been computed.
+  static bool NoFault(Real) { return true; }
+};
+
+struct PlainArithmetic {
+  static Real Add(Real a, Real b, Site) { return a + b; }
+  static Real Subtract(Real a, Real b, Site) { return a - b; }
+  static Real Multiply(Real a, Real b, Site) { return a * b; }
+  static Real Divide(Real a, Real b, Site) { return a / b; }
+  /// False when index lies outside low..high.
+  static bool InRange(long index, long low, long high, Site) {
+    return index >= low && index <= high;
+  }
+  /// sum := sum + b; false, with sum unchanged, when it would overflow.
+  static bool Add16(int16_t& sum, int16_t b, Site) {
+    const int result = sum + b;
+    if (result < INT16_MIN || result > INT16_MAX) return false;
+    sum = static_cast<int16_t>(result);
+    return true;
+  }
+  /// difference := a - b; false when it would overflow.
+  static bool Subtract16(int16_t a, int16_t b, int16_t& difference, Site) {
+    const int result = a - b;
+    if (result < INT16_MIN || result > INT16_MAX) return false;
+    difference = static_cast<int16_t>(result);
+    return true;
+  }
+  /// False when an x87 operation since the last ClearRealFaults faulted.
+  static bool NoFault() { return !RealFaultRaised(); }
+  /// The same, asked only after `value` has been computed.
+  static bool NoFault(Real value) { return !RealFaultRaised(value); }
+};
+
+#endif  // QUIRALEN_RATING_SWEEP_ARITHMETIC_H_
