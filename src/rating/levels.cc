@@ -92,8 +92,9 @@ bool NormalisationFactorOf(Strengths& strengths, Real& factor) {
   using A = typename Strengths::Arithmetic;
   Real weighted = 0.0L;
   int16_t gamesSum = 0;
+  if (!A::CountFits(playerCount, kMaxPlayers)) return false;
   for (int player = 1; player <= playerCount; ++player) {
-    if (!A::InRange(player, 1, kMaxPlayers, kAtPlayer)) return false;
+    if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
     const PlayerRecord& record = *players[player];
     strengths.MeetPlayer(player, record);
     const Real term =
@@ -111,12 +112,13 @@ bool NormalisationFactorOf(Strengths& strengths, Real& factor) {
 template <typename Strengths>
 bool GameLevels(Strengths& strengths, int game, Real factor) {
   using A = typename Strengths::Arithmetic;
-  if (!A::InRange(game, 1, kMaxGames, kAtGame)) return false;
+  if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
   GameRecord& record = *games[game];
   const int16_t n = record.resultCount;
+  if (!A::CountFits(n, kMaxResults)) return false;
   Real strengthSum = 0.0L;
   for (int16_t i = 1; i <= n; ++i) {
-    if (!A::InRange(i, 1, kMaxResults, kAtResult)) return false;
+    if (!A::IndexFits(i, kMaxResults, kAtResult)) return false;
     ResultRecord& result = *record.results[i];
     if (!A::InRange(result.playerId, 1, strengths.playerLimit, kAtPlayer)) return false;
     strengthSum = A::Add(strengthSum, strengths.TakeStrength(result), kAtStrengthSum);
@@ -146,13 +148,14 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
 
 template <typename A>
 bool RelativeGameValue(int game) {
-  if (!A::InRange(game, 1, kMaxGames, kAtGame)) return false;
+  if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
   GameRecord& record = *games[game];
   const int16_t n = record.resultCount;
+  if (!A::CountFits(n, kMaxResults)) return false;
   // Integer partial sums below 2^38: the sum is exact.
   Real pointsSum = 0.0L;
   for (int16_t i = 1; i <= n; ++i) {
-    if (!A::InRange(i, 1, kMaxResults, kAtResult)) return false;
+    if (!A::IndexFits(i, kMaxResults, kAtResult)) return false;
     pointsSum = A::Add(pointsSum, static_cast<Real>(record.results[i]->points), kAtPointsSum);
   }
   // n * referenceValue first, then the quotient; (sum / n) / referenceValue

@@ -76,7 +76,7 @@ struct DenseSums {
 template <typename Sums>
 bool ResetPlayer(Sums& sums, int player) {
   using A = typename Sums::Arithmetic;
-  if (!A::InRange(player, 1, sums.playerLimit, kAtPlayer)) return false;
+  if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
   PlayerRecord& record = *players[player];
   std::memcpy(&record.previousStrength, &record.strength, sizeof(Real));
   sums.Reset(player, record);
@@ -99,11 +99,12 @@ bool AddResult(Sums& sums, const ResultRecord& result) {
 template <typename Sums>
 bool AddGame(Sums& sums, int game) {
   using A = typename Sums::Arithmetic;
-  if (!A::InRange(game, 1, kMaxGames, kAtGame)) return false;
+  if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
   const GameRecord& record = *games[game];
   const int16_t n = record.resultCount;
+  if (!A::CountFits(n, kMaxResults)) return false;
   for (int16_t i = 1; i <= n; ++i) {
-    if (!A::InRange(i, 1, kMaxResults, kAtResult)) return false;
+    if (!A::IndexFits(i, kMaxResults, kAtResult)) return false;
     if (!AddResult(sums, *record.results[i])) return false;
   }
   return true;
@@ -112,7 +113,7 @@ bool AddGame(Sums& sums, int game) {
 template <typename Sums>
 bool FinishPlayer(Sums& sums, int player) {
   using A = typename Sums::Arithmetic;
-  if (!A::InRange(player, 1, sums.playerLimit, kAtPlayer)) return false;
+  if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
   PlayerRecord& record = *players[player];
   sums.Finish(player, record);
   record.strength = A::Divide(sums.Absolute(player),
@@ -131,6 +132,7 @@ template <typename Sums>
 bool StrengthPass(Sums& sums) {
   using A = typename Sums::Arithmetic;
   const int16_t count = playerCount;
+  if (!A::CountFits(count, kMaxPlayers) || !A::CountFits(gameCount, kMaxGames)) return false;
   for (int player = 1; player <= count; ++player) {
     if (!ResetPlayer(sums, player)) return false;
   }
@@ -149,8 +151,9 @@ bool StrengthPass(Sums& sums) {
 template <typename A>
 bool SumSquaredChanges(Real& sum) {
   sum = 0.0L;
+  if (!A::CountFits(playerCount, kMaxPlayers)) return false;
   for (int player = 1; player <= playerCount; ++player) {
-    if (!A::InRange(player, 1, kMaxPlayers, kAtPlayer)) return false;
+    if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
     const PlayerRecord& record = *players[player];
     const Real change = A::Subtract(record.strength, record.previousStrength, kAtChange);
     sum = A::Add(sum, A::Multiply(change, change, kAtSquare), kAtDeviation);
@@ -209,7 +212,7 @@ bool FixedPointReached() {
   // every check, which raises.
   ClearRealFaults();
   Real sum;
-  if (playerCount <= kMaxPlayers && SumSquaredChanges<PlainArithmetic>(sum)) {
+  if (SumSquaredChanges<PlainArithmetic>(sum)) {
     deviation = sum;
   } else {
     MeasureDeviationChecked();

@@ -32,6 +32,15 @@ struct CheckedArithmetic {
     CheckIndex(index, low, high, site);
     return true;
   }
+  /// True: a sweep over entries 1..count of a table of `high` checks each
+  /// index as it meets it, so that the entries before a bad one are worked
+  /// on first.
+  static bool CountFits(long, long) { return true; }
+  /// True; 201 when an index of such a sweep lies beyond high.
+  static bool IndexFits(long index, long high, Site site) {
+    CheckIndex(index, 1, high, site);
+    return true;
+  }
   /// sum := sum + b and true; 215 when the 16-bit sum overflows.
   static bool Add16(int16_t& sum, int16_t b, Site site) {
     sum = CheckedAdd16(sum, b, site);
@@ -57,6 +66,11 @@ struct PlainArithmetic {
   static bool InRange(long index, long low, long high, Site) {
     return index >= low && index <= high;
   }
+  /// False when a sweep over entries 1..count of a table of `high` would
+  /// leave it: the count is checked once, before the sweep.
+  static bool CountFits(long count, long high) { return count <= high; }
+  /// True: the sweep's count has been checked.
+  static bool IndexFits(long, long, Site) { return true; }
   /// sum := sum + b; false, with sum unchanged, when it would overflow.
   static bool Add16(int16_t& sum, int16_t b, Site) {
     const int result = sum + b;
