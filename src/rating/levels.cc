@@ -34,7 +34,7 @@ constexpr Site kAtRelativeGameValue{unit::kLevels, 0x0011};
 struct LevelStrengths {
   using Arithmetic = CheckedArithmetic;
   // Player numbers beyond it are a range fault.
-  int playerLimit = kMaxPlayers;
+  int16_t playerLimit = kMaxPlayers;
 
   void MeetPlayer(int, const PlayerRecord&) {}
   Real TakeStrength(ResultRecord& result) {
@@ -63,7 +63,7 @@ struct DenseStrengths {
   using Arithmetic = PlainArithmetic;
   // playerCount, at most kMaxPlayers: a player number beyond it ends the
   // part before it is used.
-  int playerLimit;
+  int16_t playerLimit;
 
   void MeetPlayer(int player, const PlayerRecord& record) {
     strengthOf[player] = record.strength;

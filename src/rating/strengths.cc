@@ -1,5 +1,6 @@
 #include "rating/strengths.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -29,10 +30,11 @@ constexpr Site kAtDeviation{unit::kStrengths, 0x000A};
 struct RecordSums {
   using Arithmetic = CheckedArithmetic;
   // Player numbers beyond it are a range fault.
-  int playerLimit = kMaxPlayers;
+  int16_t playerLimit = kMaxPlayers;
 
   int16_t& GamesPlayed(int player) { return players[player]->gamesPlayed; }
   Real& Absolute(int player) { return players[player]->absolute; }
+  void Start(int16_t) {}
   void Reset(int, PlayerRecord& record) {
     record.strength = 0.0L;
     record.absolute = 0.0L;
@@ -53,16 +55,19 @@ struct DenseSums {
   using Arithmetic = PlainArithmetic;
   // playerCount, at most kMaxPlayers: a player number beyond it ends the
   // pass before it is used.
-  int playerLimit;
+  int16_t playerLimit;
 
   int16_t& GamesPlayed(int player) { return gamesPlayedOf[player]; }
   Real& Absolute(int player) { return absoluteOf[player]; }
   // Zeros and copies of whole Reals need no x87 load and store: 0.0 is all
-  // zero bytes, and a copy keeps every bit.
-  void Reset(int player, PlayerRecord&) {
-    std::memset(&absoluteOf[player], 0, sizeof(Real));
-    gamesPlayedOf[player] = 0;
+  // zero bytes, and a copy keeps every bit. The sums of all players are
+  // zeroed at once.
+  void Start(int16_t count) {
+    if (count < 1) return;
+    std::memset(&absoluteOf[1], 0, sizeof(Real) * static_cast<std::size_t>(count));
+    std::memset(&gamesPlayedOf[1], 0, sizeof(int16_t) * static_cast<std::size_t>(count));
   }
+  void Reset(int, PlayerRecord&) {}
   void Finish(int player, PlayerRecord& record) {
     record.gamesPlayed = gamesPlayedOf[player];
     std::memcpy(&record.absolute, &absoluteOf[player], sizeof(Real));
@@ -133,6 +138,7 @@ bool StrengthPass(Sums& sums) {
   using A = typename Sums::Arithmetic;
   const int16_t count = playerCount;
   if (!A::CountFits(count, kMaxPlayers) || !A::CountFits(gameCount, kMaxGames)) return false;
+  sums.Start(count);
   for (int player = 1; player <= count; ++player) {
     if (!ResetPlayer(sums, player)) return false;
   }
