@@ -58,7 +58,8 @@ Real previousSubjectiveLevel[kMaxResults + 1];
 // every game and of every relative game value, and any other fault (an
 // index outside its table) ends the part before the offending access. A
 // part that faulted has left the tables as it found them (the game levels
-// put back what they overwrote) and must be made again, checked.
+// put back what they overwrote) and must be made again, checked. Made
+// only with playerCount <= kMaxPlayers and gameCount <= kMaxGames.
 struct DenseStrengths {
   using Arithmetic = PlainArithmetic;
   // playerCount, at most kMaxPlayers: a player number beyond it ends the

@@ -59,9 +59,9 @@ struct DenseSums {
 
   int16_t& GamesPlayed(int player) { return gamesPlayedOf[player]; }
   Real& Absolute(int player) { return absoluteOf[player]; }
-  // Zeros and copies of whole Reals need no x87 load and store: 0.0 is all
-  // zero bytes, and a copy keeps every bit. The sums of all players are
-  // zeroed at once.
+  // The sums of all players are zeroed at once. Zeros and copies of whole
+  // Reals need no x87 load and store: 0.0 is all zero bytes, and a copy
+  // keeps every bit.
   void Start(int16_t count) {
     if (count < 1) return;
     std::memset(&absoluteOf[1], 0, sizeof(Real) * static_cast<std::size_t>(count));
@@ -83,6 +83,7 @@ bool ResetPlayer(Sums& sums, int player) {
   using A = typename Sums::Arithmetic;
   if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
   PlayerRecord& record = *players[player];
+  // A copy keeps every bit.
   std::memcpy(&record.previousStrength, &record.strength, sizeof(Real));
   sums.Reset(player, record);
   return true;
@@ -132,12 +133,13 @@ bool FinishPlayer(Sums& sums, int player) {
 // takes its terms in the order of the games and, within a game, of the
 // results; every sum is rounded, so this order is part of the result.
 // False when the plain arithmetic faulted: the pass must be made again,
-// checked.
+// checked. The plain pass is made only with playerCount <= kMaxPlayers and
+// gameCount <= kMaxGames, so that it can end early only in a game, after
+// every player has been reset.
 template <typename Sums>
 bool StrengthPass(Sums& sums) {
   using A = typename Sums::Arithmetic;
   const int16_t count = playerCount;
-  if (!A::CountFits(count, kMaxPlayers) || !A::CountFits(gameCount, kMaxGames)) return false;
   sums.Start(count);
   for (int player = 1; player <= count; ++player) {
     if (!ResetPlayer(sums, player)) return false;
