@@ -18,6 +18,7 @@
 #include "run/real.h"
 #include "run/runtime_error.h"
 
+/// Operations that raise their fault at once, with its number and site.
 struct CheckedArithmetic {
   /// a + b; 205 on overflow.
   static Real Add(Real a, Real b, Site site) { return ::Add(a, b, site); }
@@ -57,10 +58,16 @@ struct CheckedArithmetic {
   static bool NoFault(Real) { return true; }
 };
 
+/// Operations whose faults end the sweep or wait in the x87 flags.
 struct PlainArithmetic {
+  /// a + b, rounded once; an overflow only raises its flag.
   static Real Add(Real a, Real b, Site) { return a + b; }
+  /// a - b, rounded once; an overflow only raises its flag.
   static Real Subtract(Real a, Real b, Site) { return a - b; }
+  /// a * b, rounded once; an overflow only raises its flag.
   static Real Multiply(Real a, Real b, Site) { return a * b; }
+  /// a / b, rounded once; 0 / 0, a division by zero and an overflow only
+  /// raise their flags.
   static Real Divide(Real a, Real b, Site) { return a / b; }
   /// False when index lies outside low..high.
   static bool InRange(long index, long low, long high, Site) {
