@@ -23,8 +23,9 @@ constexpr Site kAtTerminalMemory{unit::kRunSequence, 0x0003};
 // back before the failure is thrown, so that the exception itself, the
 // unwinding and the message still find room. Without it a failure with the
 // heap exhausted could not even allocate its exception and would end the
-// process without a word.
-constexpr std::size_t kReserveBytes = 256 * 1024;
+// process in std::terminate, without a message. Small enough to come from
+// the heap itself, so that freeing it leaves it there for the next ones.
+constexpr std::size_t kReserveBytes = 32 * 1024;
 void* reserve = nullptr;
 
 void GiveBackReserve() {
@@ -34,9 +35,17 @@ void GiveBackReserve() {
   throw std::bad_alloc();
 }
 
-void HoldReserve() {
+// False when not even the reserve fits: then nothing could be thrown.
+bool HoldReserve() {
   reserve = std::malloc(kReserveBytes);
-  if (reserve != nullptr) std::set_new_handler(GiveBackReserve);
+  if (reserve == nullptr) return false;
+  std::set_new_handler(GiveBackReserve);
+  return true;
+}
+
+// The message of a 203 made without the heap.
+void FormatMemoryMessage(char (&out)[64], Site site) {
+  std::snprintf(out, sizeof out, "Runtime error 203 at %04X:%04X.\r\n", site.unit, site.point);
 }
 
 }  // namespace
@@ -44,10 +53,15 @@ void HoldReserve() {
 int RunOnUserTerminal() {
   // Before anything is opened: a report must never become standard output.
   OpenStandardDescriptors();
-  HoldReserve();
   // The message is made in place, without the heap, when memory ran out
   // outside the run itself.
   char fixedMessage[64] = "";
+  if (!HoldReserve()) {
+    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+    ssize_t ignored = ::write(1, fixedMessage, std::char_traits<char>::length(fixedMessage));
+    (void)ignored;
+    return 203;
+  }
   std::string message;
   int exitCode;
   try {
@@ -63,8 +77,7 @@ int RunOnUserTerminal() {
     SetConsole(nullptr);
     exitCode = 203;
     message.clear();
-    std::snprintf(fixedMessage, sizeof fixedMessage, "Runtime error 203 at %04X:%04X.\r\n",
-                  kAtTerminalMemory.unit, kAtTerminalMemory.point);
+    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
   }
   // The runtime error message goes to standard output in one write, after
   // all console output, wherever the cursor stands.
