@@ -61,19 +61,6 @@ std::vector<std::string> ReportsOf(const std::string& results) {
   return {dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"), dir.ReadFile("T.HTM")};
 }
 
-// /proc/PID/syscall begins with the number of the call the process waits
-// in: 0 read, 257 openat.
-bool WaitsInSystemCall(int pid, const std::string& number) {
-  for (int tries = 0; tries < 500; ++tries) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-    std::string first;
-    in >> first;
-    if (first == number) return true;
-    ::usleep(10000);
-  }
-  return false;
-}
-
 std::string LinkTarget(int pid, int fd) {
   std::error_code error;
   auto target = std::filesystem::read_symlink(

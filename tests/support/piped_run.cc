@@ -47,6 +47,17 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::symlink_status(File(name)));
 }
 
+bool WaitsInSystemCall(int pid, const std::string& number) {
+  for (int tries = 0; tries < 500; ++tries) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    in >> first;
+    if (first == number) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 PipedRun::PipedRun(const std::string& directory, const std::string& input,

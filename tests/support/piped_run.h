@@ -71,6 +71,10 @@ class PipedRun {
 RunOutcome RunPiped(const std::string& directory, const std::string& input,
                     const RunLimits& limits = {});
 
+/// Waits until the process waits in the system call of that number (as
+/// /proc/PID/syscall gives it: "0" read, "257" openat); false after 5 s.
+bool WaitsInSystemCall(int pid, const std::string& number);
+
 /// True when the tests run as root (and can drop privileges).
 bool RunningAsRoot();
 
