@@ -115,6 +115,10 @@ class PosixOutputFile : public OutputFile {
     if (pending_.size() >= kGather) WritePending(true);
   }
   void KeepWrittenBlocks() override {
+    // The run is ending: a FIFO whose reader takes nothing more must not
+    // keep it waiting.
+    int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     try {
       WritePending(false);
     } catch (const RuntimeError&) {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -114,6 +116,35 @@ TEST(RobustnessEndToEnd, BreakWhileASourceWithoutEndIsRead) {
   stop = true;
   source.join();
   ::close(writer);
+}
+
+// A report that is a FIFO whose reader takes nothing: the write waits, and
+// a break ends the run there, without waiting again for the blocks still
+// to go.
+TEST(RobustnessEndToEnd, BreakWhileAReportWaitsForItsReader) {
+  TmuxScreen tmux;
+  std::ifstream season(std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT",
+                       std::ios::binary);
+  const std::string results((std::istreambuf_iterator<char>(season)),
+                            std::istreambuf_iterator<char>());
+  tmux.WriteFile("T.DAT", results);
+  const std::string report = tmux.dir().File("T.PAR");
+  ASSERT_EQ(0, ::mkfifo(report.c_str(), 0644));
+  int reader = ::open(report.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  StartAndOpen(tmux);
+  ASSERT_TRUE(tmux.WaitForRow(18, " Ausgabe der Liste der Partie-Bewertungen"));
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitsInSystemCall(pid, "1"));  // write
+  tmux.Press("C-c");
+  EXPECT_EQ(255, tmux.WaitForExitCode());
+  EXPECT_EQ("", tmux.StdoutBytes());
+  EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
+  EXPECT_TRUE(tmux.EchoOnAfterwards());
+  EXPECT_FALSE(tmux.dir().Exists("T.LST"));
+  EXPECT_EQ(results, tmux.dir().ReadFile("T.DAT"));
+  ::close(reader);
 }
 
 // 85 euro signs typed in a UTF-8 terminal are 255 bytes: no room for the
