@@ -1,14 +1,19 @@
 // Runs a whole run in one process on an arbitrary results file: reading,
 // computation and all three reports, into memory, without a terminal.
+// An input that begins with byte 1 brings its own base name: the bytes
+// after it up to the first CR or LF are piped as the base name line, and
+// the rest after that line end is the results file.
 // Every input must end in a complete run or in one of the program's runtime
 // errors; anything else (a crash, a sanitizer report, an uncaught exception,
 // an unknown error number, an infinity or NaN in the tables) is a finding.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/terminal.h"
@@ -36,6 +41,15 @@ void Finding(const char* what, int number) {
 
 bool Finite(Real value) { return std::isfinite(value); }
 
+// The page must stay well-formed: no control byte but tab and the line ends.
+void CheckPageBytes(const std::string& page) {
+  for (unsigned char byte : page) {
+    if (byte < 32 && byte != '\t' && byte != '\r' && byte != '\n') {
+      Finding("control byte in the page", byte);
+    }
+  }
+}
+
 void CheckTablesFinite() {
   for (int i = 1; i <= playerCount; ++i) {
     const PlayerRecord& p = *players[i];
@@ -60,10 +74,21 @@ void CheckTablesFinite() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string base = "F";
+  std::string keys = "F\r";  // the base name and Enter
+  const bool piped = !input.empty() && input[0] == '\x01';
+  if (piped) {
+    input.remove_prefix(1);
+    std::size_t end = std::min(input.find_first_of("\r\n"), input.size());
+    base = std::string(input.substr(0, end));
+    keys = std::string(input.substr(0, end + 1));
+    input.remove_prefix(std::min(end + 1, input.size()));
+  }
   FakeFileSystem files;  // in place while it lives
-  files.Put("F.DAT", std::string(reinterpret_cast<const char*>(data), size));
-  TypedKeys keys("F\r");  // the base name and Enter
-  Console console(keys);
+  files.Put(base + ".DAT", std::string(input));
+  TypedKeys terminal(keys, false, piped);
+  Console console(terminal);
   SetConsole(&console);
 
   std::string message;
@@ -73,10 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (...) {
     Finding("uncaught exception", -1);
   }
+  if (files.Contents(base + ".DAT") != input) Finding("results file changed", exitCode);
+  // A piped line is the base name as it stands, or no base name at all.
+  if (piped && base.size() > 255 && exitCode != 201) Finding("piped line beyond 255", exitCode);
+  if (piped && base.size() > 251 && base.size() <= 255 && exitCode != 2) {
+    Finding("base name without room for the extension", exitCode);
+  }
   if (exitCode == 0) {
     if (!message.empty()) Finding("message after a complete run", 0);
-    if (files.Created().size() != 3) Finding("reports missing", int(files.Created().size()));
+    const std::vector<std::string> reports = {base + ".PAR", base + ".LST", base + ".HTM"};
+    if (files.Created() != reports) Finding("reports missing", int(files.Created().size()));
     CheckTablesFinite();
+    CheckPageBytes(files.Contents(base + ".HTM"));
   } else if (!IsProgramErrorNumber(exitCode)) {
     Finding("unknown runtime error number", exitCode);
   } else if (message.size() != 33) {

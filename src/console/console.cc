@@ -46,7 +46,11 @@ void AppendCursorPosition(std::string& out, int column, int row) {
 }  // namespace
 
 Console::~Console() {
-  if (!gathered_.empty()) terminal_.Send(gathered_);
+  // Nothing may leave a destructor: a send that finds no memory is lost.
+  try {
+    if (!gathered_.empty()) terminal_.Send(gathered_);
+  } catch (...) {
+  }
 }
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {

@@ -29,7 +29,8 @@ class Console {
   /// CR LF at the cursor.
   void WriteLineEnd();
   /// Reads one line with echo and editing (raw bytes as typed); acts on a
-  /// break at once.
+  /// break at once. Keys from a file or pipe are taken as they stand, every
+  /// byte up to CR, LF or the end; 201 for more than 255 of them.
   std::string ReadKeyboardLine();
   /// Acts on a pending break: "^C" CR LF, then UserBreak.
   void CheckBreak();
@@ -49,6 +50,8 @@ class Console {
   /// Sends the cells that differ from what the terminal shows; with
   /// placeCursor also the cursor's position.
   void Show(bool placeCursor = false);
+  /// The piped line: every byte up to its end, echoed; 201 beyond 255.
+  std::string ReadScriptLine();
   /// Backspace, blank, backspace on the screen.
   void EraseEcho();
   /// "^C" CR LF, then UserBreak.

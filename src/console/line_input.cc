@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "console/console.h"
+#include "run/runtime_error.h"
 
 namespace {
 
 // How long the bytes of one key may lag behind each other: a terminal sends
 // a cursor key as ESC '[' ... at once, a person typing Esc does not.
 constexpr int kKeySequenceWaitMs = 30;
+
+constexpr Site kAtScriptLineLength{unit::kConsole, 0x0003};
 
 constexpr int kEnter = 13;
 constexpr int kLineFeed = 10;
@@ -101,13 +104,74 @@ bool ReadUtf8Character(KeyBytes& keys, int lead, std::string& bytes, char32_t& c
   return character >= 0xA0;
 }
 
+// The character that a piped line's bytes show on the screen at `at`, and
+// how many bytes it takes; "?" for a byte that is no character (a control
+// byte, a malformed sequence).
+char32_t ScriptCharacter(const Terminal& terminal, std::string_view line, std::size_t at,
+                         std::size_t& length) {
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  const int lead = static_cast<unsigned char>(line[at]);
+  length = 1;
+  if (lead < 32 || lead == 127) return U'?';
+  if (lead < 0x80) return static_cast<char32_t>(lead);
+  if (!terminal.Utf8Keys()) return terminal.ByteCharacter(static_cast<unsigned char>(lead));
+  const int size = Utf8Length(lead);
+  if (size == 0 || at + size > line.size()) return U'?';
+  char32_t character = static_cast<char32_t>(lead & (0x7F >> size));
+  for (int i = 1; i < size; ++i) {
+    const int next = static_cast<unsigned char>(line[at + i]);
+    if (next < 0x80 || next > 0xBF) return U'?';
+    character = (character << 6) | static_cast<char32_t>(next & 0x3F);
+  }
+  if (character < kLeast[size] || character > 0x10FFFF || character < 0xA0 ||
+      (character >= 0xD800 && character <= 0xDFFF)) {
+    return U'?';
+  }
+  length = static_cast<std::size_t>(size);
+  return character;
+}
+
 }  // namespace
 
+// From a file or a pipe the line is taken as it stands: every byte up to CR,
+// LF or the end of the input, with no editing key and no decoding, since
+// nobody is there to see the echo and correct it. Only the echo decodes.
+std::string Console::ReadScriptLine() {
+  Show(true);
+  KeyBytes keys(terminal_);
+  std::string line;
+  auto echo = [&] {
+    for (std::size_t at = 0; at < line.size();) {
+      std::size_t length;
+      screen_.Put(ScriptCharacter(terminal_, line, at, length));
+      at += length;
+    }
+    Show(true);
+  };
+  for (;;) {
+    if (terminal_.BreakPending()) Break();
+    int key = keys.Next(-1);
+    if (terminal_.BreakPending()) Break();
+    if (key == Terminal::kTimeout) continue;
+    if (key == Terminal::kEndOfInput || key == kEnter || key == kLineFeed) break;
+    // A longer line is no base name; cut, it would name another file.
+    if (line.size() == kMaxLineBytes) {
+      echo();
+      RaiseRuntimeError(201, kAtScriptLineLength);
+    }
+    line += static_cast<char>(key);
+  }
+  echo();
+  WriteLineEnd();
+  Show(true);
+  return line;
+}
+
 std::string Console::ReadKeyboardLine() {
+  if (terminal_.KeysFromScript()) return ReadScriptLine();
   LineInputMode lineInput(terminal_);
   Show(true);
   KeyBytes keys(terminal_);
-  const bool fromScript = terminal_.KeysFromScript();
   std::string line;
   // Where each stored character begins: a UTF-8 character is erased whole.
   std::vector<std::size_t> starts;
@@ -125,9 +189,7 @@ std::string Console::ReadKeyboardLine() {
     int key = keys.Next(-1);
     if (terminal_.BreakPending()) Break();
     if (key == Terminal::kTimeout) continue;
-    if (key == Terminal::kEndOfInput || key == kEnter || (key == kLineFeed && fromScript)) {
-      break;
-    }
+    if (key == Terminal::kEndOfInput || key == kEnter) break;
     if (key == 8 || key == 127) {
       eraseLast();
       Show(true);

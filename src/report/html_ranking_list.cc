@@ -45,8 +45,11 @@ constexpr std::string_view kTailLines[] = {"</table>", "", "</body>", "</html>"}
 
 // The entity that stands for a byte, or nothing when the byte is copied.
 // Umlauts and sharp s are known in code page 437 and in ISO 8859-1 alike;
-// byte 225 is always the sharp s.
+// byte 225 is always the sharp s. XML allows no control character but the
+// tab (and the line ends, which a name cannot hold): each of the others is
+// written as the replacement character, so that the page stays well-formed.
 std::string_view EntityOf(unsigned char byte) {
+  if (byte < 32 && byte != '\t') return "&#xFFFD;";
   switch (byte) {
     case 34: return "&quot;";
     case 38: return "&amp;";
@@ -64,9 +67,9 @@ std::string_view EntityOf(unsigned char byte) {
 }
 
 // Escapes in place. The scan moves on by one after each replacement, over
-// the rest of the entity (letters and a semicolon, never replaced), so no
-// entity is escaped twice. The text is never cut: a name of 50 bytes grows
-// to at most 350, and every entity stays whole.
+// the rest of the entity (letters, digits, "#" and a semicolon, never
+// replaced), so no entity is escaped twice. The text is never cut: a name
+// of 50 bytes grows to at most 400, and every entity stays whole.
 void EscapeInto(std::string_view name, std::string& w) {
   w.assign(name);
   for (std::size_t i = 0; i < w.size(); ++i) {

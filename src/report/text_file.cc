@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "run/runtime_error.h"
+
 TextFile reportFile;
 
 void TextFile::Create(const std::string& name) {
@@ -71,10 +73,16 @@ void TextFile::WriteBlock() {
 }
 
 // The whole joined name is used to create the file, not only its first 79
-// characters, so that a long base name keeps its extension.
+// characters, so that a long base name keeps its extension. A name that
+// cannot hold the whole extension is never cut: cut, it could name another
+// of the four files (all four alike at 255), and the reports would overwrite
+// the results file.
 std::string JoinFileName(std::string_view baseName, std::string_view extension) {
-  constexpr std::size_t kMaxFileName = 255;
-  std::string name(baseName.substr(0, kMaxFileName));
-  name.append(extension.substr(0, kMaxFileName - name.size()));
+  constexpr Site kAtLongName{unit::kTextFile, 0x0001};
+  if (baseName.size() > kMaxFileName || extension.size() > kMaxFileName - baseName.size()) {
+    RaiseRuntimeError(2, kAtLongName);
+  }
+  std::string name(baseName);
+  name.append(extension);
   return name;
 }

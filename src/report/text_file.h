@@ -88,8 +88,11 @@ class TextFile {
 /// The one text output file that the three reports use in turn.
 extern TextFile reportFile;
 
-/// The name of a report or results file: the base name and the extension,
-/// at most 255 characters.
+/// The most characters of a file's name: the base name and the extension.
+constexpr std::size_t kMaxFileName = 255;
+
+/// The name of a report or results file: the base name and the whole
+/// extension; raises 2 (no such file) when they do not fit in kMaxFileName.
 std::string JoinFileName(std::string_view baseName, std::string_view extension);
 
 #endif  // QUIRALEN_REPORT_TEXT_FILE_H_

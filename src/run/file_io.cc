@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "run/runtime_error.h"
@@ -18,6 +19,20 @@ constexpr Site kAtCloseInput{unit::kFileIo, 0x0004};
 constexpr Site kAtCreate{unit::kFileIo, 0x0005};
 constexpr Site kAtWrite{unit::kFileIo, 0x0006};
 constexpr Site kAtCloseOutput{unit::kFileIo, 0x0007};
+constexpr Site kAtCreateResultsFile{unit::kFileIo, 0x0008};
+constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
+constexpr Site kAtReadBound{unit::kFileIo, 0x000A};
+
+// A long read goes in pieces of this size, so that a break is heard
+// between them.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+
+InterruptCheck interruptCheck = nullptr;
+
+// Acts on a break, if there was one; otherwise the caller waits again.
+void CheckInterrupt() {
+  if (interruptCheck != nullptr) interruptCheck();
+}
 
 // The directory part of a name ("." when it has none).
 std::string DirectoryOf(const std::string& name) {
@@ -35,22 +50,35 @@ class PosixInputFile : public InputFile {
   }
   std::string ReadAll() override {
     // A regular file is read into a buffer of its size, one byte more for
-    // the read that finds the end; anything else (and a file that grows
-    // meanwhile) grows the buffer as it comes.
-    constexpr off_t kLargestFirstRoom = off_t{1} << 30;
-    std::size_t room = 16384;
+    // the read that finds the end, and is never copied; one that grows
+    // meanwhile, and anything else, grows the buffer as it comes, up to a
+    // fixed bound.
+    std::size_t room = 65536;
+    std::size_t limit = kMaxUnsizedInput;
+    bool regular = false;
     struct stat info;
-    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        info.st_size < kLargestFirstRoom) {
+    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+      regular = true;
       room = static_cast<std::size_t>(info.st_size) + 1;
+      limit += static_cast<std::size_t>(info.st_size);
     }
     std::string bytes(room, '\0');
     std::size_t size = 0;
     for (;;) {
-      if (size == bytes.size()) bytes.resize(2 * bytes.size());
-      ssize_t got = ::read(fd_, bytes.data() + size, bytes.size() - size);
+      if (size == bytes.size()) {
+        if (size > limit) RaiseRuntimeError(203, kAtReadBound);
+        // Doubling for a pipe; a growing regular file, already as large as
+        // it was, grows in steps.
+        std::size_t more = regular ? std::size_t{16} << 20 : std::max<std::size_t>(size, 65536);
+        bytes.resize(std::min(size + more, limit + 1));
+      }
+      std::size_t piece = std::min(bytes.size() - size, kReadPiece);
+      ssize_t got = ::read(fd_, bytes.data() + size, piece);
       if (got < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+          CheckInterrupt();
+          continue;
+        }
         RaiseRuntimeError(errno == EISDIR ? 5 : TransferErrorNumber(errno),
                           kAtRead);
       }
@@ -59,6 +87,7 @@ class PosixInputFile : public InputFile {
         return bytes;
       }
       size += static_cast<std::size_t>(got);
+      CheckInterrupt();
     }
   }
   void Close() override {
@@ -83,17 +112,21 @@ class PosixOutputFile : public OutputFile {
   void Write(const char* bytes, std::size_t count) override {
     pending_.append(bytes, count);
     blockEnds_.push_back(pending_.size());
-    if (pending_.size() >= kGather) WritePending(kAtWrite);
+    if (pending_.size() >= kGather) WritePending(true);
   }
   void KeepWrittenBlocks() override {
+    // The run is ending: a FIFO whose reader takes nothing more must not
+    // keep it waiting.
+    int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     try {
-      WritePending(kAtWrite);
+      WritePending(false);
     } catch (const RuntimeError&) {
       // The run is ending with another error; the file keeps what fitted.
     }
   }
   void Close() override {
-    WritePending(kAtWrite);
+    WritePending(true);
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) RaiseRuntimeError(TransferErrorNumber(errno), kAtCloseOutput);
@@ -102,11 +135,24 @@ class PosixOutputFile : public OutputFile {
  private:
   static constexpr std::size_t kGather = 64 * 1024;
 
-  void WritePending(Site site) {
+  // A write that waits (a FIFO whose reader is slow) hears a break while
+  // the run goes on; when the run is already ending, an interrupted write
+  // gives up and the file keeps what it took.
+  void WritePending(bool breakable) {
     std::size_t done = 0;
     while (done < pending_.size()) {
       ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
-      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && errno == EINTR) {
+        if (!breakable) {
+          Dropped(done);
+          return;
+        }
+        // What went out stays out: the break leaves only the rest pending.
+        Taken(done);
+        done = 0;
+        CheckInterrupt();
+        continue;
+      }
       if (put <= 0) {
         int number = put < 0 ? TransferErrorNumber(errno) : 101;
         // Back to the end of the last block that was taken whole.
@@ -116,14 +162,27 @@ class PosixOutputFile : public OutputFile {
           kept = end;
         }
         if (kept != done) ::ftruncate(fd_, written_ + static_cast<off_t>(kept));
-        written_ += static_cast<off_t>(kept);
-        pending_.clear();
-        blockEnds_.clear();
-        RaiseRuntimeError(number, site);
+        Dropped(kept);
+        RaiseRuntimeError(number, kAtWrite);
       }
       done += static_cast<std::size_t>(put);
     }
-    written_ += static_cast<off_t>(done);
+    Dropped(done);
+  }
+
+  // The first `count` bytes are in the file and leave the pending bytes.
+  void Taken(std::size_t count) {
+    written_ += static_cast<off_t>(count);
+    pending_.erase(0, count);
+    std::size_t kept = 0;
+    for (std::size_t end : blockEnds_) {
+      if (end > count) blockEnds_[kept++] = end - count;
+    }
+    blockEnds_.resize(kept);
+  }
+  // The first `count` bytes are in the file; nothing stays pending.
+  void Dropped(std::size_t count) {
+    written_ += static_cast<off_t>(count);
     pending_.clear();
     blockEnds_.clear();
   }
@@ -137,7 +196,16 @@ class PosixOutputFile : public OutputFile {
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // No file has a NUL byte in its name; the system would see only the
+    // part in front of it.
+    if (name.find('\0') != std::string::npos) RaiseRuntimeError(2, kAtOpen);
+    int fd;
+    for (;;) {
+      // A FIFO without a writer waits in open: a break ends that wait.
+      CheckInterrupt();
+      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0 || errno != EINTR) break;
+    }
     if (fd < 0) {
       int error = errno;
       // A missing file in a missing directory is "path not found".
@@ -151,24 +219,73 @@ class PosixFileSystem : public FileSystem {
       RaiseRuntimeError(OpenErrorNumber(error, false), kAtOpen);
     }
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      RaiseRuntimeError(5, kAtOpenDirectory);
+    if (::fstat(fd, &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        RaiseRuntimeError(5, kAtOpenDirectory);
+      }
+      opened_ = true;
+      openedDevice_ = info.st_dev;
+      openedInode_ = info.st_ino;
     }
     return std::make_unique<PosixInputFile>(fd);
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (name.find('\0') != std::string::npos) RaiseRuntimeError(3, kAtCreate);
+    // Opened without emptying it, so that a report that turns out to be
+    // the results file is left alone; and without waiting, so that a FIFO
+    // that no one reads fails at once (ENXIO) instead of hanging.
+    int fd;
+    do {
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) RaiseRuntimeError(OpenErrorNumber(errno, true), kAtCreate);
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+      int error = errno;
+      ::close(fd);
+      RaiseRuntimeError(TransferErrorNumber(error), kAtCreate);
+    }
+    if (opened_ && info.st_dev == openedDevice_ && info.st_ino == openedInode_) {
+      ::close(fd);
+      RaiseRuntimeError(5, kAtCreateResultsFile);
+    }
+    // Only a regular file is emptied; a device or a FIFO has nothing to
+    // empty, as with O_TRUNC.
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+      int error = errno;
+      ::close(fd);
+      RaiseRuntimeError(OpenErrorNumber(error, true), kAtEmpty);
+    }
+    // Writes wait again as before (a FIFO whose reader is slow).
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return std::make_unique<PosixOutputFile>(fd);
   }
+
+ private:
+  // The last file opened for reading: a report must never be that file.
+  bool opened_ = false;
+  dev_t openedDevice_ = 0;
+  ino_t openedInode_ = 0;
 };
 
 PosixFileSystem posixFileSystem;
 FileSystem* fileSystemInUse = &posixFileSystem;
 
 }  // namespace
+
+void SetInterruptCheck(InterruptCheck check) { interruptCheck = check; }
+
+void OpenStandardDescriptors() {
+  // The lowest free descriptor is taken: each closed one of 0, 1, 2 in turn.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
 
 FileSystem& TheFileSystem() { return *fileSystemInUse; }
 

@@ -11,7 +11,9 @@
 class InputFile {
  public:
   virtual ~InputFile() = default;
-  /// Reads the rest of the file; raises the system's error number on failure.
+  /// Reads the rest of the file; raises the system's error number on failure,
+  /// and 203 when a source that is not a regular file goes on beyond
+  /// kMaxUnsizedInput bytes (or a regular file grows by more than that).
   virtual std::string ReadAll() = 0;
   /// Closes the file; raises the system's error number on failure.
   virtual void Close() = 0;
@@ -35,13 +37,32 @@ class OutputFile {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// Opens an existing file for reading only; raises 2 (no such file), 3 (no
-  /// such directory), 4 (too many open files) or 5 (access denied, a
-  /// directory).
+  /// Opens an existing file for reading only; raises 2 (no such file, or a
+  /// name holding a NUL byte), 3 (no such directory), 4 (too many open
+  /// files) or 5 (access denied, a directory).
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
-  /// Creates the file, or empties an existing one; raises 3, 4 or 5.
+  /// Creates the file, or empties an existing one; raises 3, 4 or 5, also 5
+  /// when the name leads to the file opened for reading (a link to the
+  /// results file), before anything of it is changed, and 152 at once for a
+  /// FIFO that no one reads.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
 };
+
+/// The most bytes read from a source whose size is not known beforehand (a
+/// pipe, a device), and the most a regular file may grow while it is read.
+constexpr std::size_t kMaxUnsizedInput = std::size_t{64} << 20;
+
+/// What a wait for a file calls when a signal interrupts it, and between the
+/// pieces of a long read: it ends the run when the break key was pressed and
+/// returns otherwise. Without one the wait goes on.
+using InterruptCheck = void (*)();
+
+/// Puts the check in place (nullptr: none).
+void SetInterruptCheck(InterruptCheck check);
+
+/// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+/// that no file the run opens becomes standard input or output.
+void OpenStandardDescriptors();
 
 /// The file system in use: the operating system's unless a test set another.
 FileSystem& TheFileSystem();

@@ -2,17 +2,69 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "console/console.h"
 #include "console/terminal_posix.h"
+#include "run/file_io.h"
 #include "run/run_sequence.h"
+#include "run/runtime_error.h"
+
+namespace {
+
+// Memory ran out while the terminal was prepared or given back.
+constexpr Site kAtTerminalMemory{unit::kRunSequence, 0x0003};
+
+// Memory held back from the start: when an allocation fails, it is given
+// back before the failure is thrown, so that the exception itself, the
+// unwinding and the message still find room. Without it a failure with the
+// heap exhausted could not even allocate its exception and would end the
+// process in std::terminate, without a message. Small enough to come from
+// the heap itself, so that freeing it leaves it there for the next ones.
+constexpr std::size_t kReserveBytes = 32 * 1024;
+void* reserve = nullptr;
+
+void GiveBackReserve() {
+  std::free(reserve);
+  reserve = nullptr;
+  std::set_new_handler(nullptr);  // a later failure throws at once
+  throw std::bad_alloc();
+}
+
+// False when not even the reserve fits: then nothing could be thrown.
+bool HoldReserve() {
+  reserve = std::malloc(kReserveBytes);
+  if (reserve == nullptr) return false;
+  std::set_new_handler(GiveBackReserve);
+  return true;
+}
+
+// The message of a 203 made without the heap.
+void FormatMemoryMessage(char (&out)[64], Site site) {
+  std::snprintf(out, sizeof out, "Runtime error 203 at %04X:%04X.\r\n", site.unit, site.point);
+}
+
+}  // namespace
 
 int RunOnUserTerminal() {
+  // Before anything is opened: a report must never become standard output.
+  OpenStandardDescriptors();
+  // The message is made in place, without the heap, when memory ran out
+  // outside the run itself.
+  char fixedMessage[64] = "";
+  if (!HoldReserve()) {
+    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+    ssize_t ignored = ::write(1, fixedMessage, std::char_traits<char>::length(fixedMessage));
+    (void)ignored;
+    return 203;
+  }
   std::string message;
   int exitCode;
-  {
+  try {
     std::unique_ptr<Terminal> terminal = OpenUserTerminal();
     Console console(*terminal);
     SetConsole(&console);
@@ -21,11 +73,19 @@ int RunOnUserTerminal() {
     // screen's cursor.
     console.PlaceCursor();
     SetConsole(nullptr);
-  }  // the terminal's modes are restored here
+  } catch (const std::bad_alloc&) {  // the terminal's modes are restored
+    SetConsole(nullptr);
+    exitCode = 203;
+    message.clear();
+    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+  }
   // The runtime error message goes to standard output in one write, after
   // all console output, wherever the cursor stands.
-  if (!message.empty()) {
-    ssize_t ignored = ::write(1, message.data(), message.size());
+  const char* text = message.empty() ? fixedMessage : message.c_str();
+  std::size_t length = message.empty() ? std::char_traits<char>::length(fixedMessage)
+                                       : message.size();
+  if (length > 0) {
+    ssize_t ignored = ::write(1, text, length);
     (void)ignored;
   }
   return exitCode;

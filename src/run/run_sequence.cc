@@ -1,5 +1,7 @@
 #include "run/run_sequence.h"
 
+#include <new>
+
 #include "console/banner.h"
 #include "console/console.h"
 #include "data/results_reader.h"
@@ -13,6 +15,7 @@
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
 #include "report/text_file.h"
+#include "run/file_io.h"
 #include "run/runtime_error.h"
 
 int16_t passNumber;
@@ -20,6 +23,9 @@ int16_t passNumber;
 namespace {
 
 constexpr Site kAtPassNumber{unit::kRunSequence, 0x0001};
+// Memory ran out outside the records and the file buffer: a report's
+// buffers, the console's texts.
+constexpr Site kAtMemory{unit::kRunSequence, 0x0002};
 
 IterationObserver iterationObserver = nullptr;
 
@@ -28,6 +34,9 @@ IterationObserver iterationObserver = nullptr;
 void SetIterationObserver(IterationObserver observer) { iterationObserver = observer; }
 
 void StartUp() {
+  // A break while a file is opened or read ends the run there as at the
+  // console.
+  SetInterruptCheck([] { TheConsole().CheckBreak(); });
   ResetTournament();
   reportFile.Abandon();
   ResetReader();
@@ -82,5 +91,9 @@ int RunProgram(std::string* message) {
   } catch (const UserBreak&) {
     reportFile.KeepWrittenBlocks();
     return 255;
+  } catch (const std::bad_alloc&) {
+    reportFile.KeepWrittenBlocks();
+    *message = RuntimeErrorMessage(203, kAtMemory);
+    return 203;
   }
 }

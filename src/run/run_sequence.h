@@ -28,6 +28,7 @@ void SetIterationObserver(IterationObserver observer);
 
 /// StartUp and the main sequence on the console in use. Returns the exit
 /// code: 0, the runtime error number (its message in *message), or 255.
+/// Memory that runs out anywhere in the run is runtime error 203.
 int RunProgram(std::string* message);
 
 #endif  // QUIRALEN_RUN_RUN_SEQUENCE_H_

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/fake_terminal.h"
 #include "run/runtime_error.h"
+#include "support/runtime_error_of.h"
 
 namespace {
 
@@ -143,6 +144,65 @@ TEST(ReadKeyboardLine, ScriptedLineEndsAtLineFeed) {
   EXPECT_EQ("turnier", prompt.Read(Keys("turnier\nrest\r")));
   EXPECT_EQ(kPrompt + "turnier", prompt.console.screen().Row(8));
   EXPECT_EQ(9, prompt.console.screen().cursorRow());
+}
+
+// From a pipe every byte up to CR, LF or the end is the line: no key edits
+// it and nothing is decoded or dropped; the echo shows a byte that is no
+// character as "?".
+TEST(ReadKeyboardLine, ScriptedLineIsTakenAsItStands) {
+  struct ScriptCase {
+    const char* what;
+    std::string keys;
+    std::string line;
+    std::string row8;  // after the prompt
+  };
+  const ScriptCase kScriptCases[] = {
+      {"tab, Esc, Backspace, Delete", "a\tb\x1b" "c\bd\x7f\r", "a\tb\x1b" "c\bd\x7f",
+       "a?b?c?d?"},
+      {"a cursor key's bytes", "x\x1b[Ay\r", "x\x1b[Ay", "x?[Ay"},
+      {"valid UTF-8 is shown decoded", "M\xc3\xbcller\r", "M\xc3\xbcller", "Müller"},
+      {"bytes that are no UTF-8 stay", "a\xff\xc3z\xe2\x82\r", "a\xff\xc3z\xe2\x82",
+       "a??z??"},
+      {"a NUL byte", std::string("a\0b\r", 4), std::string("a\0b", 3), "a?b"},
+      {"the end of the input ends it", "abc", "abc", "abc"},
+      {"a CR ends it before an LF", "ab\r\ncd", "ab", "ab"},
+      {"an empty line", "\r", "", ""},
+  };
+  for (const ScriptCase& c : kScriptCases) {
+    SCOPED_TRACE(c.what);
+    Prompt prompt;
+    prompt.terminal.keysFromScript = true;
+    EXPECT_EQ(c.line, prompt.Read(Keys(c.keys)));
+    EXPECT_EQ(Row8(c.row8), prompt.console.screen().Row(8));
+    EXPECT_EQ(1, prompt.console.screen().cursorColumn());
+    EXPECT_EQ(9, prompt.console.screen().cursorRow());
+  }
+}
+
+// 255 bytes are the longest base name; one more is a range error before the
+// caller gets anything. Typed keys keep their limit of 126 characters.
+TEST(ReadKeyboardLine, ScriptedLineBeyond255BytesIsARangeError) {
+  {
+    Prompt prompt;
+    prompt.terminal.keysFromScript = true;
+    EXPECT_EQ(std::string(255, 'x'), prompt.Read(Keys(std::string(255, 'x') + "\r")));
+  }
+  {
+    Prompt prompt;
+    prompt.terminal.keysFromScript = true;
+    EXPECT_EQ(201, RuntimeErrorOf([&] { prompt.Read(Keys(std::string(256, 'x') + "\r")); }));
+  }
+  {
+    Prompt prompt;
+    EXPECT_EQ(std::string(126, 'x'), prompt.Read(Keys(std::string(256, 'x') + "\r")));
+  }
+}
+
+TEST(ReadKeyboardLine, BreakWhileAScriptedLineIsRead) {
+  Prompt prompt;
+  prompt.terminal.keysFromScript = true;
+  EXPECT_THROW(prompt.Read(Keys("ab", FakeTerminal::kBreakKey, "cd\r")), UserBreak);
+  EXPECT_EQ(kPrompt + "^C", prompt.console.screen().Row(8));
 }
 
 TEST(ReadKeyboardLine, SingleByteKeysOfAnotherCharacterSet) {

@@ -1,10 +1,23 @@
 // Runs in a real terminal that end in a fault the system provokes: the
 // picture, the message at the cursor, the exit code and the terminal's modes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "e2e/tmux_screen.h"
 
 namespace {
+
+const char kPrompt[] = " Basisname der auszuwertenden Datei (ohne .DAT):";
 
 const char kSmallRun[] =
     " Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
@@ -24,6 +37,135 @@ TEST(RobustnessEndToEnd, TooManyOpenFilesWhenOpeningTheResultsFile) {
   EXPECT_EQ("Runtime error 004 at 0501:0001.\r\n", tmux.StdoutBytes());
   EXPECT_FALSE(tmux.dir().Exists("T.PAR"));
   EXPECT_EQ(kSmallRun, tmux.dir().ReadFile("T.DAT"));
+  EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
+  EXPECT_TRUE(tmux.EchoOnAfterwards());
+}
+
+// A break while the results file is opened or read ends the run as a break
+// does: "^C" at the cursor, exit code 255, no message, the terminal's modes
+// as before and no report.
+void ExpectBreakEnded(TmuxScreen& tmux) {
+  EXPECT_EQ(255, tmux.WaitForExitCode());
+  EXPECT_EQ("", tmux.StdoutBytes());
+  EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
+  EXPECT_TRUE(tmux.EchoOnAfterwards());
+  for (const char* report : {"T.PAR", "T.LST", "T.HTM"}) EXPECT_FALSE(tmux.dir().Exists(report));
+}
+
+void StartAndOpen(TmuxScreen& tmux) {
+  tmux.Run();
+  ASSERT_TRUE(tmux.WaitForRow(8, kPrompt));
+  tmux.Type("T");
+  tmux.Press("Enter");
+}
+
+TEST(RobustnessEndToEnd, BreakWhileTheResultsFileIsOpened) {
+  TmuxScreen tmux;
+  // A FIFO without a writer: open waits for one.
+  ASSERT_EQ(0, ::mkfifo(tmux.dir().File("T.DAT").c_str(), 0644));
+  StartAndOpen(tmux);
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitsInSystemCall(pid, "257"));
+  tmux.Press("C-c");
+  ExpectBreakEnded(tmux);
+  EXPECT_EQ("^C", tmux.Row(9));
+  EXPECT_EQ("", tmux.Row(10));
+}
+
+TEST(RobustnessEndToEnd, BreakWhileTheResultsFileIsRead) {
+  TmuxScreen tmux;
+  // A FIFO whose writer, the test, sends nothing: the read waits.
+  const std::string results = tmux.dir().File("T.DAT");
+  ASSERT_EQ(0, ::mkfifo(results.c_str(), 0644));
+  int writer = ::open(results.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  StartAndOpen(tmux);
+  ASSERT_TRUE(tmux.WaitForRow(10, " Einlesen der Partie-Daten:"));
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitsInSystemCall(pid, "0"));
+  tmux.Press("C-c");
+  ExpectBreakEnded(tmux);
+  EXPECT_EQ(" Einlesen der Partie-Daten: ^C", tmux.Row(10));
+  ::close(writer);
+}
+
+TEST(RobustnessEndToEnd, BreakWhileASourceWithoutEndIsRead) {
+  TmuxScreen tmux;
+  // One comment line that keeps coming, a piece every millisecond: the
+  // reads never wait long, and the bound is far.
+  const std::string results = tmux.dir().File("T.DAT");
+  ASSERT_EQ(0, ::mkfifo(results.c_str(), 0644));
+  int writer = ::open(results.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::atomic<bool> stop{false};
+  std::thread source([&] {
+    const std::string piece = "*" + std::string(4095, 'x');
+    while (!stop) {
+      ssize_t ignored = ::write(writer, piece.data(), piece.size());
+      (void)ignored;
+      ::usleep(1000);
+    }
+  });
+  StartAndOpen(tmux);
+  ASSERT_TRUE(tmux.WaitForRow(10, " Einlesen der Partie-Daten:"));
+  tmux.Press("C-c");
+  ExpectBreakEnded(tmux);
+  EXPECT_EQ(" Einlesen der Partie-Daten: ^C", tmux.Row(10));
+  stop = true;
+  source.join();
+  ::close(writer);
+}
+
+// A report that is a FIFO whose reader takes nothing: the write waits, and
+// a break ends the run there, without waiting again for the blocks still
+// to go.
+TEST(RobustnessEndToEnd, BreakWhileAReportWaitsForItsReader) {
+  TmuxScreen tmux;
+  std::ifstream season(std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT",
+                       std::ios::binary);
+  const std::string results((std::istreambuf_iterator<char>(season)),
+                            std::istreambuf_iterator<char>());
+  tmux.WriteFile("T.DAT", results);
+  const std::string report = tmux.dir().File("T.PAR");
+  ASSERT_EQ(0, ::mkfifo(report.c_str(), 0644));
+  int reader = ::open(report.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  StartAndOpen(tmux);
+  ASSERT_TRUE(tmux.WaitForRow(18, " Ausgabe der Liste der Partie-Bewertungen"));
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitsInSystemCall(pid, "1"));  // write
+  tmux.Press("C-c");
+  EXPECT_EQ(255, tmux.WaitForExitCode());
+  EXPECT_EQ("", tmux.StdoutBytes());
+  EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
+  EXPECT_TRUE(tmux.EchoOnAfterwards());
+  EXPECT_FALSE(tmux.dir().Exists("T.LST"));
+  EXPECT_EQ(results, tmux.dir().ReadFile("T.DAT"));
+  ::close(reader);
+}
+
+// 85 euro signs typed in a UTF-8 terminal are 255 bytes: no room for the
+// extension. The file of the base name alone, which a cut name would have
+// read and then overwritten with all three reports, stays as it is.
+TEST(RobustnessEndToEnd, TypedBaseNameWithoutRoomForTheExtension) {
+  TmuxScreen tmux;
+  std::string euros;
+  for (int i = 0; i < 85; ++i) euros += "\xE2\x82\xAC";
+  ASSERT_EQ(255u, euros.size());
+  tmux.WriteFile(euros, kSmallRun);
+  tmux.Run();
+  ASSERT_TRUE(tmux.WaitForRow(8, kPrompt));
+  tmux.Type(euros);
+  tmux.Press("Enter");
+  EXPECT_EQ(2, tmux.WaitForExitCode());
+  EXPECT_EQ("Runtime error 002 at 0402:0001.\r\n", tmux.StdoutBytes());
+  EXPECT_EQ(kSmallRun, tmux.dir().ReadFile(euros));
+  for (const char* extension : {".DAT", ".PAR", ".LST", ".HTM"}) {
+    EXPECT_FALSE(std::filesystem::exists(tmux.dir().File(euros.substr(0, 251) + extension)));
+  }
   EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
   EXPECT_TRUE(tmux.EchoOnAfterwards());
 }

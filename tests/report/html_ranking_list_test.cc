@@ -59,6 +59,15 @@ const EscapeCase kEscapeCases[] = {
     {"byte 225 is a sharp s even where it meant an a with acute", "Jos\xe1",
      "Jos&szlig;"},
     {"other bytes above 127 stay", "\xb3\xe9\x9b\xff", "\xb3\xe9\x9b\xff"},
+    // XML forbids every control character but the tab: each of the others
+    // is the replacement character, also where the blanks in front go.
+    {"control bytes", std::string("A\x01" "B\0C\x1f" "D\x1b\r\n", 10),
+     "A&#xFFFD;B&#xFFFD;C&#xFFFD;D&#xFFFD;&#xFFFD;&#xFFFD;"},
+    {"the tab stays", "A\tB", "A\tB"},
+    {"a control byte after leading blanks", "  \x07 x", "&#xFFFD; x"},
+    {"bytes 31, 32 and 127 around the line", "\x1f \x7f", "&#xFFFD; \x7f"},
+    {"an escaped control byte next to an ampersand", "&\x02" "amp;", "&amp;&#xFFFD;amp;"},
+    {"fifty control bytes", std::string(50, '\x10'), Repeated("&#xFFFD;", 50)},
     // The escaped name is never cut: 50 whole entities, no "&sz" at the end.
     {"fifty sharp s", std::string(50, '\xe1'), Repeated("&szlig;", 50)},
 };

@@ -186,26 +186,26 @@ TEST_F(RankingListReportTest, AFailedReportStopsTheReportsAfterIt) {
 // Each report is created under the whole joined name, so that a long base
 // name keeps the extensions apart; only the 255-character bound cuts.
 TEST_F(RankingListReportTest, ReportsAreNamedByTheWholeJoinedName) {
-  struct Case {
-    std::size_t baseLength;
-    const char* par;
-    const char* lst;
-    const char* htm;
-  };
-  const Case kCases[] = {
-      {76, ".PAR", ".LST", ".HTM"},
-      {79, ".PAR", ".LST", ".HTM"},
-      {253, ".P", ".L", ".H"},
-      {300, "", "", ""},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.baseLength);
+  for (std::size_t baseLength : {1, 76, 79, 251}) {
+    SCOPED_TRACE(baseLength);
     FakeFileSystem names;
-    baseName = std::string(c.baseLength, 'b');
+    baseName = std::string(baseLength, 'b');
     WriteReportsInOrder();
-    const std::string base = baseName.substr(0, 255);
-    const std::vector<std::string> expected = {base + c.par, base + c.lst, base + c.htm};
+    const std::vector<std::string> expected = {baseName + ".PAR", baseName + ".LST",
+                                               baseName + ".HTM"};
     EXPECT_EQ(expected, names.Created());
+  }
+}
+
+// A name that cannot hold its whole extension is never cut to another
+// file's name: the first report stops the run, and nothing is created.
+TEST_F(RankingListReportTest, ABaseNameTooLongForTheExtensionCreatesNothing) {
+  for (std::size_t baseLength : {252, 253, 255}) {
+    SCOPED_TRACE(baseLength);
+    FakeFileSystem names;
+    baseName = std::string(baseLength, 'b');
+    EXPECT_EQ(2, RuntimeErrorOf([] { WriteReportsInOrder(); }));
+    EXPECT_TRUE(names.Created().empty());
   }
 }
 

@@ -248,26 +248,32 @@ TEST(TextFileOnDisk, ALongBaseNameKeepsItsExtension) {
   EXPECT_TRUE(dir.Exists(base + ".PAR"));
 }
 
-TEST(JoinFileName, HoldsAtMost255Characters) {
+TEST(JoinFileName, KeepsTheWholeExtensionOrRaisesNoSuchFile) {
   struct Case {
     std::size_t baseLength;
     const char* extension;
-    std::string tail;  // what follows the base name
+    int number;  // 0: joined whole
   };
   const Case kCases[] = {
-      {1, ".PAR", ".PAR"},
-      {76, ".LST", ".LST"},  // 80 characters: the extension stays whole
-      {79, ".HTM", ".HTM"},
-      {251, ".PAR", ".PAR"},
-      {253, ".PAR", ".P"},
-      {255, ".PAR", ""},
+      {0, ".DAT", 0},
+      {1, ".PAR", 0},
+      {76, ".LST", 0},  // 80 characters: the extension stays whole
+      {79, ".HTM", 0},
+      {251, ".PAR", 0},  // 255 characters, the longest name
+      {252, ".DAT", 2},  // one character of the extension would be lost
+      {253, ".PAR", 2},
+      {255, ".LST", 2},  // all four names would be the base name alone
+      {300, ".HTM", 2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.baseLength);
     const std::string base(c.baseLength, 'b');
-    EXPECT_EQ(base + c.tail, JoinFileName(base, c.extension));
+    if (c.number == 0) {
+      EXPECT_EQ(base + c.extension, JoinFileName(base, c.extension));
+    } else {
+      EXPECT_EQ(c.number, RuntimeErrorOf([&] { JoinFileName(base, c.extension); }));
+    }
   }
-  EXPECT_EQ(std::string(255, 'b'), JoinFileName(std::string(300, 'b'), ".DAT"));
 }
 
 }  // namespace

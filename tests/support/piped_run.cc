@@ -47,23 +47,33 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::symlink_status(File(name)));
 }
 
+bool WaitsInSystemCall(int pid, const std::string& number) {
+  for (int tries = 0; tries < 500; ++tries) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    in >> first;
+    if (first == number) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
-RunOutcome RunPiped(const std::string& directory, const std::string& input,
-                    const RunLimits& limits) {
-  TempDir scratch;
-  std::string inputFile = scratch.File("stdin");
-  std::string outputFile = scratch.File("stdout");
-  scratch.WriteFile("stdin", input);
+PipedRun::PipedRun(const std::string& directory, const std::string& input,
+                   const RunLimits& limits) {
+  std::string inputFile = scratch_.File("stdin");
+  std::string outputFile = scratch_.File("stdout");
+  scratch_.WriteFile("stdin", input);
 
   // An unprivileged user may not reach the build's folders: that run
   // starts a copy of the program in its own directory.
-  std::string program = QUIRALEN_BINARY;
+  program_ = QUIRALEN_BINARY;
   if (limits.asUnprivilegedUser && ::geteuid() == 0) {
-    program = directory + "/.quiralen";
-    std::filesystem::copy_file(QUIRALEN_BINARY, program,
+    program_ = directory + "/.quiralen";
+    std::filesystem::copy_file(QUIRALEN_BINARY, program_,
                                std::filesystem::copy_options::overwrite_existing);
-    ::chmod(program.c_str(), 0755);
+    ::chmod(program_.c_str(), 0755);
   }
 
   pid_t child = ::fork();
@@ -77,12 +87,20 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
     ::dup2(out, 1);
     ::close(in);
     ::close(out);
+    if (limits.stdinClosed) ::close(0);
+    if (limits.stdoutClosed) ::close(1);
+    if (limits.stderrClosed) ::close(2);
     if (limits.maxFileSize >= 0) {
       // A file that reaches the limit takes no more bytes, as a full disk.
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit size = {static_cast<rlim_t>(limits.maxFileSize),
                             static_cast<rlim_t>(limits.maxFileSize)};
       if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(126);
+    }
+    if (limits.maxAddressSpaceKb >= 0) {
+      rlim_t bytes = static_cast<rlim_t>(limits.maxAddressSpaceKb) * 1024;
+      struct rlimit memory = {bytes, bytes};
+      if (::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(126);
     }
     if (limits.asUnprivilegedUser && ::geteuid() == 0) {
       const gid_t nobodyGroup = 65534;
@@ -92,15 +110,45 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
         ::_exit(126);
       }
     }
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
+  child_ = child;
+}
+
+PipedRun::~PipedRun() {
+  if (!waited_) {
+    ::kill(child_, SIGKILL);
+    Wait();
   }
+}
+
+RunOutcome PipedRun::Wait(int hangAfterMs) {
+  int status = 0;
+  bool hung = false;
+  if (hangAfterMs >= 0) {
+    for (int waitedMs = 0; ::waitpid(child_, &status, WNOHANG) != child_; waitedMs += 10) {
+      if (waitedMs >= hangAfterMs) {
+        hung = true;
+        ::kill(child_, SIGKILL);
+        break;
+      }
+      ::usleep(10000);
+    }
+  }
+  if (hangAfterMs < 0 || hung) {
+    while (::waitpid(child_, &status, 0) < 0) {
+    }
+  }
+  waited_ = true;
   RunOutcome outcome;
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.stdoutBytes = scratch.ReadFile("stdout");
-  if (program != QUIRALEN_BINARY) std::filesystem::remove(program);
+  outcome.exitCode = hung ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.stdoutBytes = scratch_.ReadFile("stdout");
+  if (program_ != QUIRALEN_BINARY) std::filesystem::remove(program_);
   return outcome;
+}
+
+RunOutcome RunPiped(const std::string& directory, const std::string& input,
+                    const RunLimits& limits) {
+  return PipedRun(directory, input, limits).Wait();
 }

@@ -29,7 +29,7 @@ class TempDir {
 
 /// What a run left.
 struct RunOutcome {
-  int exitCode = -1;    // -1: ended by a signal
+  int exitCode = -1;    // -1: ended by a signal, -2: hung and killed
   std::string stdoutBytes;
 };
 
@@ -37,12 +37,43 @@ struct RunOutcome {
 struct RunLimits {
   bool asUnprivilegedUser = false;  // when run by root: as user "nobody"
   long maxFileSize = -1;            // bytes a file may grow to; -1: no limit
+  long maxAddressSpaceKb = -1;      // the program's memory; -1: no limit
+  bool stdinClosed = false;         // started with standard input closed
+  bool stdoutClosed = false;        // ... standard output
+  bool stderrClosed = false;        // ... standard error
 };
 
-/// Runs the program in `directory` in a session of its own (so it has no
-/// controlling terminal), standard input fed from `input`.
+/// The program started in `directory` in a session of its own (so it has no
+/// controlling terminal), standard input fed from `input`; it runs while
+/// the test looks at it. The destructor kills a run not waited for.
+class PipedRun {
+ public:
+  PipedRun(const std::string& directory, const std::string& input,
+           const RunLimits& limits = {});
+  ~PipedRun();
+  PipedRun(const PipedRun&) = delete;
+  PipedRun& operator=(const PipedRun&) = delete;
+
+  int pid() const { return child_; }
+  /// Waits for the end of the run; a run that has not ended after
+  /// `hangAfterMs` (>= 0) is killed and reported with exit code -2, so that
+  /// a hang fails the test instead of stalling it.
+  RunOutcome Wait(int hangAfterMs = -1);
+
+ private:
+  TempDir scratch_;
+  std::string program_;
+  int child_ = -1;
+  bool waited_ = false;
+};
+
+/// Runs the program to its end (PipedRun, then Wait).
 RunOutcome RunPiped(const std::string& directory, const std::string& input,
                     const RunLimits& limits = {});
+
+/// Waits until the process waits in the system call of that number (as
+/// /proc/PID/syscall gives it: "0" read, "257" openat); false after 5 s.
+bool WaitsInSystemCall(int pid, const std::string& number);
 
 /// True when the tests run as root (and can drop privileges).
 bool RunningAsRoot();

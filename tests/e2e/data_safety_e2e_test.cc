@@ -1,0 +1,362 @@
+// The results file is never lost, and the run never hangs on a file: base
+// names too long for their extension, reports that are links to the results
+// file or FIFOs, sources without end, closed standard descriptors, memory
+// that runs out, the piped base name taken as it stands and control bytes
+// in the page. Each case runs the real program without a terminal and
+// checks the exit code, standard output, the results file's bytes and which
+// reports exist.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/piped_run.h"
+#include "support/xhtml_validation.h"
+
+namespace {
+
+const char kSmallRun[] =
+    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
+    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+
+// Long enough for any of these runs; a run still going then has hung.
+constexpr int kHangMs = 20000;
+
+const std::string kExtensions[] = {".PAR", ".LST", ".HTM"};
+
+// "Runtime error NNN at XXXX:XXXX." CR LF, and nothing else on stdout.
+void ExpectRuntimeError(int number, const RunOutcome& outcome) {
+  EXPECT_EQ(number, outcome.exitCode);
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", number);
+  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
+                               std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << outcome.stdoutBytes;
+}
+
+// The names in the directory, sorted.
+std::vector<std::string> Names(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The three reports of a complete run of a results file under a base name.
+std::vector<std::string> ReportsOf(const std::string& results) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", results);
+  EXPECT_EQ(0, RunPiped(dir.path(), "T\r").exitCode);
+  return {dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"), dir.ReadFile("T.HTM")};
+}
+
+std::string LinkTarget(int pid, int fd) {
+  std::error_code error;
+  auto target = std::filesystem::read_symlink(
+      "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error);
+  return error ? std::string("(closed)") : target.string();
+}
+
+// Base names whose joined names could not hold the whole extension end the
+// run with "no such file" before anything is opened. The file that a cut
+// name would have opened (and the reports overwritten) holds a tournament
+// and stays as it is.
+TEST(LongBaseNames, NeverCutTheExtension) {
+  struct Case {
+    std::size_t length;
+    int exitCode;
+  };
+  const Case kCases[] = {
+      {251, 0},  // 255 characters with the extension: the longest name
+      {252, 2},  // would open "...DA"
+      {253, 2},
+      {254, 2},
+      {255, 2},  // all four names would be the base name itself
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.length);
+    TempDir dir;
+    const std::string base(c.length, 'b');
+    const std::string cut = (base + ".DAT").substr(0, 255);
+    dir.WriteFile(cut, kSmallRun);
+    RunOutcome outcome = RunPiped(dir.path(), base + "\r");
+    if (c.exitCode == 0) {
+      EXPECT_EQ(0, outcome.exitCode);
+      EXPECT_EQ("", outcome.stdoutBytes);
+      for (const std::string& extension : kExtensions) {
+        EXPECT_TRUE(dir.Exists(base + extension));
+      }
+    } else {
+      ExpectRuntimeError(2, outcome);
+      EXPECT_EQ(std::vector<std::string>{cut}, Names(dir));
+    }
+    EXPECT_EQ(kSmallRun, dir.ReadFile(cut));
+  }
+}
+
+// A report that is the results file under another name: runtime error 5
+// before it is created or emptied. The reports before it are complete, the
+// ones after it are not made, and the link is still there.
+TEST(ReportIsTheResultsFile, EndsWithAccessDeniedAndLeavesTheResultsFile) {
+  const std::vector<std::string> complete = ReportsOf(kSmallRun);
+  for (bool symbolic : {true, false}) {
+    for (int linked = 0; linked < 3; ++linked) {
+      SCOPED_TRACE((symbolic ? "symbolic link " : "hard link ") + kExtensions[linked]);
+      TempDir dir;
+      dir.WriteFile("T.DAT", kSmallRun);
+      const std::string report = dir.File("T" + kExtensions[linked]);
+      if (symbolic) {
+        std::filesystem::create_symlink("T.DAT", report);
+      } else {
+        std::filesystem::create_hard_link(dir.File("T.DAT"), report);
+      }
+      ExpectRuntimeError(5, RunPiped(dir.path(), "T\r"));
+      EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+      EXPECT_EQ(symbolic, std::filesystem::is_symlink(report));
+      EXPECT_EQ(kSmallRun, dir.ReadFile("T" + kExtensions[linked]));
+      for (int before = 0; before < linked; ++before) {
+        EXPECT_EQ(complete[before], dir.ReadFile("T" + kExtensions[before]));
+      }
+      for (int after = linked + 1; after < 3; ++after) {
+        EXPECT_FALSE(dir.Exists("T" + kExtensions[after]));
+      }
+    }
+  }
+}
+
+// A FIFO that no one reads fails at once with a device number instead of
+// hanging in open; a FIFO with a reader and /dev/null take the report.
+TEST(ReportOnAFifoOrDevice, NeverHangsInOpen) {
+  const std::vector<std::string> complete = ReportsOf(kSmallRun);
+  for (int fifo = 0; fifo < 3; ++fifo) {
+    SCOPED_TRACE("FIFO without a reader as " + kExtensions[fifo]);
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    ASSERT_EQ(0, ::mkfifo(dir.File("T" + kExtensions[fifo]).c_str(), 0644));
+    PipedRun run(dir.path(), "T\r");
+    ExpectRuntimeError(152, run.Wait(kHangMs));
+    EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+    for (int before = 0; before < fifo; ++before) {
+      EXPECT_EQ(complete[before], dir.ReadFile("T" + kExtensions[before]));
+    }
+    for (int after = fifo + 1; after < 3; ++after) {
+      EXPECT_FALSE(dir.Exists("T" + kExtensions[after]));
+    }
+  }
+  {
+    SCOPED_TRACE("FIFO with a reader");
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    ASSERT_EQ(0, ::mkfifo(dir.File("T.PAR").c_str(), 0644));
+    // Read and write end at once: it never waits, and the small report
+    // fits in the FIFO's buffer, read once the run has ended.
+    int reader = ::open(dir.File("T.PAR").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    PipedRun run(dir.path(), "T\r");
+    RunOutcome outcome = run.Wait(kHangMs);
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("", outcome.stdoutBytes);
+    std::string got(complete[0].size() + 100, '\0');
+    ssize_t count = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    EXPECT_EQ(complete[0], got.substr(0, count > 0 ? count : 0));
+    EXPECT_EQ(complete[1], dir.ReadFile("T.LST"));
+    EXPECT_EQ(complete[2], dir.ReadFile("T.HTM"));
+  }
+  {
+    SCOPED_TRACE("/dev/null");
+    TempDir dir;
+    dir.WriteFile("T.DAT", kSmallRun);
+    std::filesystem::create_symlink("/dev/null", dir.File("T.LST"));
+    RunOutcome outcome = RunPiped(dir.path(), "T\r");
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("", outcome.stdoutBytes);
+    EXPECT_EQ(complete[0], dir.ReadFile("T.PAR"));
+    EXPECT_EQ(complete[2], dir.ReadFile("T.HTM"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("T.LST")));
+  }
+}
+
+// A source without end is read up to a fixed bound and then ends the run
+// with 203, with no report made.
+TEST(ReadingTheResultsFile, ASourceWithoutEndEndsInHeapOverflow) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/zero", dir.File("T.DAT"));
+  PipedRun run(dir.path(), "T\r", {.maxAddressSpaceKb = 512 * 1024});
+  ExpectRuntimeError(203, run.Wait(kHangMs));
+  for (const std::string& extension : kExtensions) EXPECT_FALSE(dir.Exists("T" + extension));
+}
+
+// A large regular file is read once into memory of its size: with room for
+// the file and little more, the run completes. (A second copy, or a buffer
+// that doubles past the file's size, does not fit.) The file is sparse: a
+// comment line of 1.25 GiB of zero bytes before the small tournament.
+TEST(ReadingTheResultsFile, ALargeFileTakesItsSizeOnce) {
+  TempDir dir;
+  const std::size_t kHole = std::size_t{5} << 28;
+  {
+    std::ofstream out(dir.File("T.DAT"), std::ios::binary);
+    out << "*";
+    out.seekp(static_cast<std::streamoff>(kHole), std::ios::beg);
+    out << "\r\n" << kSmallRun;
+  }
+  const long fileKb = static_cast<long>(std::filesystem::file_size(dir.File("T.DAT")) / 1024);
+  PipedRun run(dir.path(), "T\r", {.maxAddressSpaceKb = fileKb + 256 * 1024});
+  RunOutcome outcome = run.Wait(kHangMs * 3);
+  EXPECT_EQ(0, outcome.exitCode);
+  EXPECT_EQ("", outcome.stdoutBytes);
+  EXPECT_EQ(ReportsOf(kSmallRun)[1], dir.ReadFile("T.LST"));
+}
+
+// With standard input, output or error closed at start, they are opened on
+// /dev/null, and no file of the run becomes one of them: the results file,
+// a FIFO whose writer the test holds, is looked at while the run waits for
+// its bytes.
+TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
+  const std::vector<std::string> complete = ReportsOf(kSmallRun);
+  for (int closed = 0; closed <= 2; ++closed) {
+    SCOPED_TRACE(closed);
+    TempDir dir;
+    // Without standard input the base name is empty: the results file is
+    // ".DAT".
+    const std::string base = closed == 0 ? "" : "T";
+    const std::string results = dir.File(base + ".DAT");
+    ASSERT_EQ(0, ::mkfifo(results.c_str(), 0644));
+    int writer = ::open(results.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    RunLimits limits;
+    limits.stdinClosed = closed == 0;
+    limits.stdoutClosed = closed == 1;
+    limits.stderrClosed = closed == 2;
+    PipedRun run(dir.path(), "T\r", limits);
+    ASSERT_TRUE(WaitsInSystemCall(run.pid(), "0"));
+    EXPECT_EQ("/dev/null", LinkTarget(run.pid(), closed));
+    for (int fd = 0; fd <= 2; ++fd) EXPECT_NE(results, LinkTarget(run.pid(), fd)) << fd;
+    ASSERT_EQ(static_cast<ssize_t>(sizeof kSmallRun - 1),
+              ::write(writer, kSmallRun, sizeof kSmallRun - 1));
+    ::close(writer);
+    RunOutcome outcome = run.Wait(kHangMs);
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("", outcome.stdoutBytes);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(complete[i], dir.ReadFile(base + kExtensions[i]));
+  }
+}
+
+// Memory limits stepped from where the program cannot even be loaded to
+// where it completes: every run that starts ends with 0 or with 203 and its
+// message, never with an abort, and the results file stays as it is.
+TEST(OutOfMemory, EveryLimitEndsInACompleteRunOrHeapOverflow) {
+  std::ifstream season(std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT",
+                       std::ios::binary);
+  const std::string results((std::istreambuf_iterator<char>(season)),
+                            std::istreambuf_iterator<char>());
+  ASSERT_GT(results.size(), 10000u);
+  int overflows = 0;
+  int completed = 0;
+  for (long kb = 1024; kb <= 16384 && completed < 3; kb += 16) {
+    SCOPED_TRACE(kb);
+    TempDir dir;
+    dir.WriteFile("S.DAT", results);
+    // Standard error closed: the loader's complaints about too little memory
+    // are not wanted in the log.
+    RunOutcome outcome =
+        RunPiped(dir.path(), "S\r", {.maxAddressSpaceKb = kb, .stderrClosed = true});
+    EXPECT_EQ(results, dir.ReadFile("S.DAT"));
+    if (outcome.exitCode == 127 && outcome.stdoutBytes.empty()) continue;  // not loaded
+    if (outcome.exitCode == 0) {
+      ++completed;
+      continue;
+    }
+    ExpectRuntimeError(203, outcome);
+    ++overflows;
+  }
+  EXPECT_GT(overflows, 0);
+  EXPECT_EQ(3, completed);
+}
+
+// From a pipe the base name is every byte up to CR, LF or the end of the
+// input: no editing key acts and nothing is decoded. The file that the
+// line would name after editing holds another tournament and is left
+// alone, and no report of its name is made.
+TEST(PipedBaseName, IsTakenAsItStands) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string base;    // the file read and the reports' base name
+    std::string edited;  // what the keys would have made of it
+  };
+  const Case kCases[] = {
+      {"tab", "T\tX\r", "T\tX", "TX"},
+      {"Esc", "T\x1bX\r", "T\x1bX", "X"},
+      {"Backspace and Delete", "TAB\x7f\b\r", "TAB\x7f\b", "T"},
+      {"bytes that are no UTF-8", "T\xff\xc3\r", "T\xff\xc3", "T"},
+      {"beyond 126 characters", std::string(200, 'a') + "\r", std::string(200, 'a'),
+       std::string(126, 'a')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile(c.base + ".DAT", kSmallRun);
+    const std::string other = " Partie\r\n 2\r\n 1 X\r\n 2 Y\r\n";
+    dir.WriteFile(c.edited + ".DAT", other);
+    RunOutcome outcome = RunPiped(dir.path(), c.input);
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("", outcome.stdoutBytes);
+    EXPECT_EQ(kSmallRun, dir.ReadFile(c.base + ".DAT"));
+    EXPECT_EQ(other, dir.ReadFile(c.edited + ".DAT"));
+    for (const std::string& extension : kExtensions) {
+      EXPECT_TRUE(dir.Exists(c.base + extension));
+      EXPECT_FALSE(dir.Exists(c.edited + extension));
+    }
+  }
+}
+
+// A piped line longer than the base name's 255 characters is no base name:
+// runtime error 201 before any file is opened.
+TEST(PipedBaseName, LongerThan255EndsInRangeError) {
+  for (std::size_t length : {256, 300, 4000}) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    const std::string line(length, 'c');
+    dir.WriteFile(line.substr(0, 251) + ".DAT", kSmallRun);
+    ExpectRuntimeError(201, RunPiped(dir.path(), line + "\r"));
+    EXPECT_EQ(std::vector<std::string>{line.substr(0, 251) + ".DAT"}, Names(dir));
+  }
+}
+
+// Names with control bytes: the page writes each as the replacement
+// character and stays well-formed and valid; the text reports keep the
+// bytes as the results file gave them.
+TEST(ControlBytesInNames, ArePageReplacementCharacters) {
+  const std::string results =
+      " Partie 1\r\n 3\r\n 30 A\x01" "B\r\n 20 \x1b[31m\r\n 10 C\tD\x7f\r\n";
+  TempDir dir;
+  dir.WriteFile("T.DAT", results);
+  ASSERT_EQ(0, RunPiped(dir.path(), "T\r").exitCode);
+  const std::string page = dir.ReadFile("T.HTM");
+  EXPECT_EQ("", XhtmlValidationErrors(page));
+  EXPECT_NE(std::string::npos, page.find(">A&#xFFFD;B</td>"));
+  EXPECT_NE(std::string::npos, page.find(">&#xFFFD;[31m</td>"));
+  EXPECT_NE(std::string::npos, page.find(">C\tD\x7f</td>"));
+  for (unsigned char byte : page) {
+    if (byte < 32) {
+      EXPECT_TRUE(byte == '\t' || byte == '\r' || byte == '\n') << int(byte);
+    }
+  }
+  EXPECT_NE(std::string::npos, dir.ReadFile("T.LST").find(" A\x01" "B"));
+  EXPECT_NE(std::string::npos, dir.ReadFile("T.PAR").find(" \x1b[31m"));
+  EXPECT_EQ(results, dir.ReadFile("T.DAT"));
+}
+
+}  // namespace
