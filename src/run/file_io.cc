@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,38 @@ void CheckInterrupt() {
   if (interruptCheck != nullptr) interruptCheck();
 }
 
+// Gives the signal mask back when a wait ends, also when a break ends it.
+class SignalMaskBack {
+ public:
+  explicit SignalMaskBack(const sigset_t& mask) : mask_(mask) {}
+  ~SignalMaskBack() { ::sigprocmask(SIG_SETMASK, &mask_, nullptr); }
+  SignalMaskBack(const SignalMaskBack&) = delete;
+  SignalMaskBack& operator=(const SignalMaskBack&) = delete;
+
+ private:
+  sigset_t mask_;
+};
+
+// Waits until the file is ready for `events` (a FIFO whose other end is
+// slow or not there yet). A break pressed at any moment ends the wait: the
+// break signal is held back from the look at the break flag until ppoll
+// lets it in, so one that comes in between still wakes the wait.
+void WaitUntilReady(int fd, short events) {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  for (;;) {
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    SignalMaskBack back(previous);
+    CheckInterrupt();
+    pollfd entry{fd, events, 0};
+    int ready = ::ppoll(&entry, 1, nullptr, &previous);
+    // Ready, or a fault that the read or write itself will report.
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+  }
+}
+
 // The directory part of a name ("." when it has none).
 std::string DirectoryOf(const std::string& name) {
   std::string::size_type slash = name.find_last_of('/');
@@ -57,8 +91,8 @@ class PosixInputFile : public InputFile {
     std::size_t limit = kMaxUnsizedInput;
     bool regular = false;
     struct stat info;
-    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
-      regular = true;
+    if (::fstat(fd_, &info) == 0) regular = S_ISREG(info.st_mode);
+    if (regular) {
       room = static_cast<std::size_t>(info.st_size) + 1;
       limit += static_cast<std::size_t>(info.st_size);
     }
@@ -77,6 +111,10 @@ class PosixInputFile : public InputFile {
       if (got < 0) {
         if (errno == EINTR) {
           CheckInterrupt();
+          continue;
+        }
+        if (errno == EAGAIN) {
+          WaitUntilReady(fd_, POLLIN);
           continue;
         }
         RaiseRuntimeError(errno == EISDIR ? 5 : TransferErrorNumber(errno),
@@ -116,9 +154,7 @@ class PosixOutputFile : public OutputFile {
   }
   void KeepWrittenBlocks() override {
     // The run is ending: a FIFO whose reader takes nothing more must not
-    // keep it waiting.
-    int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    // keep it waiting (the file was opened without waiting).
     try {
       WritePending(false);
     } catch (const RuntimeError&) {
@@ -142,6 +178,13 @@ class PosixOutputFile : public OutputFile {
     std::size_t done = 0;
     while (done < pending_.size()) {
       ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
+      if (put < 0 && errno == EAGAIN && breakable) {
+        // A FIFO whose reader is slow: wait for room, hearing a break.
+        Taken(done);
+        done = 0;
+        WaitUntilReady(fd_, POLLOUT);
+        continue;
+      }
       if (put < 0 && errno == EINTR) {
         if (!breakable) {
           Dropped(done);
@@ -199,13 +242,14 @@ class PosixFileSystem : public FileSystem {
     // No file has a NUL byte in its name; the system would see only the
     // part in front of it.
     if (name.find('\0') != std::string::npos) RaiseRuntimeError(2, kAtOpen);
+    // Opened without waiting: a FIFO without a writer would wait in open,
+    // where a break that came just before it would not be heard. It waits
+    // for its writer below, and its reads wait for more where a break is
+    // heard.
     int fd;
-    for (;;) {
-      // A FIFO without a writer waits in open: a break ends that wait.
-      CheckInterrupt();
-      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0 || errno != EINTR) break;
-    }
+    do {
+      fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       int error = errno;
       // A missing file in a missing directory is "path not found".
@@ -227,6 +271,16 @@ class PosixFileSystem : public FileSystem {
       opened_ = true;
       openedDevice_ = info.st_dev;
       openedInode_ = info.st_ino;
+      // Until a writer has sent something or has gone again, a read would
+      // find the end at once.
+      if (S_ISFIFO(info.st_mode)) {
+        try {
+          WaitUntilReady(fd, POLLIN);
+        } catch (...) {
+          ::close(fd);
+          throw;
+        }
+      }
     }
     return std::make_unique<PosixInputFile>(fd);
   }
@@ -258,9 +312,8 @@ class PosixFileSystem : public FileSystem {
       ::close(fd);
       RaiseRuntimeError(OpenErrorNumber(error, true), kAtEmpty);
     }
-    // Writes wait again as before (a FIFO whose reader is slow).
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // The file stays open without waiting: a write that finds a FIFO full
+    // waits for room where a break is heard at once.
     return std::make_unique<PosixOutputFile>(fd);
   }
 

@@ -240,7 +240,7 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
     limits.stdoutClosed = closed == 1;
     limits.stderrClosed = closed == 2;
     PipedRun run(dir.path(), "T\r", limits);
-    ASSERT_TRUE(WaitsInSystemCall(run.pid(), "0"));
+    ASSERT_TRUE(WaitsInSystemCall(run.pid(), kWaitForFile));
     EXPECT_EQ("/dev/null", LinkTarget(run.pid(), closed));
     for (int fd = 0; fd <= 2; ++fd) EXPECT_NE(results, LinkTarget(run.pid(), fd)) << fd;
     ASSERT_EQ(static_cast<ssize_t>(sizeof kSmallRun - 1),

@@ -66,7 +66,7 @@ TEST(RobustnessEndToEnd, BreakWhileTheResultsFileIsOpened) {
   StartAndOpen(tmux);
   int pid = tmux.ProgramPid();
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitsInSystemCall(pid, "257"));
+  ASSERT_TRUE(WaitsInSystemCall(pid, kWaitForFile));
   tmux.Press("C-c");
   ExpectBreakEnded(tmux);
   EXPECT_EQ("^C", tmux.Row(9));
@@ -75,16 +75,19 @@ TEST(RobustnessEndToEnd, BreakWhileTheResultsFileIsOpened) {
 
 TEST(RobustnessEndToEnd, BreakWhileTheResultsFileIsRead) {
   TmuxScreen tmux;
-  // A FIFO whose writer, the test, sends nothing: the read waits.
+  // A FIFO whose writer, the test, sends the start of a comment line and
+  // then nothing more: the read waits for the rest.
   const std::string results = tmux.dir().File("T.DAT");
   ASSERT_EQ(0, ::mkfifo(results.c_str(), 0644));
   int writer = ::open(results.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(writer, 0);
+  const std::string start = "* Saison";
+  ASSERT_EQ(static_cast<ssize_t>(start.size()), ::write(writer, start.data(), start.size()));
   StartAndOpen(tmux);
   ASSERT_TRUE(tmux.WaitForRow(10, " Einlesen der Partie-Daten:"));
   int pid = tmux.ProgramPid();
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitsInSystemCall(pid, "0"));
+  ASSERT_TRUE(WaitsInSystemCall(pid, kWaitForFile));
   tmux.Press("C-c");
   ExpectBreakEnded(tmux);
   EXPECT_EQ(" Einlesen der Partie-Daten: ^C", tmux.Row(10));
@@ -136,7 +139,7 @@ TEST(RobustnessEndToEnd, BreakWhileAReportWaitsForItsReader) {
   ASSERT_TRUE(tmux.WaitForRow(18, " Ausgabe der Liste der Partie-Bewertungen"));
   int pid = tmux.ProgramPid();
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitsInSystemCall(pid, "1"));  // write
+  ASSERT_TRUE(WaitsInSystemCall(pid, kWaitForFile));
   tmux.Press("C-c");
   EXPECT_EQ(255, tmux.WaitForExitCode());
   EXPECT_EQ("", tmux.StdoutBytes());
