@@ -124,7 +124,11 @@ std::string Console::ReadKeyboardLine() {
     if (terminal_.BreakPending()) Break();
     int key = keys.Next(-1);
     if (terminal_.BreakPending()) Break();
-    if (key == Terminal::kTimeout) continue;
+    if (key == Terminal::kTimeout) {
+      // The wait was cut short to draw the picture anew.
+      Show(true);
+      continue;
+    }
     if (key == Terminal::kEndOfInput || key == kEnter || (key == kLineFeed && fromScript)) {
       break;
     }

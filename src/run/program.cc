@@ -17,9 +17,9 @@ int RunOnUserTerminal() {
     Console console(*terminal);
     SetConsole(&console);
     exitCode = RunProgram(&message);
-    // The runtime error message, and the shell after the run, start at the
-    // screen's cursor.
-    console.PlaceCursor();
+    // A runtime error message starts at the screen's cursor; the shell's
+    // prompt after the run on a line of its own.
+    console.EndRun(!message.empty() && terminal->ShowsStandardOutput());
     SetConsole(nullptr);
   }  // the terminal's modes are restored here
   // The runtime error message goes to standard output in one write, after
