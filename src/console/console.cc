@@ -159,8 +159,11 @@ void Console::EndRun(bool messageFollows) {
 
 void Console::Show(bool placeCursor) {
   uint32_t changedRows = screen_.TakeChangedRows();
+  // Taken even without a display, so that the request cannot stay pending
+  // (a wait for a key ends early while it does).
+  const bool redraw = terminal_.TakeRedrawRequest();
   if (!terminal_.HasDisplay()) return;
-  if (terminal_.TakeRedrawRequest()) {
+  if (redraw) {
     StartRedraw();
     changedRows = kAllRows;
     placeCursor = true;
