@@ -307,6 +307,18 @@ TEST(Painter, RedrawRequestSendsTheWholePictureAgain) {
   }
 }
 
+// Without a display the request is taken all the same: a pending one would
+// cut every wait for a key short.
+TEST(Painter, RedrawRequestWithoutADisplayIsTaken) {
+  FakeTerminal terminal;
+  terminal.hasDisplay = false;
+  Console console(terminal);
+  terminal.redrawRequested = true;
+  console.Write("x");
+  EXPECT_FALSE(terminal.redrawRequested);
+  EXPECT_EQ(0, terminal.sends);
+}
+
 // The end of the run: the shell's prompt on a line of its own, unless the
 // cursor stands at the start of one or a message with its own line end
 // follows.
