@@ -9,6 +9,8 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# More options for every CMake configuration.
+CMAKE_ARGS ?=
 
 .PHONY: all build run test check sanitize-test fuzz clean
 
@@ -17,7 +19,8 @@ all: build
 # The program alone: no tests configured, so GoogleTest is not needed.
 build:
 	@tools/ensure-tools
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=OFF \
+	  $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target quiralen
 
 run: build
@@ -33,7 +36,8 @@ test:
 # The release build with every test.
 check:
 	@tools/ensure-tools --tests
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=ON >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=ON \
+	  $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -41,7 +45,7 @@ check:
 sanitize-test:
 	@tools/ensure-tools --unit-tests
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DQUIRALEN_SANITIZE=ON >/dev/null
+	  -DQUIRALEN_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -53,7 +57,7 @@ sanitize-test:
 fuzz:
 	@tools/ensure-tools --fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DQUIRALEN_FUZZ=ON -DQUIRALEN_TESTS=OFF >/dev/null
+	  -DQUIRALEN_FUZZ=ON -DQUIRALEN_TESTS=OFF $(CMAKE_ARGS) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pipeline_fuzzer
 	rm -rf $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
