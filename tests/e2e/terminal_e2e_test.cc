@@ -317,30 +317,55 @@ TEST(TerminalEndToEnd, BreakDuringALongComputation) {
 
 // Ctrl-Z and fg in a shell with job control: while stopped the terminal
 // has its own modes; on going on the run's modes are back and the whole
-// picture is drawn anew (here over what the shell wrote meanwhile).
+// picture is drawn anew (here over what the shell wrote meanwhile), in a
+// window of the screen's size and in a smaller one.
 TEST(TerminalEndToEnd, StopAndContinueRedrawsThePicture) {
+  for (auto [columns, rows] : {std::pair{80, 25}, std::pair{60, 20}}) {
+    SCOPED_TRACE(columns);
+    TmuxScreen tmux;
+    TmuxStart run;
+    run.jobControl = true;
+    run.columns = columns;
+    run.rows = rows;
+    RunToPrompt(tmux, run);
+    tmux.Type("tur");
+    ASSERT_TRUE(tmux.WaitForRow(8, kPrompt + "tur"));
+    const std::string runModes = PaneModes(tmux, "-g");
+    EXPECT_FALSE(EchoOn(PaneModes(tmux, "-a")));
+    tmux.Press("C-z");
+    ASSERT_TRUE(PollFor([&] { return tmux.ModesStopped() != ""; }));
+    EXPECT_EQ(tmux.ModesBefore(), tmux.ModesStopped());
+    Scribble(tmux, "\x1b[H\x1b[2Jshell");
+    ASSERT_TRUE(tmux.WaitForRow(1, "shell"));
+    tmux.Continue();
+    ASSERT_TRUE(tmux.WaitForRow(1, ""));
+    ASSERT_TRUE(tmux.WaitForCursor(53, 8));
+    EXPECT_EQ(CutRows(kBanner + kPrompt + "tur\n" + EmptyRows(17), columns), tmux.Rows(1, 25));
+    EXPECT_EQ(runModes, PaneModes(tmux, "-g"));
+    tmux.Type("nier");
+    tmux.Press("Enter");
+    EXPECT_EQ(2, tmux.WaitForExitCode());
+    EXPECT_EQ(CutRows(kBanner + kPrompt + "turnier\n" + EmptyRows(17), columns),
+              tmux.Rows(1, 25));
+    ExpectTerminalRestored(tmux);
+  }
+}
+
+// A complete run in a window of 20 rows: the picture's last row is the
+// window's, so the line end after the run scrolls it up by one.
+TEST(TerminalEndToEnd, RunEndsOnAFreshLineInASmallWindow) {
   TmuxScreen tmux;
+  tmux.WriteFile("LEER.DAT", kEmptyFile);
   TmuxStart run;
-  run.jobControl = true;
+  run.columns = 60;
+  run.rows = 20;
   RunToPrompt(tmux, run);
-  tmux.Type("tur");
-  ASSERT_TRUE(tmux.WaitForRow(8, kPrompt + "tur"));
-  const std::string runModes = PaneModes(tmux, "-g");
-  EXPECT_FALSE(EchoOn(PaneModes(tmux, "-a")));
-  tmux.Press("C-z");
-  ASSERT_TRUE(PollFor([&] { return tmux.ModesStopped() != ""; }));
-  EXPECT_EQ(tmux.ModesBefore(), tmux.ModesStopped());
-  Scribble(tmux, "\x1b[H\x1b[2Jshell");
-  ASSERT_TRUE(tmux.WaitForRow(1, "shell"));
-  tmux.Continue();
-  ASSERT_TRUE(tmux.WaitForRow(1, ""));
-  ASSERT_TRUE(tmux.WaitForCursor(53, 8));
-  EXPECT_EQ(kBanner + kPrompt + "tur\n" + EmptyRows(17), tmux.Rows(1, 25));
-  EXPECT_EQ(runModes, PaneModes(tmux, "-g"));
-  tmux.Type("nier");
+  tmux.Type("LEER");
   tmux.Press("Enter");
-  EXPECT_EQ(2, tmux.WaitForExitCode());
-  EXPECT_EQ(kBanner + kPrompt + "turnier\n" + EmptyRows(17), tmux.Rows(1, 25));
+  EXPECT_EQ(0, tmux.WaitForExitCode());
+  EXPECT_EQ(kRule.substr(0, 60), tmux.Row(1));
+  EXPECT_EQ(" Ausgeben der HTML-Rangliste aller Spieler\n\n", tmux.Rows(19, 20));
+  EXPECT_EQ(std::make_pair(1, 20), tmux.Cursor());
   ExpectTerminalRestored(tmux);
 }
 
