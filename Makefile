@@ -1,58 +1,75 @@
 # The two commands of the README:
-#   make run    builds the program and starts it in examples/
+#   make run    builds the program alone and starts it in examples/
 #   make test   builds everything and runs every test: the unit tests under
 #               AddressSanitizer and UndefinedBehaviorSanitizer, a short
-#               fuzzing session, then the unit and end-to-end tests
+#               fuzzing session, then the unit and end-to-end tests; it ends
+#               with a summary of the three
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# More options for every CMake configuration.
+CMAKE_ARGS ?=
 
 .PHONY: all build run test check sanitize-test fuzz clean
 
 all: build
 
+# The program alone: no tests configured, so GoogleTest is not needed.
 build:
 	@tools/ensure-tools
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=OFF \
+	  $(CMAKE_ARGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target quiralen
 
 run: build
-	cd examples && ../$(BUILD)/quiralen
+	cd examples && $(abspath $(BUILD))/quiralen
 
-# The release suite runs last, so that its summary closes the output.
-test: sanitize-test fuzz check
+# Every stage, each one even when an earlier one failed, then one summary.
+# The tools of all stages are installed first, in one go.
+test:
+	@tools/ensure-tools --all
+	@MAKE="$(MAKE)" SANITIZE_BUILD=$(SANITIZE_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) \
+	  BUILD=$(BUILD) tools/run-tests
 
 # The release build with every test.
 check:
 	@tools/ensure-tools --tests
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=ON \
+	  $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit tests built with the sanitizers.
 sanitize-test:
-	@tools/ensure-tools --tests
+	@tools/ensure-tools --unit-tests
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DQUIRALEN_SANITIZE=ON >/dev/null
+	  -DQUIRALEN_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'e2e|install'
 
-# A bounded fuzzing session over the seed corpus; any finding fails.
+# A bounded fuzzing session over the seed corpus; any finding fails. The
+# fuzzer's own output goes to $(FUZZ_BUILD)/fuzz.log and is shown only when
+# it finds something.
 fuzz:
-	@tools/ensure-tools --tests
+	@tools/ensure-tools --fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DQUIRALEN_FUZZ=ON -DQUIRALEN_TESTS=OFF >/dev/null
+	  -DQUIRALEN_FUZZ=ON -DQUIRALEN_TESTS=OFF $(CMAKE_ARGS) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pipeline_fuzzer
 	rm -rf $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
-	$(FUZZ_BUILD)/fuzz/pipeline_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+	@echo "fuzzing for $(FUZZ_SECONDS) s (output in $(FUZZ_BUILD)/fuzz.log)"
+	@$(FUZZ_BUILD)/fuzz/pipeline_fuzzer -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=8192 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/findings/ \
-	  $(FUZZ_BUILD)/corpus fuzz/corpus fuzz/regressions
+	  $(FUZZ_BUILD)/corpus fuzz/corpus fuzz/regressions >$(FUZZ_BUILD)/fuzz.log 2>&1 || \
+	  { cat $(FUZZ_BUILD)/fuzz.log; echo "fuzzing: the fuzzer found something;" \
+	    "the input is in $(FUZZ_BUILD)/findings/"; exit 1; }
+	@echo "fuzzing: $$(sed -n 's/^stat::number_of_executed_units: *//p' \
+	  $(FUZZ_BUILD)/fuzz.log) runs, nothing found"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BUILD)-logs

@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+
 #include "run/runtime_error.h"
 
 namespace {
@@ -56,6 +58,24 @@ Console::~Console() {
 Console::Console(Terminal& terminal) : terminal_(terminal) {
   // Until the first clear the terminal may show anything.
   for (auto& row : shown_) row.fill(kUnknownCell);
+  TakeWindowSize();
+}
+
+void Console::TakeWindowSize() {
+  // A size not known is taken to hold the whole screen.
+  int columns = terminal_.WindowColumns();
+  int rows = terminal_.WindowRows();
+  windowColumns_ = columns > 0 ? std::min(columns, kScreenColumns) : kScreenColumns;
+  windowRows_ = rows > 0 ? std::min(rows, kScreenRows) : kScreenRows;
+}
+
+void Console::StartRedraw() {
+  TakeWindowSize();
+  gathered_.clear();
+  terminal_.Send("\x1b[H\x1b[2J");
+  for (auto& row : shown_) row.fill(U' ');
+  shownColumn_ = 1;
+  shownRow_ = 1;
 }
 
 void Console::ClearScreen() {
@@ -135,16 +155,33 @@ void Console::EraseEcho() {
 
 void Console::PlaceCursor() { Show(true); }
 
+void Console::EndRun(bool messageFollows) {
+  Show(true);
+  if (!terminal_.HasDisplay() || messageFollows) return;
+  if (shownColumn_ != 1) terminal_.Send("\r\n");
+}
+
 void Console::Show(bool placeCursor) {
   uint32_t changedRows = screen_.TakeChangedRows();
+  // Taken even without a display, so that the request cannot stay pending
+  // (a wait for a key ends early while it does).
+  const bool redraw = terminal_.TakeRedrawRequest();
   if (!terminal_.HasDisplay()) return;
+  if (redraw) {
+    StartRedraw();
+    changedRows = kAllRows;
+    placeCursor = true;
+  }
   std::string out;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  // Cells outside the window are never sent: the terminal would wrap or
+  // scroll them onto other cells. A window made large enough gets them
+  // with the next redraw.
+  for (int row = 1; row <= windowRows_; ++row) {
     if ((changedRows & (uint32_t{1} << (row - 1))) == 0) continue;
     const Screen::RowCells& cells = screen_.Cells(row);
     Screen::RowCells& shown = shown_[row - 1];
     if (cells == shown) continue;
-    for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int column = 1; column <= windowColumns_; ++column) {
       char32_t cell = cells[column - 1];
       if (cell == shown[column - 1]) continue;
       if (column != shownColumn_ || row != shownRow_) {
@@ -152,19 +189,23 @@ void Console::Show(bool placeCursor) {
       }
       AppendUtf8(out, cell);
       shown[column - 1] = cell;
-      // After the last column the terminal's own wrapping decides where its
-      // cursor stands; the next cell is always addressed explicitly.
-      shownColumn_ = column < kScreenColumns ? column + 1 : 0;
+      // After the window's last column the terminal's own wrapping decides
+      // where its cursor stands; the next cell is always addressed
+      // explicitly.
+      shownColumn_ = column < windowColumns_ ? column + 1 : 0;
       shownRow_ = row;
     }
   }
   // Most writes are progress messages rewritten again and again; moving the
   // terminal's cursor after each would cost more than the changed cells.
-  if (placeCursor &&
-      (shownColumn_ != screen_.cursorColumn() || shownRow_ != screen_.cursorRow())) {
-    AppendCursorPosition(out, screen_.cursorColumn(), screen_.cursorRow());
-    shownColumn_ = screen_.cursorColumn();
-    shownRow_ = screen_.cursorRow();
+  // A cursor outside the window stands at the window's edge, where the
+  // terminal would put it anyway.
+  const int cursorColumn = std::min(screen_.cursorColumn(), windowColumns_);
+  const int cursorRow = std::min(screen_.cursorRow(), windowRows_);
+  if (placeCursor && (shownColumn_ != cursorColumn || shownRow_ != cursorRow)) {
+    AppendCursorPosition(out, cursorColumn, cursorRow);
+    shownColumn_ = cursorColumn;
+    shownRow_ = cursorRow;
   }
   // A write that changed nothing leaves what is gathered waiting.
   if (out.empty() && (gathered_.empty() || !placeCursor)) return;

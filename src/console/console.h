@@ -38,6 +38,11 @@ class Console {
   /// leave it behind the last cell they changed; the keyboard line and the
   /// end of the run place it.
   void PlaceCursor();
+  /// The end of the run on the terminal: the cursor placed, then moved to
+  /// the start of the next line unless it stands at the start of one
+  /// already or a runtime error message on this display follows (it ends
+  /// with its own line end). The picture stays as it is.
+  void EndRun(bool messageFollows);
 
   const Screen& screen() const { return screen_; }
   Terminal& terminal() { return terminal_; }
@@ -52,6 +57,11 @@ class Console {
   void Show(bool placeCursor = false);
   /// The piped line: every byte up to its end, echoed; 201 beyond 255.
   std::string ReadScriptLine();
+  /// Clears the terminal and forgets what it showed, so that the next Show
+  /// sends every cell; takes the window's size anew.
+  void StartRedraw();
+  /// Takes the window's size from the terminal.
+  void TakeWindowSize();
   /// Backspace, blank, backspace on the screen.
   void EraseEcho();
   /// "^C" CR LF, then UserBreak.
@@ -64,6 +74,9 @@ class Console {
   std::array<Screen::RowCells, kScreenRows> shown_;
   int shownColumn_ = 0;
   int shownRow_ = 0;
+  // The cells that lie inside the window: only these are sent.
+  int windowColumns_ = kScreenColumns;
+  int windowRows_ = kScreenRows;
   // Changes of a row rewritten again and again, not yet sent; the row, and
   // when the terminal last got bytes.
   std::string gathered_;

@@ -152,7 +152,11 @@ std::string Console::ReadScriptLine() {
     if (terminal_.BreakPending()) Break();
     int key = keys.Next(-1);
     if (terminal_.BreakPending()) Break();
-    if (key == Terminal::kTimeout) continue;
+    if (key == Terminal::kTimeout) {
+      // The wait was cut short to draw the picture anew.
+      Show(true);
+      continue;
+    }
     if (key == Terminal::kEndOfInput || key == kEnter || key == kLineFeed) break;
     // A longer line is no base name; cut, it would name another file.
     if (line.size() == kMaxLineBytes) {
@@ -188,7 +192,11 @@ std::string Console::ReadKeyboardLine() {
     if (terminal_.BreakPending()) Break();
     int key = keys.Next(-1);
     if (terminal_.BreakPending()) Break();
-    if (key == Terminal::kTimeout) continue;
+    if (key == Terminal::kTimeout) {
+      // The wait was cut short to draw the picture anew.
+      Show(true);
+      continue;
+    }
     if (key == Terminal::kEndOfInput || key == kEnter) break;
     if (key == 8 || key == 127) {
       eraseLast();

@@ -24,6 +24,18 @@ struct Terminal {
   /// Throws away the keys typed but not yet read.
   virtual void DiscardKeys() = 0;
 
+  /// True once after the picture shown was lost or the window changed its
+  /// size (a stop and continue, a new window size): the console then draws
+  /// the whole picture anew.
+  virtual bool TakeRedrawRequest() { return false; }
+  /// The window's columns and rows; 0 when not known (then the whole screen
+  /// is taken to fit).
+  virtual int WindowColumns() { return 0; }
+  virtual int WindowRows() { return 0; }
+  /// True when standard output is shown on this display, so that a runtime
+  /// error message ends the picture with its own line end.
+  virtual bool ShowsStandardOutput() const { return false; }
+
   /// True when the keys come from a file or pipe, not a keyboard: a line
   /// feed then ends the line as well as a carriage return.
   virtual bool KeysFromScript() const { return false; }

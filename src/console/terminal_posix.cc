@@ -7,17 +7,27 @@
 //   ESC [ 2 J        clear the whole terminal
 //   ESC [ r ; c H    cursor to row r, column c (1-based; sent by the console)
 // and never relies on the terminal's own wrapping or scrolling: the console
-// addresses every cell it draws. Text arrives as UTF-8 and goes out in the
-// locale's character set: unchanged on a UTF-8 terminal, otherwise in the
-// locale's bytes; a character that the terminal cannot show in exactly one
-// cell goes out as "?".
+// addresses every cell it draws, and only the cells inside the window. Text
+// arrives as UTF-8 and goes out in the locale's character set: unchanged on
+// a UTF-8 terminal, otherwise in the locale's bytes; a character that the
+// terminal cannot show in exactly one cell goes out as "?". After the run a
+// CR LF may follow, so that the shell's prompt starts on a line of its own.
 //
 // Keys come from standard input. When that is a terminal it stays in
 // canonical mode without echo for the whole run (a key pressed during the
 // computation must not scribble on the picture) and is switched to raw,
-// key-by-key input while a line is read. Its original modes come back on
-// every way out: the destructor, and SIGTERM, SIGHUP, SIGQUIT and SIGABRT,
-// whose handler restores them and then dies of the signal.
+// key-by-key input while a line is read. Keys typed but not read are thrown
+// away at the end of the run, so that none of them reaches the shell.
+//
+// The terminal's original modes come back on every way out: the destructor,
+// and every signal whose default action ends the process, whose handler
+// restores them and then dies of the signal. A stop (Ctrl-Z) gives the
+// terminal its modes back for as long as the run is stopped; on continuing,
+// the run's modes are set again and the console draws the whole picture
+// anew, as it does when the window changes its size. SIGPIPE and SIGXFSZ are
+// ignored, so that a report that cannot take its bytes fails its write and
+// the run ends with its runtime error. A signal that was ignored when the
+// program started stays ignored.
 //
 // Ctrl-C is the break key: ISIG stays on, and the SIGINT handler only sets a
 // flag. It is installed without SA_RESTART, so that it also wakes a read
@@ -31,6 +41,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,34 +54,118 @@
 namespace {
 
 volatile sig_atomic_t breakPressed = 0;
+// Set when the terminal's picture can no longer be trusted: after a stop,
+// or when the window has changed its size.
+volatile sig_atomic_t redrawRequested = 0;
 
-// The terminal whose modes the run changes, and its modes at start-up; read
-// by the signal handler.
+// The terminal whose modes the run changes, its modes at start-up and the
+// run's two modes; read by the signal handlers.
 int modeFd = -1;
 struct termios savedModes;
+struct termios quietModes;
+struct termios rawModes;
 volatile sig_atomic_t modesSaved = 0;
+volatile sig_atomic_t rawInUse = 0;   // the run's modes: raw or quiet
+volatile sig_atomic_t modesSet = 0;   // the terminal has the run's modes
+
+// Only the foreground may change the modes of its controlling terminal; a
+// background job would be stopped for trying. (Another terminal has no
+// foreground for this process and takes the modes at once.)
+bool InForeground() {
+  pid_t foreground = ::tcgetpgrp(modeFd);
+  return foreground < 0 || foreground == ::getpgrp();
+}
+
+// Gives the terminal its original modes back, without the keys typed but
+// not read. Safe in a signal handler.
+void RestoreModes() {
+  if (!modesSaved || !modesSet) return;
+  if (!InForeground()) return;
+  ::tcflush(modeFd, TCIFLUSH);
+  ::tcsetattr(modeFd, TCSANOW, &savedModes);
+  modesSet = 0;
+}
+
+// Sets the run's modes again. Safe in a signal handler.
+void SetRunModes() {
+  if (!modesSaved || !InForeground()) return;
+  // Marked first: a signal in between restores modes that are not yet
+  // changed, which does no harm.
+  modesSet = 1;
+  ::tcsetattr(modeFd, TCSANOW, rawInUse ? &rawModes : &quietModes);
+}
 
 extern "C" void OnBreakKey(int) { breakPressed = 1; }
 
 extern "C" void OnFatalSignal(int number) {
-  if (modesSaved) ::tcsetattr(modeFd, TCSANOW, &savedModes);
+  RestoreModes();
   ::signal(number, SIG_DFL);
   // Blocked while this handler runs; delivered, with its default action,
   // as soon as it returns.
   ::raise(number);
 }
 
-void InstallSignalHandlers() {
+extern "C" void OnStopKey(int number) {
+  int savedErrno = errno;
+  // The keys typed before the stop stay for the run: it may still read
+  // them as its line.
+  if (modesSaved && modesSet && InForeground()) {
+    ::tcsetattr(modeFd, TCSANOW, &savedModes);
+    modesSet = 0;
+  }
+  struct sigaction stop;
+  struct sigaction handler;
+  ::memset(&stop, 0, sizeof stop);
+  stop.sa_handler = SIG_DFL;
+  ::sigemptyset(&stop.sa_mask);
+  ::sigaction(number, &stop, &handler);
+  sigset_t thisSignal;
+  ::sigemptyset(&thisSignal);
+  ::sigaddset(&thisSignal, number);
+  ::sigprocmask(SIG_UNBLOCK, &thisSignal, nullptr);
+  ::raise(number);  // stops here until SIGCONT
+  ::sigaction(number, &handler, nullptr);
+  errno = savedErrno;
+}
+
+extern "C" void OnContinue(int) {
+  int savedErrno = errno;
+  SetRunModes();
+  redrawRequested = 1;
+  errno = savedErrno;
+}
+
+extern "C" void OnWindowChange(int) { redrawRequested = 1; }
+
+// Installs the handler unless the signal was ignored when the program
+// started (nohup, or a shell starting a job in the background).
+void Handle(int number, void (*handler)(int)) {
   struct sigaction action;
+  if (::sigaction(number, nullptr, &action) != 0) return;
+  if (action.sa_handler == SIG_IGN) return;
   ::memset(&action, 0, sizeof action);
   ::sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a break wakes a waiting read
-  action.sa_handler = OnBreakKey;
-  ::sigaction(SIGINT, &action, nullptr);
-  action.sa_handler = OnFatalSignal;
-  for (int number : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
-    ::sigaction(number, &action, nullptr);
+  action.sa_handler = handler;
+  ::sigaction(number, &action, nullptr);
+}
+
+void InstallSignalHandlers() {
+  Handle(SIGINT, OnBreakKey);
+  // A write to a pipe without a reader, or beyond the file size limit,
+  // fails with EPIPE or EFBIG instead of ending the process.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+  // Every other signal whose default action ends the process.
+  for (int number : {SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV,
+                     SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM,
+                     SIGPROF, SIGIO, SIGPWR, SIGSYS}) {
+    Handle(number, OnFatalSignal);
   }
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) Handle(number, OnFatalSignal);
+  Handle(SIGTSTP, OnStopKey);
+  Handle(SIGCONT, OnContinue);
+  Handle(SIGWINCH, OnWindowChange);
 }
 
 long long NowMs() {
@@ -103,23 +198,22 @@ class PosixTerminal : public Terminal {
     int fd = keysFromTerminal_ ? 0 : displayFd_;
     if (fd >= 0 && ::tcgetattr(fd, &savedModes) == 0) {
       modeFd = fd;
-      quietModes_ = savedModes;
-      quietModes_.c_lflag &= ~(ECHO | ECHONL);
-      rawModes_ = quietModes_;
-      rawModes_.c_lflag &= ~ICANON;
-      rawModes_.c_iflag &= ~(IXON | ICRNL);
-      rawModes_.c_cc[VMIN] = 1;
-      rawModes_.c_cc[VTIME] = 0;
+      quietModes = savedModes;
+      quietModes.c_lflag &= ~(ECHO | ECHONL);
+      rawModes = quietModes;
+      rawModes.c_lflag &= ~ICANON;
+      rawModes.c_iflag &= ~(IXON | ICRNL);
+      rawModes.c_cc[VMIN] = 1;
+      rawModes.c_cc[VTIME] = 0;
+      rawInUse = 0;
       modesSaved = 1;
-      ::tcsetattr(modeFd, TCSANOW, &quietModes_);
+      SetRunModes();
     }
   }
 
   ~PosixTerminal() override {
-    if (modesSaved) {
-      ::tcsetattr(modeFd, TCSANOW, &savedModes);
-      modesSaved = 0;
-    }
+    RestoreModes();
+    modesSaved = 0;
     if (displayFd_ >= 0) ::close(displayFd_);
     ::freelocale(locale_);
   }
@@ -145,14 +239,17 @@ class PosixTerminal : public Terminal {
 
   void SetLineInput(bool on) override {
     if (!keysFromTerminal_ || !modesSaved) return;
-    ::tcsetattr(modeFd, TCSANOW, on ? &rawModes_ : &quietModes_);
+    rawInUse = on ? 1 : 0;
+    SetRunModes();
   }
 
   int ReadByte(int timeoutMs) override {
     if (endOfInput_) return kEndOfInput;
     long long deadline = timeoutMs >= 0 ? NowMs() + timeoutMs : 0;
     for (;;) {
-      if (breakPressed) return kTimeout;
+      // A picture to draw anew ends the wait as a break does; the caller
+      // goes on waiting afterwards.
+      if (breakPressed || redrawRequested) return kTimeout;
       int wait = -1;
       if (timeoutMs >= 0) {
         long long left = deadline - NowMs();
@@ -178,8 +275,23 @@ class PosixTerminal : public Terminal {
 
   bool BreakPending() override { return breakPressed != 0; }
 
+  bool TakeRedrawRequest() override {
+    if (!redrawRequested) return false;
+    redrawRequested = 0;
+    return true;
+  }
+
+  int WindowColumns() override { return WindowSize().ws_col; }
+  int WindowRows() override { return WindowSize().ws_row; }
+
+  // The display is the controlling terminal; only that one has a
+  // foreground for this process.
+  bool ShowsStandardOutput() const override {
+    return displayFd_ >= 0 && ::isatty(1) == 1 && ::tcgetpgrp(1) >= 0;
+  }
+
   void DiscardKeys() override {
-    if (keysFromTerminal_) ::tcflush(0, TCIFLUSH);
+    if (modesSaved && InForeground()) ::tcflush(modeFd, TCIFLUSH);
   }
 
   bool KeysFromScript() const override { return !keysFromTerminal_; }
@@ -198,6 +310,16 @@ class PosixTerminal : public Terminal {
   }
 
  private:
+  // The window's size; 0 where it is not known.
+  struct winsize WindowSize() const {
+    struct winsize size;
+    ::memset(&size, 0, sizeof size);
+    if (displayFd_ >= 0 && ::ioctl(displayFd_, TIOCGWINSZ, &size) != 0) {
+      ::memset(&size, 0, sizeof size);
+    }
+    return size;
+  }
+
   // UTF-8 from the console to the terminal's character set.
   std::string Encode(std::string_view bytes) const {
     std::string out;
@@ -243,8 +365,6 @@ class PosixTerminal : public Terminal {
   bool displayLost_ = false;
   bool keysFromTerminal_ = false;
   bool endOfInput_ = false;
-  struct termios quietModes_;
-  struct termios rawModes_;
 };
 
 }  // namespace

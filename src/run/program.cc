@@ -69,9 +69,9 @@ int RunOnUserTerminal() {
     Console console(*terminal);
     SetConsole(&console);
     exitCode = RunProgram(&message);
-    // The runtime error message, and the shell after the run, start at the
-    // screen's cursor.
-    console.PlaceCursor();
+    // A runtime error message starts at the screen's cursor; the shell's
+    // prompt after the run on a line of its own.
+    console.EndRun(!message.empty() && terminal->ShowsStandardOutput());
     SetConsole(nullptr);
   } catch (const std::bad_alloc&) {  // the terminal's modes are restored
     SetConsole(nullptr);

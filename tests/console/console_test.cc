@@ -3,6 +3,8 @@
 #include "console/console.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,14 @@
 #include "support/runtime_error_of.h"
 
 namespace {
+
+const std::string kRule = " " + std::string(78, '#');
+
+void ShowBannerOn(Console& console) {
+  SetConsole(&console);
+  ShowBanner();
+  SetConsole(nullptr);
+}
 
 TEST(MoveCursorZeroBased, MovesOneBasedOrStops) {
   struct Case {
@@ -240,6 +250,102 @@ TEST(Painter, WithoutADisplayNothingIsSent) {
   console.WriteLineEnd();
   EXPECT_EQ(0, terminal.sends);
   EXPECT_EQ("text", console.screen().Row(1));
+}
+
+// A window smaller than the screen gets only its own cells, and the wrap
+// at its last column is never relied on; once larger, a redraw gives it
+// the whole picture.
+TEST(Painter, SmallWindowGetsItsCellsOnlyAndTheWholePictureOnRedraw) {
+  FakeTerminal terminal;
+  terminal.windowColumns = 40;
+  terminal.windowRows = 12;
+  Console console(terminal);
+  ShowBannerOn(console);
+  console.MoveCursor(30, 9);
+  console.Write("across the window's right edge");
+  console.MoveCursor(39, 11);
+  console.Write("abcd");
+  console.MoveCursor(1, 20);
+  console.Write("below the window");
+  console.PlaceCursor();
+  EXPECT_EQ(std::vector<std::string>{}, terminal.faults());
+  EXPECT_EQ(kRule.substr(0, 40), terminal.PictureRow(2));
+  EXPECT_EQ(std::string(29, ' ') + "across the", terminal.PictureRow(9));
+  EXPECT_EQ(std::string(38, ' ') + "ab", terminal.PictureRow(11));
+  EXPECT_EQ("", terminal.PictureRow(12));
+  // The cursor below the window stands on its last row.
+  EXPECT_EQ(std::make_pair(17, 12),
+            std::make_pair(terminal.pictureColumn(), terminal.pictureRow()));
+
+  terminal.windowColumns = 80;
+  terminal.windowRows = 25;
+  terminal.redrawRequested = true;
+  console.Write("");
+  console.PlaceCursor();
+  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
+}
+
+// A picture lost meanwhile (a stop, another program's output) comes back
+// whole at the next write or cursor placement.
+TEST(Painter, RedrawRequestSendsTheWholePictureAgain) {
+  for (bool byWrite : {true, false}) {
+    SCOPED_TRACE(byWrite);
+    FakeTerminal terminal;
+    Console console(terminal);
+    ShowBannerOn(console);
+    console.MoveCursor(20, 16);
+    console.Write("Abweichung");
+    console.PlaceCursor();
+    terminal.Send("\x1b[H\x1b[2Jjunk\x1b[16;25Hjunk");
+    terminal.redrawRequested = true;
+    if (byWrite) {
+      console.Write("");
+    }
+    console.PlaceCursor();
+    EXPECT_EQ("", PictureDifference(terminal, console.screen()));
+    EXPECT_FALSE(terminal.redrawRequested);
+  }
+}
+
+// Without a display the request is taken all the same: a pending one would
+// cut every wait for a key short.
+TEST(Painter, RedrawRequestWithoutADisplayIsTaken) {
+  FakeTerminal terminal;
+  terminal.hasDisplay = false;
+  Console console(terminal);
+  terminal.redrawRequested = true;
+  console.Write("x");
+  EXPECT_FALSE(terminal.redrawRequested);
+  EXPECT_EQ(0, terminal.sends);
+}
+
+// The end of the run: the shell's prompt on a line of its own, unless the
+// cursor stands at the start of one or a message with its own line end
+// follows.
+TEST(Painter, EndOfTheRunOnAFreshLine) {
+  struct Case {
+    int column;
+    bool messageFollows;
+    bool lineEnd;
+  };
+  const Case kCases[] = {
+      {43, false, true},
+      {43, true, false},
+      {1, false, false},
+      {80, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.column);
+    SCOPED_TRACE(c.messageFollows);
+    FakeTerminal terminal;
+    Console console(terminal);
+    console.ClearScreen();
+    console.MoveCursor(c.column, 20);
+    console.PlaceCursor();
+    terminal.TakeSent();
+    console.EndRun(c.messageFollows);
+    EXPECT_EQ(c.lineEnd ? "\r\n" : "", terminal.TakeSent());
+  }
 }
 
 TEST(UserBreak, AtAWriteAfterItsTextIsShown) {

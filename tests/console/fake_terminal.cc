@@ -100,9 +100,13 @@ void FakeTerminal::Draw(char32_t character) {
   if (row_ > kScreenRows || column_ > kScreenColumns) {
     faults_.push_back("drew outside the screen");
   }
+  if ((windowRows > 0 && row_ > windowRows) || (windowColumns > 0 && column_ > windowColumns)) {
+    faults_.push_back("drew outside the window at " + std::to_string(column_) + "," +
+                      std::to_string(row_));
+  }
   cells_[row_ - 1][column_ - 1] = character;
   // A terminal keeps its cursor on the last column until the next character.
-  if (column_ == kColumns || column_ == kScreenColumns) {
+  if (column_ == kColumns || column_ == kScreenColumns || column_ == windowColumns) {
     wrapPending_ = true;
   } else {
     ++column_;

@@ -49,6 +49,10 @@ class FakeTerminal : public Terminal {
   int keysDiscarded = 0;
   int sends = 0;
   long long clockMs = -1;  // -1: every change is sent at once
+  // The window's size (0: not known); a cell drawn outside it is a fault.
+  int windowColumns = 0;
+  int windowRows = 0;
+  bool redrawRequested = false;  // taken by the console
 
   bool HasDisplay() const override { return hasDisplay; }
   void Send(std::string_view bytes) override;
@@ -59,6 +63,13 @@ class FakeTerminal : public Terminal {
   bool KeysFromScript() const override { return keysFromScript; }
   long long GatherClockMs() const override { return clockMs; }
   bool Utf8Keys() const override { return utf8Keys; }
+  bool TakeRedrawRequest() override {
+    bool requested = redrawRequested;
+    redrawRequested = false;
+    return requested;
+  }
+  int WindowColumns() override { return windowColumns; }
+  int WindowRows() override { return windowRows; }
   // The keys of a Latin-1 terminal.
   char32_t ByteCharacter(unsigned char byte) const override { return byte; }
 

@@ -9,40 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/console_picture.h"
 #include "e2e/tmux_screen.h"
 
 namespace {
-
-const std::string kRule = " " + std::string(78, '#');
-const std::string kBanner = "\n" + kRule + "\n" +
-                            " # QUIRALEN/PC  (Ranglisten für Mehrpersonenspiele)" +
-                            std::string(27, ' ') + "#\n" + " # Version 1.18" +
-                            std::string(44, ' ') + "[2002-12-31 14:46] #\n" + kRule + "\n\n\n";
-// Message 1 with its trailing blank; the typed name follows from column 50.
-const std::string kPrompt = " Basisname der auszuwertenden Datei (ohne .DAT): ";
-const std::string kPromptRow = kPrompt.substr(0, kPrompt.size() - 1);
-const char kErrorMessage[] = "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.";
-
-std::string ErrorPattern(int number) {
-  char pattern[64];
-  std::snprintf(pattern, sizeof pattern, kErrorMessage, number);
-  return pattern;
-}
-
-std::string EmptyRows(int count) { return std::string(count, '\n'); }
-
-void ExpectTerminalRestored(TmuxScreen& tmux) {
-  EXPECT_NE("", tmux.ModesBefore());
-  EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
-  EXPECT_TRUE(tmux.EchoOnAfterwards());
-}
-
-// Starts the program and waits for the prompt, the cursor behind it.
-void RunToPrompt(TmuxScreen& tmux, const TmuxStart& run = {}) {
-  tmux.Run(run);
-  ASSERT_TRUE(tmux.WaitForRow(8, kPromptRow));
-  ASSERT_TRUE(tmux.WaitForCursor(50, 8));
-}
 
 TEST(ConsoleEndToEnd, BannerAndPrompt) {
   TmuxScreen tmux;
@@ -61,7 +31,10 @@ TEST(ConsoleEndToEnd, CompleteRunKeepsItsLastPicture) {
   tmux.Press("Enter");
   EXPECT_EQ(0, tmux.WaitForExitCode());
   EXPECT_EQ(" Ausgeben der HTML-Rangliste aller Spieler", tmux.Row(20));
-  EXPECT_EQ(std::make_pair(43, 20), tmux.Cursor());
+  // The screen's cursor stands behind that message; the shell's prompt
+  // follows on a line of its own.
+  EXPECT_EQ("", tmux.Row(21));
+  EXPECT_EQ(std::make_pair(1, 21), tmux.Cursor());
   EXPECT_EQ("", tmux.StdoutBytes());
   ExpectTerminalRestored(tmux);
 }

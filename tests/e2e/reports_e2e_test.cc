@@ -128,7 +128,8 @@ TEST(Reports, TheFinalPictureOfTheSmallRun) {
   std::string picture;
   for (const std::string& row : expected) picture += row + "\n";
   EXPECT_EQ(picture, tmux.Rows(1, 20));
-  EXPECT_EQ(std::make_pair(43, 20), tmux.Cursor());
+  // The shell's prompt goes below the picture, on a line of its own.
+  EXPECT_EQ(std::make_pair(1, 21), tmux.Cursor());
   EXPECT_EQ("", tmux.StdoutBytes());
 }
 

@@ -108,9 +108,14 @@ void TmuxScreen::Run(const TmuxStart& run) {
   // (the program gets the default disposition back). The exit code file is
   // moved into place last, so that everything else is there once it is.
   std::string program = Quoted(QUIRALEN_BINARY);
+  std::string prelude = run.prelude;
   if (run.maxOpenFiles > 0) {
-    // The redirections stay outside: the shell opens them above the limit.
-    program = "(ulimit -n " + std::to_string(run.maxOpenFiles) + "; exec " + program + ")";
+    prelude += (prelude.empty() ? "" : "; ") + std::string("ulimit -n ") +
+               std::to_string(run.maxOpenFiles);
+  }
+  if (!prelude.empty()) {
+    // The redirections stay outside: the shell opens them above the limits.
+    program = "(" + prelude + "; exec " + program + ")";
   }
   if (!run.stdinText.empty()) {
     dir_.WriteFile("stdin.bin", run.stdinText);
@@ -118,22 +123,51 @@ void TmuxScreen::Run(const TmuxStart& run) {
   }
   if (run.stdoutToFile) program += " >stdout.bin";
   std::string script =
+      std::string(run.jobControl ? "set -m\n" : "") +
       "trap : INT\n"
       "export LC_ALL=" + run.locale + "\n"
       "stty -g >modes_before\n" +
       program + "\n"
-      "echo $? >exit_code.new\n"
+      "status=$?\n";
+  if (run.jobControl) {
+    // 148: the job has stopped (128 + SIGTSTP).
+    script +=
+        "while [ $status -eq 148 ]; do\n"
+        "  stty -g >modes_stopped\n"
+        "  while [ ! -e continue ]; do sleep 0.05; done\n"
+        "  rm continue\n"
+        "  fg >/dev/null\n"
+        "  status=$?\n"
+        "done\n";
+  }
+  script +=
+      "echo $status >exit_code.new\n"
       "stty -g >modes_after\n"
       "stty -a >modes_after_all\n"
+      // What is left of the keys typed during the run, read without waiting
+      // for more than a tenth of a second.
+      "stty -icanon min 0 time 1\n"
+      "cat >keys_left_over\n"
       "mv exit_code.new exit_code\n"
       "exec sleep 600\n";
   dir_.WriteFile("run.sh", script);
-  Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-c", dir_.path(), "sh ./run.sh"});
+  Tmux({"new-session", "-d", "-x", std::to_string(run.columns), "-y", std::to_string(run.rows),
+        "-c", dir_.path(), "sh ./run.sh"});
 }
 
 void TmuxScreen::Type(const std::string& text) { Tmux({"send-keys", "-l", text}); }
 
 void TmuxScreen::Press(const std::string& key) { Tmux({"send-keys", key}); }
+
+void TmuxScreen::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+std::string TmuxScreen::PaneTty() {
+  std::string tty = Tmux({"display", "-p", "#{pane_tty}"});
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  return tty;
+}
 
 std::string TmuxScreen::Rows(int from, int to) {
   std::vector<std::string> rows(25);

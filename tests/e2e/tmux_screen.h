@@ -16,6 +16,14 @@ struct TmuxStart {
   std::string stdinText;     // not empty: piped to the program's stdin
   std::string locale = "C.UTF-8";
   int maxOpenFiles = 0;      // not 0: the program's limit of open files
+  std::string prelude;       // not empty: shell commands run just before the
+                             // program, in its own subshell ("ulimit -f 1")
+  bool jobControl = false;   // the shell runs the program as a job, so that
+                             // Ctrl-Z stops it; it notes the terminal's
+                             // modes then and goes on with "fg" once the
+                             // test calls Continue()
+  int columns = 80;          // the window's size
+  int rows = 25;
 };
 
 class TmuxScreen {
@@ -36,6 +44,15 @@ class TmuxScreen {
   void Type(const std::string& text);
   /// Presses one key by its tmux name: "Enter", "BSpace", "Escape", "C-c".
   void Press(const std::string& key);
+  /// With jobControl: lets the shell bring the stopped program back with
+  /// "fg".
+  void Continue() { dir_.WriteFile("continue", ""); }
+  /// With jobControl: "stty -g" while the program was stopped ("" before).
+  std::string ModesStopped() { return dir_.ReadFile("modes_stopped"); }
+  /// Gives the window another size.
+  void Resize(int columns, int rows);
+  /// The pane's terminal device.
+  std::string PaneTty();
 
   /// The picture's rows from..to (1-based), each without trailing blanks,
   /// each followed by "\n".
@@ -61,6 +78,9 @@ class TmuxScreen {
   std::string ModesAfter() { return dir_.ReadFile("modes_after"); }
   /// True when "stty -a" after the program ended shows echo on.
   bool EchoOnAfterwards();
+  /// The keys that were typed but not read when the program ended, as the
+  /// shell would have got them.
+  std::string KeysLeftOver() { return dir_.ReadFile("keys_left_over"); }
 
  private:
   std::string Tmux(const std::vector<std::string>& args);

@@ -2,14 +2,17 @@
 # Installs the build into a temporary prefix, runs the installed program on
 # the small example with its base name piped in, compares the three reports
 # with the reference outputs in examples/, and checks that the installed
-# manual page formats without a single warning.
+# manual page formats without a single warning. Then builds the Debian
+# package, checks that it holds what a Debian package holds, and lets
+# lintian check it: any error fails.
 #
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR [CMAKE]
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR [CMAKE [CPACK]]
 set -eu
 
 build=$1
 source=$2
 cmake=${3:-cmake}
+cpack=${4:-cpack}
 
 fail() {
   echo "install test: $*" >&2
@@ -20,6 +23,10 @@ command -v groff >/dev/null 2>&1 ||
   fail "groff is missing; install it with: sudo apt-get install groff-base"
 command -v setsid >/dev/null 2>&1 ||
   fail "setsid is missing; install it with: sudo apt-get install util-linux"
+command -v lintian >/dev/null 2>&1 ||
+  fail "lintian is missing; install it with: sudo apt-get install lintian"
+command -v dpkg-shlibdeps >/dev/null 2>&1 ||
+  fail "dpkg-shlibdeps is missing; install it with: sudo apt-get install dpkg-dev"
 
 work=$(mktemp -d -t quiralen-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -29,11 +36,19 @@ prefix=$work/prefix
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 program=$prefix/bin/quiralen
-manual=$prefix/share/man/man1/quiralen.1
+manual=$prefix/share/man/man1/quiralen.1.gz
+doc=$prefix/share/doc/quiralen
 [ -x "$program" ] || fail "no executable $program"
-[ -f "$manual" ] || fail "no manual page $manual"
-cmp -s "$manual" "$source/man/quiralen.1" ||
+[ -f "$manual" ] || fail "no compressed manual page $manual"
+gzip -dc "$manual" | cmp -s - "$source/man/quiralen.1" ||
   fail "the installed manual page differs from man/quiralen.1"
+[ -f "$doc/copyright" ] || fail "no $doc/copyright"
+gzip -dc "$doc/changelog.gz" | cmp -s - "$source/packaging/changelog" ||
+  fail "the installed changelog differs from packaging/changelog"
+for example in BEISPIEL.DAT SAISON.DAT; do
+  cmp -s "$doc/examples/$example" "$source/examples/$example" ||
+    fail "$doc/examples/$example differs from examples/$example"
+done
 
 # The run, in a session of its own so that it has no controlling terminal
 # and takes the base name from the pipe; CR ends the line like Enter.
@@ -54,9 +69,30 @@ for extension in PAR LST HTM; do
 done
 
 # Any warning of groff's, on any category, fails the manual page.
-groff -man -ww -z "$manual" >"$work/groff.log" 2>&1 ||
+gzip -dc "$manual" >"$work/quiralen.1"
+groff -man -ww -z "$work/quiralen.1" >"$work/groff.log" 2>&1 ||
   { cat "$work/groff.log" >&2; fail "groff failed on the manual page"; }
 [ ! -s "$work/groff.log" ] ||
   { cat "$work/groff.log" >&2; fail "groff warns about the manual page"; }
+
+# The Debian package, built from the same tree.
+"$cpack" -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" \
+  >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+set -- "$work"/package/quiralen_*.deb
+[ -f "$1" ] || fail "cpack made no package"
+package=$1
+dpkg-deb -c "$package" | awk '{ print $6 }' >"$work/contents"
+for path in ./usr/bin/quiralen ./usr/share/man/man1/quiralen.1.gz \
+  ./usr/share/doc/quiralen/copyright ./usr/share/doc/quiralen/changelog.gz \
+  ./usr/share/doc/quiralen/examples/BEISPIEL.DAT \
+  ./usr/share/doc/quiralen/examples/SAISON.DAT; do
+  grep -qx "$path" "$work/contents" || fail "the package lacks $path"
+done
+# Errors fail the test; warnings and notes are shown. (lintian warns on
+# standard error that it runs as root; that is no finding.)
+lintian --fail-on error "$package" >"$work/lintian.log" 2>/dev/null ||
+  { cat "$work/lintian.log" >&2; fail "lintian reports errors in the package"; }
+cat "$work/lintian.log"
 
 echo "install test: passed"

@@ -245,4 +245,30 @@ TEST_F(IterationTest, NonConvergingFixtureIsThatTournament) {
   EXPECT_NE(std::string::npos, bytes.find("\r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n"));
 }
 
+// The example of the README and the manual page: one game of two players
+// never converges; a second game with a third player makes it converge,
+// and negative points spoil that again.
+TEST(DocumentedNonConvergence, TheExampleAndWhatHelps) {
+  const std::string kOneGame = "* Zwei Spieler, eine Partie\r\n Partie 1\r\n 2\r\n 3 A\r\n 1 B\r\n";
+  const std::string kThirdPlayer = " Partie 2\r\n 3\r\n 20 A\r\n 15 B\r\n 10 C\r\n";
+  struct Case {
+    const char* what;
+    std::string results;
+    int exitCode;
+  };
+  const Case kCases[] = {
+      {"one game of two", kOneGame, 215},
+      {"with a game of three", kOneGame + kThirdPlayer, 0},
+      {"negative points", "* \r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n" + kThirdPlayer, 215},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("D.DAT", c.results);
+    RunOutcome outcome = RunPiped(dir.path(), "D\r");
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    EXPECT_EQ(c.exitCode == 0, dir.Exists("D.LST"));
+  }
+}
+
 }  // namespace
