@@ -13,9 +13,9 @@
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "results_generator.h"
-#include "run/file_io.h"
+#include "run/base/file_io.h"
 #include "run/run_sequence.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 #include "support/typed_keys.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/tables.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 NameTable nameTable;
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 namespace {
 

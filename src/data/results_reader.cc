@@ -10,10 +10,10 @@
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/tables.h"
-#include "report/field_format.h"
-#include "report/text_file.h"
-#include "run/file_io.h"
-#include "run/runtime_error.h"
+#include "report/base/field_format.h"
+#include "report/base/text_file.h"
+#include "run/base/file_io.h"
+#include "run/base/runtime_error.h"
 
 std::string baseName;
 bool lineStarted;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/name_table.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 PlayerRecord* players[kMaxPlayers + 1];
 int16_t playerCount;

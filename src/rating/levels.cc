@@ -5,8 +5,8 @@
 
 #include "data/tables.h"
 #include "rating/sweep_arithmetic.h"
-#include "run/real.h"
-#include "run/runtime_error.h"
+#include "run/base/real.h"
+#include "run/base/runtime_error.h"
 
 namespace {
 

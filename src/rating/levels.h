@@ -2,7 +2,7 @@
 #ifndef QUIRALEN_RATING_LEVELS_H_
 #define QUIRALEN_RATING_LEVELS_H_
 
-#include "run/real.h"
+#include "run/base/real.h"
 
 /// One level step over all games.
 void ComputeLevelStep();

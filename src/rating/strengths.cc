@@ -6,9 +6,9 @@
 
 #include "console/console.h"
 #include "rating/sweep_arithmetic.h"
-#include "report/field_format.h"
-#include "run/real.h"
-#include "run/runtime_error.h"
+#include "report/base/field_format.h"
+#include "run/base/real.h"
+#include "run/base/runtime_error.h"
 
 Real deviation;
 

@@ -3,7 +3,7 @@
 #define QUIRALEN_RATING_STRENGTHS_H_
 
 #include "data/tables.h"
-#include "run/real.h"
+#include "run/base/real.h"
 
 /// The Real nearest to 10^-8; a deviation equal to it counts as converged.
 constexpr Real convergenceThreshold = 1e-8L;

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "run/real.h"
-#include "run/runtime_error.h"
+#include "run/base/real.h"
+#include "run/base/runtime_error.h"
 
 /// Operations that raise their fault at once, with its number and site.
 struct CheckedArithmetic {

@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "console/terminal_posix.h"
-#include "run/file_io.h"
+#include "run/base/file_io.h"
 #include "run/run_sequence.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "report/field_format.h"
+#include "report/base/field_format.h"
 #include "report/game_evaluation_report.h"
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
-#include "report/text_file.h"
-#include "run/file_io.h"
-#include "run/runtime_error.h"
+#include "report/base/text_file.h"
+#include "run/base/file_io.h"
+#include "run/base/runtime_error.h"
 
 int16_t passNumber;
 

@@ -10,7 +10,7 @@
 
 #include "console/banner.h"
 #include "console/fake_terminal.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/fake_terminal.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/tables.h"
-#include "run/file_io.h"
-#include "run/runtime_error.h"
+#include "run/base/file_io.h"
+#include "run/base/runtime_error.h"
 #include "support/fake_file_system.h"
 
 namespace {

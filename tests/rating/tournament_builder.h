@@ -12,7 +12,7 @@
 
 #include "data/name_table.h"
 #include "data/tables.h"
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 struct ResultLine {
   int32_t points;

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "run/real.h"
+#include "run/base/real.h"
 
 struct DecimalFormCase {
   Real value;

@@ -1,4 +1,4 @@
-#include "report/decimal_form.h"
+#include "report/base/decimal_form.h"
 
 #include <cmath>
 #include <cstdlib>

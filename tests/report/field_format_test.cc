@@ -1,4 +1,4 @@
-#include "report/field_format.h"
+#include "report/base/field_format.h"
 
 #include <cstdint>
 #include <limits>

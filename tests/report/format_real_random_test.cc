@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "reference_format.h"
-#include "report/decimal_form.h"
-#include "report/field_format.h"
+#include "report/base/decimal_form.h"
+#include "report/base/field_format.h"
 
 namespace {
 

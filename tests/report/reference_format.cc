@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "report/decimal_form.h"
+#include "report/base/decimal_form.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "report/text_file.h"
+#include "report/base/text_file.h"
 #include "support/fake_file_system.h"
 
 /// A ranked player as the ranking lists read it.

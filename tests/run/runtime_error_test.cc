@@ -1,10 +1,10 @@
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 #include <cstdint>
 
 #include <gtest/gtest.h>
 
-#include "run/real.h"
+#include "run/base/real.h"
 #include "support/runtime_error_of.h"
 
 namespace {

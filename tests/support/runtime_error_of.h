@@ -2,7 +2,7 @@
 #ifndef QUIRALEN_TESTS_SUPPORT_RUNTIME_ERROR_OF_H_
 #define QUIRALEN_TESTS_SUPPORT_RUNTIME_ERROR_OF_H_
 
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 /// Runs the call; the number of the runtime error it raises, 0 when none.
 template <typename Call>

@@ -1,10 +1,10 @@
-#include "report/field_format.h"
+#include "report/base/field_format.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "report/decimal_form.h"
+#include "report/base/decimal_form.h"
 
 namespace {
 

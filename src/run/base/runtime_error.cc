@@ -1,4 +1,4 @@
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 #include <cstdio>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "run/file_io.h"
+#include "run/base/file_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // A real's 18 significant decimal digits and decimal exponent, made exactly
 // as the report fields need them.
-#ifndef QUIRALEN_REPORT_DECIMAL_FORM_H_
-#define QUIRALEN_REPORT_DECIMAL_FORM_H_
+#ifndef QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_
+#define QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "run/real.h"
+#include "run/base/real.h"
 
 /// At most 18 decimal digits, held in place.
 class DigitString {
@@ -101,4 +101,4 @@ inline void WriteEighteenDigits(uint64_t n, char* out) {
 /// The real nearest to 10^(8 * 2^i) for i = 0 to 9 (10^8 up to 10^4096).
 Real DecimalScaleFactor(int i);
 
-#endif  // QUIRALEN_REPORT_DECIMAL_FORM_H_
+#endif  // QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_

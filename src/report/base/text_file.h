@@ -1,7 +1,7 @@
 // Text output files: created by name, written through a 128-byte buffer a
 // block at a time, closed.
-#ifndef QUIRALEN_REPORT_TEXT_FILE_H_
-#define QUIRALEN_REPORT_TEXT_FILE_H_
+#ifndef QUIRALEN_REPORT_BASE_TEXT_FILE_H_
+#define QUIRALEN_REPORT_BASE_TEXT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "report/field_format.h"
-#include "run/file_io.h"
-#include "run/real.h"
+#include "report/base/field_format.h"
+#include "run/base/file_io.h"
+#include "run/base/real.h"
 
 /// A text output file with its 128-byte buffer.
 class TextFile {
@@ -95,4 +95,4 @@ constexpr std::size_t kMaxFileName = 255;
 /// extension; raises 2 (no such file) when they do not fit in kMaxFileName.
 std::string JoinFileName(std::string_view baseName, std::string_view extension);
 
-#endif  // QUIRALEN_REPORT_TEXT_FILE_H_
+#endif  // QUIRALEN_REPORT_BASE_TEXT_FILE_H_

@@ -1,10 +1,10 @@
-#include "report/text_file.h"
+#include "report/base/text_file.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-#include "run/runtime_error.h"
+#include "run/base/runtime_error.h"
 
 TextFile reportFile;
 

@@ -1,7 +1,7 @@
 // The thin layer over the operating system's files. Every operation raises
 // its runtime error itself; tests put a fake file system in its place.
-#ifndef QUIRALEN_RUN_FILE_IO_H_
-#define QUIRALEN_RUN_FILE_IO_H_
+#ifndef QUIRALEN_RUN_BASE_FILE_IO_H_
+#define QUIRALEN_RUN_BASE_FILE_IO_H_
 
 #include <cstddef>
 #include <memory>
@@ -76,4 +76,4 @@ int OpenErrorNumber(int errnoValue, bool creating);
 /// The runtime error number for a failed read, write or close.
 int TransferErrorNumber(int errnoValue);
 
-#endif  // QUIRALEN_RUN_FILE_IO_H_
+#endif  // QUIRALEN_RUN_BASE_FILE_IO_H_

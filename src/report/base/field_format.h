@@ -1,14 +1,14 @@
 // The field rules that every number, character and text of the program's
 // output follows, on the console and in the reports alike.
-#ifndef QUIRALEN_REPORT_FIELD_FORMAT_H_
-#define QUIRALEN_REPORT_FIELD_FORMAT_H_
+#ifndef QUIRALEN_REPORT_BASE_FIELD_FORMAT_H_
+#define QUIRALEN_REPORT_BASE_FIELD_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "run/real.h"
+#include "run/base/real.h"
 
 /// The text of one field, held in place up to 64 characters and only
 /// beyond that on the heap: every field the program writes fits in place.
@@ -64,4 +64,4 @@ std::string FormatChar(char c, int16_t width);
 /// reports: 32 - length up to 31 characters, none from 32 on.
 int NameDots(std::size_t length);
 
-#endif  // QUIRALEN_REPORT_FIELD_FORMAT_H_
+#endif  // QUIRALEN_REPORT_BASE_FIELD_FORMAT_H_
