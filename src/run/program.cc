@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/terminal_posix.h"
+#include "run/diagnostics.h"
 #include "run/run_sequence.h"
 
 int RunOnUserTerminal() {
@@ -28,5 +29,7 @@ int RunOnUserTerminal() {
     ssize_t ignored = ::write(1, message.data(), message.size());
     (void)ignored;
   }
+  // Last, the explanations on standard error, when there are any.
+  WriteDiagnostics(2);
   return exitCode;
 }

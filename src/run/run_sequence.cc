@@ -2,6 +2,7 @@
 
 #include "console/banner.h"
 #include "console/console.h"
+#include "data/results_diagnostics.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/final_rating.h"
@@ -13,6 +14,7 @@
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
 #include "report/text_file.h"
+#include "run/diagnostics.h"
 #include "run/runtime_error.h"
 
 int16_t passNumber;
@@ -23,11 +25,22 @@ constexpr Site kAtPassNumber{unit::kRunSequence, 0x0001};
 
 IterationObserver iterationObserver = nullptr;
 
+// The diagnostics only explain a run; whatever fails while they are
+// formed leaves the run's outcome as it is, with what was said so far.
+template <typename Explain>
+void Safely(Explain explain) {
+  try {
+    explain();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void SetIterationObserver(IterationObserver observer) { iterationObserver = observer; }
 
 void StartUp() {
+  TheDiagnostics().Reset();
   ResetTournament();
   reportFile.Abandon();
   ResetReader();
@@ -74,10 +87,12 @@ int RunProgram(std::string* message) {
   try {
     StartUp();
     RunMainSequence();
+    Safely(WarnAboutResultsFile);
     return 0;
   } catch (const RuntimeError& error) {
     reportFile.KeepWrittenBlocks();
     *message = RuntimeErrorMessage(error.number, error.site);
+    Safely([&error] { ExplainRuntimeError(error); });
     return error.number;
   } catch (const UserBreak&) {
     reportFile.KeepWrittenBlocks();

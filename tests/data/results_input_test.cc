@@ -115,7 +115,7 @@ TEST(ReadText, StopsAtCarriageReturnCtrlZEndOrLimit) {
   };
   const Case kCases[] = {
       {" A B\r\nnext", 50, " A B", "\r\nnext"},
-      {"A\nB\r", 50, "A\nB", "\r"},  // a lone LF is an ordinary byte
+      {"A\nB\r", 50, "A", "\r\nB\r"},  // a lone LF ends the line as CR LF
       {"AB\x1a" "CD", 50, "AB", "\x1a" "CD"},
       {"ABC", 50, "ABC", ""},
       {"ABCDEF\r", 4, "ABCD", "EF\r"},
@@ -140,8 +140,8 @@ TEST(SkipLine, PassesOneLineEnd) {
       {"abc\r\nnext", "next"},
       {"abc\rnext", "next"},         // CR alone ends a line
       {"abc\r\r\nnext", "\r\nnext"},  // only one line end
-      {"a\nb\nc\r\nnext", "next"},    // lone LFs stay in the line
-      {"\n\r\n", ""},
+      {"a\nb\nc\r\nnext", "b\r\nc\r\nnext"},  // a lone LF is a line end
+      {"\n\r\n", "\r\n"},
       {"abc\x1a\r\nnext", "\x1a\r\nnext"},  // stops before 26
       {"abc", ""},
       {"abc\r\x1a" "x", "\x1a" "x"},  // only an LF after the CR goes with it

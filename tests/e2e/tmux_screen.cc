@@ -117,6 +117,7 @@ void TmuxScreen::Run(const TmuxStart& run) {
     program += " <stdin.bin";
   }
   if (run.stdoutToFile) program += " >stdout.bin";
+  if (run.stderrToFile) program += " 2>stderr.bin";
   std::string script =
       "trap : INT\n"
       "export LC_ALL=" + run.locale + "\n"
