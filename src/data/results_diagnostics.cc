@@ -53,9 +53,10 @@ std::size_t TitleAt(int k) {
              : kNoPlace;
 }
 
-// "der Partie „Titel“ (Zeile 7)", the game named by its title and line.
+// "Partie 3 „Titel“ (Zeile 7)", the game named by its number, title and
+// line.
 std::string OfGame(int k) {
-  std::string text = "der Partie " + Number(k);
+  std::string text = "Partie " + Number(k);
   if (k >= 1 && k <= gameCount && games[k] != nullptr) {
     text += " " + Quoted(games[k]->title.view());
   }
@@ -86,6 +87,11 @@ void HintAtGameLines(int k) {
                         "Kommentar ist; sie beginnt eine weitere Partie ohne Ergebnisse.");
     }
   }
+  if (k == gameCount && trace.resultsPastEnd > 0) {
+    Out().Hint(title, "Die Datei endet vor dem letzten der " + Number(games[k]->resultCount) +
+                          " Ergebnisse dieser Partie; " + Number(static_cast<long long>(trace.resultsPastEnd)) +
+                          " fehlende zählen als 0 Punkte ohne Namen.");
+  }
   if (static_cast<std::size_t>(k) <= trace.countFillerAt.size()) {
     const std::size_t filler = trace.countFillerAt[k - 1];
     const std::size_t token = trace.countTokenAt[k - 1];
@@ -96,6 +102,28 @@ void HintAtGameLines(int k) {
                             " ist leer oder ihr fehlt das Leerzeichen am Anfang, so dass "
                             "ihre Ziffer als Füllzeichen überlesen wurde.");
     }
+  }
+}
+
+// True when game k's title or count line looks like a typing mistake.
+bool LooksWrong(int k) {
+  const ReaderTrace& trace = TheReaderTrace();
+  const std::size_t title = TitleAt(k);
+  if (title != kNoPlace && !IsBlankOrTab(HeldByte(title))) return true;
+  if (static_cast<std::size_t>(k) > trace.countFillerAt.size()) return false;
+  const std::size_t token = trace.countTokenAt[k - 1];
+  return token >= Held().size() || LineOf(token) != LineOf(trace.countFillerAt[k - 1]) ||
+         (k == gameCount && trace.resultsPastEnd > 0);
+}
+
+// The hints for the first games that look wrong, when no game is known to
+// be the cause.
+void HintAtSuspectGames() {
+  std::size_t named = 0;
+  for (int k = 1; k <= gameCount && named < kMaxGamesNamed; ++k) {
+    if (!LooksWrong(k)) continue;
+    ++named;
+    HintAtGameLines(k);
   }
 }
 
@@ -209,13 +237,13 @@ void ExplainNumberFormat() {
   const int k = gameCount;
   std::string expected;
   if (trace.item == Item::kCount) {
-    expected = "die Anzahl der Ergebnisse " + OfGame(k);
+    expected = "die Anzahl der Ergebnisse der " + OfGame(k);
   } else {
-    expected = "die Punkte des " + Number(trace.result) + ". Ergebnisses " + OfGame(k);
+    expected = "die Punkte des " + Number(trace.result) + ". Ergebnisses der " + OfGame(k);
   }
   Out().Error(106, start, true,
               Quoted(token) + " ist keine gültige Zahl (" + WhyNoNumber(token) +
-                  "); erwartet wurde " + expected + ".");
+                  "); erwartet: " + expected + ".");
 
   const std::size_t filler = trace.item == Item::kCount
                                  ? (trace.countFillerAt.empty() ? kNoPlace : trace.countFillerAt.back())
@@ -248,9 +276,9 @@ void ExplainRangeWhileReading(const RuntimeError& error) {
     Out().Error(201, at, false,
                 playerCount >= kMaxPlayers
                     ? "Mehr als " + Number(kMaxPlayers) + " verschiedene Spielernamen: "
-                      "hier stünde der " + Number(kMaxPlayers + 1) + ". (" + OfGame(gameCount) + ")."
+                      "hier stünde der " + Number(kMaxPlayers + 1) + ". (in der " + OfGame(gameCount) + ")."
                     : "Der Speicher für Spielernamen (" + Number(kNamePoolSize) +
-                          " Zeichen) ist voll (" + OfGame(gameCount) + ").");
+                          " Zeichen) ist voll (in der " + OfGame(gameCount) + ").");
     return;
   }
   switch (error.site.point) {
@@ -261,7 +289,7 @@ void ExplainRangeWhileReading(const RuntimeError& error) {
       return;
     case 0x0012:  // a result beyond the last
       Out().Error(201, input.Position(), false,
-                  "Mehr als " + Number(kMaxResults) + " Ergebnisse in einer Partie: " +
+                  "Mehr als " + Number(kMaxResults) + " Ergebnisse in einer Partie: die " +
                       OfGame(gameCount) + " nennt " + Number(games[gameCount]->resultCount) +
                       "; hier stünde das " + Number(kMaxResults + 1) + ".");
       return;
@@ -269,7 +297,7 @@ void ExplainRangeWhileReading(const RuntimeError& error) {
       const std::size_t start = input.TokenStart();
       Out().Error(201, start, true,
                   "Die Anzahl " + Quoted(Held().substr(start, input.Position() - start)) +
-                      " " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767.");
+                      " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767.");
       return;
     }
     default:
@@ -285,7 +313,7 @@ void ExplainDivision(const RuntimeError& error) {
   for (int k = 1; k <= gameCount; ++k) {
     if (games[k]->resultCount <= 0) {
       Out().Error(error.number, TitleAt(k), false,
-                  "Der Referenzwert " + OfGame(k) + " ist 0/0: die Partie hat keine "
+                  "Der Referenzwert der " + OfGame(k) + " ist 0/0: die Partie hat keine "
                   "Ergebnisse (Anzahl " + Number(games[k]->resultCount) + ").");
       HintAtGameLines(k);
       return;
@@ -294,7 +322,7 @@ void ExplainDivision(const RuntimeError& error) {
   for (int k = 1; k <= gameCount; ++k) {
     if (WeightedPointsOf(*games[k]) == 0) {
       Out().Error(error.number, TitleAt(k), false,
-                  "Der Referenzwert " + OfGame(k) + " ist 0: alle Punkte sind 0, oder "
+                  "Der Referenzwert der " + OfGame(k) + " ist 0: alle Punkte sind 0, oder "
                   "positive und negative Punkte heben sich auf.");
       HintAtGameLines(k);
       return;
@@ -303,7 +331,7 @@ void ExplainDivision(const RuntimeError& error) {
   for (int k = 1; k <= gameCount; ++k) {
     if (games[k]->resultCount == 1) {
       Out().Error(error.number, TitleAt(k), false,
-                  OfGame(k) + " hat nur ein Ergebnis; jede Partie braucht mindestens zwei.");
+                  "Die " + OfGame(k) + " hat nur ein Ergebnis; jede Partie braucht mindestens zwei.");
       Out().Hint(TitleAt(k), "Eine zu kleine Anzahl macht die übrigen Ergebniszeilen "
                              "zur Titel- und Zahlzeile der nächsten Partie.");
       HintAtGameLines(k);
@@ -315,6 +343,7 @@ void ExplainDivision(const RuntimeError& error) {
                   ? "Division durch 0: die gewichtete Summe der Spielstärken einer Partie "
                     "ist 0 (negative Punkte können Stärken aufheben)."
                   : "Ungültige Gleitkommaoperation in der Berechnung.");
+  HintAtSuspectGames();
 }
 
 void ExplainNonConvergence() {
@@ -360,7 +389,7 @@ void ExplainOverflow(const RuntimeError& error) {
         const std::size_t index = trace.firstResultAt[k - 1] + static_cast<std::size_t>(i) - 1;
         Out().Error(215, index < trace.resultAt.size() ? trace.resultAt[index] : kNoPlace, false,
                     "Die Punkte " + Number(game.results[i]->points) + " mal das Gewicht " +
-                        Number(PositionWeightOf(game.resultCount, i)) + " ihrer Stelle in " +
+                        Number(PositionWeightOf(game.resultCount, i)) + " ihrer Stelle in der " +
                         OfGame(k) + " überschreiten 32 Bit.");
         return;
       }
@@ -443,10 +472,15 @@ void ExplainRuntimeError(const RuntimeError& error) {
   const bool fileError = error.number == 3 || error.number == 4 || error.number == 5 ||
                          error.number == 101 || (error.number >= 150 && error.number <= 162);
   if (fileError && !reportFile.Name().empty()) {
+    std::error_code ignored;
+    const bool directory =
+        error.number == 5 && std::filesystem::is_directory(reportFile.Name(), ignored);
     out.ErrorOfFile(error.number, reportFile.Name(),
                     "Die Datei kann nicht " +
                         std::string(error.number <= 5 ? "angelegt" : "geschrieben") +
-                        " werden. " + ReasonOfFileError(error.number));
+                        " werden. " +
+                        (directory ? std::string("Das ist ein Verzeichnis.")
+                                   : ReasonOfFileError(error.number)));
     return;
   }
   switch (error.number) {

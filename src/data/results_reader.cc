@@ -87,6 +87,7 @@ void ReadCount(GameRecord& game) {
 
 void ReadResult(ResultRecord& result) {
   SkipToData(Item::kResult);
+  if (!lineStarted) [[unlikely]] ++trace.resultsPastEnd;
   trace.resultAt.push_back(FillerOffset());
   result.points = input.ReadNumber();
   // The name is everything after the number, its leading blanks included.

@@ -45,6 +45,8 @@ struct ReaderTrace {
   // Data lines whose filler is no blank or tab (the first ones), and how many.
   std::vector<OddFiller> oddFillers;
   std::size_t oddFillerCount = 0;
+  // Result lines that the file's end left empty (0 points, the empty name).
+  std::size_t resultsPastEnd = 0;
   HeldTextForm form;
 };
 

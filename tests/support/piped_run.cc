@@ -54,6 +54,7 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
   TempDir scratch;
   std::string inputFile = scratch.File("stdin");
   std::string outputFile = scratch.File("stdout");
+  std::string errorFile = scratch.File("stderr");
   scratch.WriteFile("stdin", input);
 
   // An unprivileged user may not reach the build's folders: that run
@@ -72,11 +73,14 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
     ::setsid();
     int in = ::open(inputFile.c_str(), O_RDONLY);
     int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || ::chdir(directory.c_str()) != 0) ::_exit(126);
+    int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(126);
     ::dup2(in, 0);
     ::dup2(out, 1);
+    ::dup2(err, 2);
     ::close(in);
     ::close(out);
+    ::close(err);
     if (limits.maxFileSize >= 0) {
       // A file that reaches the limit takes no more bytes, as a full disk.
       ::signal(SIGXFSZ, SIG_IGN);
@@ -101,6 +105,7 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
   RunOutcome outcome;
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.stdoutBytes = scratch.ReadFile("stdout");
+  outcome.stderrBytes = scratch.ReadFile("stderr");
   if (program != QUIRALEN_BINARY) std::filesystem::remove(program);
   return outcome;
 }
