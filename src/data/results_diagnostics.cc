@@ -490,7 +490,9 @@ void ExplainRuntimeError(const RuntimeError& error) {
     case 205:
       out.Error(205, kNoPlace, false, "Ein Gleitkommawert der Berechnung ist übergelaufen.");
       return;
-    default: return;
+    default:
+      out.Error(error.number, kNoPlace, false, "Die Berechnung wurde abgebrochen.");
+      return;
   }
 }
 
