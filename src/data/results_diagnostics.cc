@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "data/name_table.h"
@@ -136,6 +137,24 @@ long long WeightedPointsOf(const GameRecord& game) {
     sum += static_cast<long long>(game.results[i]->points) * PositionWeightOf(game.resultCount, i);
   }
   return sum;
+}
+
+// A letter in lower case: ASCII, and the umlauts of the held text (ISO
+// 8859-1 from a UTF-8 file, else those of code page 437).
+char FoldedCase(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte + 32);
+  if (byte < 0x80) return c;
+  if (heldText == HeldText::kLatin1FromUtf8) {
+    if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) return static_cast<char>(byte + 32);
+    return c;
+  }
+  switch (byte) {
+    case 0x8E: return '\x84';  // Ä
+    case 0x99: return '\x94';  // Ö
+    case 0x9A: return '\x81';  // Ü
+    default: return c;
+  }
 }
 
 // --- Opening -----------------------------------------------------------
@@ -503,18 +522,46 @@ void WarnAboutResultsFile() {
   if (!anyName && trace.oddFillerCount == 0 && trace.form.replacedCount == 0) return;
 
   // Names that differ only in letter case, blanks or tabs; each variant is
-  // named once, at the line where it first appears.
-  std::map<std::string, int> firstOfKey;
-  std::vector<std::pair<int, int>> variants;  // later name, first name
+  // named once, at the line where it first appears. Every complete run makes
+  // this check, so it compares hashes of the folded names first.
+  auto fold = [](std::string_view name, std::string& key) {
+    key.clear();
+    for (char c : name) {
+      if (!IsBlankOrTab(c)) key += FoldedCase(c);
+    }
+  };
+  std::vector<std::pair<uint64_t, int>> hashes;
+  hashes.reserve(static_cast<std::size_t>(playerCount));
   for (int n = 1; n <= playerCount; ++n) {
-    std::string key;
+    uint64_t hash = 14695981039346656037u;  // FNV-1a of the folded name
     for (char c : nameTable.GetName(n)) {
       if (IsBlankOrTab(c)) continue;
-      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      hash = (hash ^ static_cast<unsigned char>(FoldedCase(c))) * 1099511628211u;
     }
-    auto [it, inserted] = firstOfKey.emplace(key, n);
-    if (!inserted) variants.push_back({n, it->second});
+    hashes.push_back({hash, n});
   }
+  std::string key;
+  std::sort(hashes.begin(), hashes.end());
+  std::vector<std::pair<int, int>> variants;  // later name, first name
+  std::string other;
+  for (std::size_t i = 0; i < hashes.size();) {
+    std::size_t end = i + 1;
+    while (end < hashes.size() && hashes[end].first == hashes[i].first) ++end;
+    // Within a group the numbers ascend; each is matched to the first of
+    // its group whose folded name is the same.
+    for (std::size_t j = i + 1; j < end; ++j) {
+      fold(nameTable.GetName(hashes[j].second), key);
+      for (std::size_t f = i; f < j; ++f) {
+        fold(nameTable.GetName(hashes[f].second), other);
+        if (other == key) {
+          variants.push_back({hashes[j].second, hashes[f].second});
+          break;
+        }
+      }
+    }
+    i = end;
+  }
+  std::sort(variants.begin(), variants.end());
   if (variants.empty() && trace.oddFillerCount == 0 && trace.form.replacedCount == 0) return;
 
   HandOverResultsFile();

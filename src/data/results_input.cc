@@ -1,5 +1,6 @@
 #include "data/results_input.h"
 
+#include <cstring>
 #include <utility>
 
 #include "run/diagnostics.h"
@@ -91,9 +92,17 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
   HeldTextForm form;
   // One look at the whole file decides; a file with CR LF or CR line ends
   // and only ASCII is left as it is.
-  unsigned char any = 0;
-  for (char byte : bytes) any |= static_cast<unsigned char>(byte);
-  const bool above127 = (any & 0x80u) != 0;
+  // Eight bytes at a time: this look is all that a file with CR LF or CR
+  // line ends and only ASCII pays.
+  uint64_t any = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    any |= word;
+  }
+  for (; at < bytes.size(); ++at) any |= static_cast<unsigned char>(bytes[at]);
+  const bool above127 = (any & 0x8080808080808080u) != 0;
   bool loneLineFeed = false;
   for (std::size_t at = bytes.find(kLineFeed); at != std::string::npos;
        at = bytes.find(kLineFeed, at + 1)) {
@@ -107,7 +116,7 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
 
   std::string held;
   held.reserve(bytes.size() + (loneLineFeed ? bytes.size() / 8 + 16 : 0));
-  std::size_t at = 0;
+  at = 0;
   if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
   while (at < bytes.size()) {
     const char byte = bytes[at];
