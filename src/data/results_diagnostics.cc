@@ -278,6 +278,9 @@ void ExplainNumberFormat() {
     Out().Hint(count, "Die Partie hat laut dieser Zeile " + Number(games[k]->resultCount) +
                           " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der "
                           "nächsten Partie als Ergebnisse gelesen.");
+  } else if (trace.item == Item::kResult && letterFirst) {
+    Out().Hint(start, "Eine Ergebniszeile beginnt nach dem Füllzeichen mit den Punkten; "
+                      "der Name folgt dahinter.");
   } else if (trace.item == Item::kCount && letterFirst) {
     Out().Hint(start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                       "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?");
