@@ -177,7 +177,15 @@ void ExplainOpen(int number) {
   std::string reason;
   switch (number) {
     case 2: reason = "Die Datei gibt es nicht."; break;
-    case 3: reason = "Das Verzeichnis der Datei gibt es nicht."; break;
+    case 3: {
+      // The first directory on the way that is missing.
+      fs::path missing = fs::path(name).parent_path();
+      while (missing.has_parent_path() && !fs::exists(missing.parent_path(), ignored)) {
+        missing = missing.parent_path();
+      }
+      reason = "Das Verzeichnis " + QuotedName(missing.string()) + " gibt es nicht.";
+      break;
+    }
     case 4: reason = "Es sind zu viele Dateien geöffnet."; break;
     case 5:
       reason = fs::is_directory(fs::path(name), ignored)
@@ -186,11 +194,15 @@ void ExplainOpen(int number) {
       break;
     default: reason = "Die Datei kann nicht geöffnet werden."; break;
   }
-  Out().ErrorOfFile(number, name, "Die Ergebnisdatei " + Quoted(name) +
-                                      " kann nicht geöffnet werden. " + reason);
+  // The name as the system takes it, from the root: where the file was
+  // looked for.
+  const fs::path full = fs::absolute(fs::path(name), ignored);
+  Out().ErrorOfFile(number, name,
+                    "Die Ergebnisdatei " + QuotedName(ignored ? name : full.lexically_normal().string()) +
+                        " kann nicht geöffnet werden. " + reason);
   if (EndsWithDat(baseName)) {
     Out().HintOfFile(name, "Der Basisname wird ohne \".DAT\" eingegeben, also " +
-                               Quoted(baseName.substr(0, baseName.size() - 4)) + ".");
+                               QuotedName(baseName.substr(0, baseName.size() - 4)) + ".");
   }
   if (number != 2) return;
 
@@ -219,7 +231,7 @@ void ExplainOpen(int number) {
   std::string text = alike ? "Ähnlich heißt: " : "Im Verzeichnis gibt es: ";
   for (std::size_t i = 0; i < listed.size() && i < kMaxCandidates; ++i) {
     if (i > 0) text += ", ";
-    text += Quoted(listed[i]);
+    text += QuotedName(listed[i]);
   }
   if (listed.size() > kMaxCandidates) {
     text += " und " + Number(static_cast<long long>(listed.size() - kMaxCandidates)) + " weitere";

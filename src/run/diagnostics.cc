@@ -216,6 +216,10 @@ std::string Quoted(std::string_view bytes) {
   return "\u201E" + Shown(bytes) + "\u201C";
 }
 
+std::string QuotedName(std::string_view bytes) {
+  return "\u201E" + ShownName(bytes) + "\u201C";
+}
+
 void WriteDiagnostics(int descriptor) {
   std::string text;
   try {

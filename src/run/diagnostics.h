@@ -111,4 +111,7 @@ std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, uint32_t& codeP
 /// A text of the file in German quotation marks, made safe as Shown does.
 std::string Quoted(std::string_view bytes);
 
+/// A file name in German quotation marks, made safe as ShownName does.
+std::string QuotedName(std::string_view bytes);
+
 #endif  // QUIRALEN_RUN_DIAGNOSTICS_H_

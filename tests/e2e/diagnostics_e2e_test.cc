@@ -186,18 +186,23 @@ TEST(DiagnosticsEndToEnd, UnopenableResultsFileNamesWhatWasTried) {
        {{"saison.DAT: Fehler 002: ", "gibt es nicht"},
         {"saison.DAT: Hinweis: ", "„SAISON.DAT“, „Saison.dat“ (Groß"}}},
       {"no name alike: the first .DAT files", "X\r", {"B.DAT", "A.DAT", "notes.txt"}, 2,
-       {{"X.DAT: Fehler 002: ", "„X.DAT“"}, {"X.DAT: Hinweis: ", "„A.DAT“, „B.DAT“."}}},
+       {{"X.DAT: Fehler 002: ", "/X.DAT“ kann nicht"}, {"X.DAT: Hinweis: ", "„A.DAT“, „B.DAT“."}}},
       {"the extension typed too", "SAISON.DAT\r", {"SAISON.DAT"}, 2,
-       {{"SAISON.DAT.DAT: Fehler 002: ", "„SAISON.DAT.DAT“"},
+       {{"SAISON.DAT.DAT: Fehler 002: ", "/SAISON.DAT.DAT“"},
         {"SAISON.DAT.DAT: Hinweis: ", "also „SAISON“"},
         {"SAISON.DAT.DAT: Hinweis: ", "„SAISON.DAT“"}}},
       {"no directory", "nowhere/T\r", {}, 3,
-       {{"nowhere/T.DAT: Fehler 003: ", "Verzeichnis"}}},
+       {{"nowhere/T.DAT: Fehler 003: ", "Das Verzeichnis „nowhere“ gibt es nicht."}}},
+      {"no directory two levels down", "sub/nowhere/T\r", {"sub/"}, 3,
+       {{"sub/nowhere/T.DAT: Fehler 003: ", "Das Verzeichnis „sub/nowhere“ gibt es nicht."}}},
+      {"no directory two levels up", "a/b/T\r", {}, 3,
+       {{"a/b/T.DAT: Fehler 003: ", "Das Verzeichnis „a“ gibt es nicht."}}},
       {"a directory", "T\r", {"T.DAT/"}, 5, {{"T.DAT: Fehler 005: ", "Verzeichnis"}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
+    const std::string full = std::filesystem::canonical(dir.path()).string();
     for (const std::string& file : c.files) {
       if (file.back() == '/') {
         std::filesystem::create_directory(dir.File(file));

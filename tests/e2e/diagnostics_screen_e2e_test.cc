@@ -26,12 +26,13 @@ TEST(DiagnosticsOnScreen, MissingFileIsExplainedBelowTheRuntimeErrorMessage) {
   EXPECT_TRUE(std::regex_match(tmux.Row(9),
                                std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
       << tmux.Rows(1, 25);
-  // One line of 80 columns and more wraps onto the next row.
-  EXPECT_EQ("turnier.DAT: Fehler 002: Die Ergebnisdatei „turnier.DAT“ kann nicht geöffnet wer",
-            tmux.Row(10));
-  EXPECT_EQ("den. Die Datei gibt es nicht.", tmux.Row(11));
-  EXPECT_EQ("turnier.DAT: Hinweis: Ähnlich heißt: „Turnier.DAT“ (Groß- und Kleinschreibung zä",
-            tmux.Row(12));
+  // A line of more than 80 columns wraps onto the next rows.
+  const std::string kStart = "turnier.DAT: Fehler 002: Die Ergebnisdatei „";
+  EXPECT_EQ(kStart, tmux.Row(10).substr(0, kStart.size()));
+  const std::string rest = tmux.Rows(10, 25);
+  const std::size_t hint = rest.find("turnier.DAT: Hinweis: Ähnlich heißt: „Turnier.DAT“");
+  ASSERT_NE(std::string::npos, hint) << rest;
+  EXPECT_TRUE(hint > 0 && rest[hint - 1] == '\n') << "the hint begins a row";
 }
 
 TEST(DiagnosticsOnScreen, BadFileLeavesThePictureAndExplainsAfterTheMessage) {
