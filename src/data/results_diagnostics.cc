@@ -219,8 +219,10 @@ void ExplainOpen(int number) {
     const std::string entry = it->path().filename().string();
     if (!EndsWithDat(entry)) continue;
     const std::string stem = Lower(entry.substr(0, entry.size() - 4));
+    // The typed name without its own extension (".dat", ".txt"), if any.
+    const std::string::size_type dot = wanted.find_last_of('.');
     const bool alike = stem == wanted || Lower(entry) == wanted ||
-                       (EndsWithDat(wanted) && stem == wanted.substr(0, wanted.size() - 4));
+                       (dot != std::string::npos && dot > 0 && stem == wanted.substr(0, dot));
     (alike ? similar : others).push_back(entry);
   }
   std::sort(similar.begin(), similar.end());
