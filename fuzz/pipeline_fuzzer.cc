@@ -6,6 +6,10 @@
 // Every input must end in a complete run or in one of the program's runtime
 // errors; anything else (a crash, a sanitizer report, an uncaught exception,
 // an unknown error number, an infinity or NaN in the tables) is a finding.
+// The explanations for standard error are rendered on every run and must be
+// well formed and safe. Each input is also run as its LF twin and, taken as
+// ISO 8859-1, as its UTF-8 twin: both must end as the input itself does,
+// with the same reports (those of the UTF-8 twin in UTF-8).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,7 +21,9 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "data/results_input.h"
 #include "data/tables.h"
+#include "run/base/diagnostics.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/typed_keys.h"
@@ -71,50 +77,156 @@ void CheckTablesFinite() {
   }
 }
 
-}  // namespace
+// Every line names the file, says what it is, and holds no control byte.
+// fileName is empty when the base name was piped and may be shown escaped.
+void CheckDiagnostics(const std::string& text, int exitCode, const std::string& fileName) {
+  if (text.empty()) {
+    // Every runtime error of these runs is explained.
+    if (exitCode != 0) Finding("runtime error without an explanation", exitCode);
+    return;
+  }
+  if (text.back() != '\n') Finding("diagnostics without a final line end", exitCode);
+  std::size_t lineStart = 0;
+  bool first = true;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\n') {
+      std::string_view line(text.data() + lineStart, at - lineStart);
+      if (!fileName.empty() && line.substr(0, fileName.size()) != fileName) {
+        Finding("diagnostic without the file name", exitCode);
+      }
+      const bool error = line.find(": Fehler ") != std::string_view::npos;
+      if (!error && line.find(": Hinweis: ") == std::string_view::npos &&
+          line.find(": Warnung: ") == std::string_view::npos) {
+        Finding("diagnostic of no known kind", exitCode);
+      }
+      if (first && (exitCode != 0) != error) Finding("first diagnostic does not fit the run", exitCode);
+      first = false;
+      lineStart = at + 1;
+    } else if (byte < 32 || byte == 127) {
+      Finding("control byte in the diagnostics", byte);
+    }
+  }
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
+// The base name line and how it comes: typed, or piped as it stands.
+struct BaseName {
   std::string base = "F";
   std::string keys = "F\r";  // the base name and Enter
-  const bool piped = !input.empty() && input[0] == '\x01';
-  if (piped) {
-    input.remove_prefix(1);
-    std::size_t end = std::min(input.find_first_of("\r\n"), input.size());
-    base = std::string(input.substr(0, end));
-    keys = std::string(input.substr(0, end + 1));
-    input.remove_prefix(std::min(end + 1, input.size()));
-  }
+  bool piped = false;
+};
+
+struct Outcome {
+  int exitCode = 0;
+  std::string message;
+  std::string reports[3];
+};
+
+Outcome RunOn(const BaseName& name, const std::string& results) {
+  const std::string& base = name.base;
   FakeFileSystem files;  // in place while it lives
-  files.Put(base + ".DAT", std::string(input));
-  TypedKeys terminal(keys, false, piped);
+  files.Put(base + ".DAT", results);
+  TypedKeys terminal(name.keys, false, name.piped);
   Console console(terminal);
   SetConsole(&console);
 
-  std::string message;
-  int exitCode = 0;
+  Outcome outcome;
   try {
-    exitCode = RunProgram(&message);
+    outcome.exitCode = RunProgram(&outcome.message);
   } catch (...) {
     Finding("uncaught exception", -1);
   }
-  if (files.Contents(base + ".DAT") != input) Finding("results file changed", exitCode);
+  const int exitCode = outcome.exitCode;
+  if (files.Contents(base + ".DAT") != results) Finding("results file changed", exitCode);
   // A piped line is the base name as it stands, or no base name at all.
-  if (piped && base.size() > 255 && exitCode != 201) Finding("piped line beyond 255", exitCode);
-  if (piped && base.size() > 251 && base.size() <= 255 && exitCode != 2) {
+  if (name.piped && base.size() > 255 && exitCode != 201) Finding("piped line beyond 255", exitCode);
+  if (name.piped && base.size() > 251 && base.size() <= 255 && exitCode != 2) {
     Finding("base name without room for the extension", exitCode);
   }
+  const std::vector<std::string> reports = {base + ".PAR", base + ".LST", base + ".HTM"};
   if (exitCode == 0) {
-    if (!message.empty()) Finding("message after a complete run", 0);
-    const std::vector<std::string> reports = {base + ".PAR", base + ".LST", base + ".HTM"};
+    if (!outcome.message.empty()) Finding("message after a complete run", 0);
     if (files.Created() != reports) Finding("reports missing", int(files.Created().size()));
     CheckTablesFinite();
     CheckPageBytes(files.Contents(base + ".HTM"));
   } else if (!IsProgramErrorNumber(exitCode)) {
     Finding("unknown runtime error number", exitCode);
-  } else if (message.size() != 33) {
+  } else if (outcome.message.size() != 33) {
     Finding("malformed runtime error message", exitCode);
   }
+  CheckDiagnostics(TheDiagnostics().Render(), exitCode, name.piped ? "" : base + ".DAT");
+  for (int i = 0; i < 3; ++i) outcome.reports[i] = files.Contents(reports[i]);
   SetConsole(nullptr);
+  return outcome;
+}
+
+std::string Utf8Of(std::string_view latin1) {
+  std::string out;
+  for (char c : latin1) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  BaseName name;
+  if (!input.empty() && input[0] == '\x01') {
+    input.remove_prefix(1);
+    std::size_t end = std::min(input.find_first_of("\r\n"), input.size());
+    name.base = std::string(input.substr(0, end));
+    name.keys = std::string(input.substr(0, end + 1));
+    name.piped = true;
+    input.remove_prefix(std::min(end + 1, input.size()));
+  }
+  const std::string results(input);
+  const Outcome original = RunOn(name, results);
+
+  // The reader's view of the input: does it hold a lone LF or a CR before
+  // a CR LF (whose LF twin would read differently), is it UTF-8 already?
+  std::string held = results;
+  if (!held.empty() && held.back() == kEndOfData) held.pop_back();
+  const bool fromUtf8 = PrepareHeldText(held).fromUtf8;
+  bool crLfOnly = true;
+  for (std::size_t at = results.find('\n'); at != std::string::npos; at = results.find('\n', at + 1)) {
+    if (at == 0 || results[at - 1] != '\r' || (at >= 2 && results[at - 2] == '\r')) crLfOnly = false;
+  }
+  if (crLfOnly && results.find("\r\n") != std::string::npos) {
+    std::string lf;
+    for (std::size_t at = 0; at < results.size(); ++at) {
+      if (results[at] == '\r' && at + 1 < results.size() && results[at + 1] == '\n') continue;
+      lf += results[at];
+    }
+    const Outcome twin = RunOn(name, lf);
+    if (twin.exitCode != original.exitCode || twin.message != original.message) {
+      Finding("the LF twin ends otherwise", twin.exitCode);
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (twin.reports[i] != original.reports[i]) Finding("the LF twin writes otherwise", i);
+    }
+  }
+  const std::string utf8 = Utf8Of(results);
+  if (!fromUtf8 && utf8 != results) {
+    const Outcome twin = RunOn(name, utf8);
+    if (twin.exitCode != original.exitCode || twin.message != original.message) {
+      Finding("the UTF-8 twin ends otherwise", twin.exitCode);
+    }
+    // After a complete run the text reports are the same in UTF-8; the page
+    // uses other references, so only its presence is compared.
+    if (original.exitCode == 0) {
+      for (int i = 0; i < 2; ++i) {
+        if (twin.reports[i] != Utf8Of(original.reports[i])) Finding("the UTF-8 twin writes otherwise", i);
+      }
+      if (twin.reports[2].empty() != original.reports[2].empty()) Finding("the UTF-8 page", 2);
+    }
+  }
   return 0;
 }

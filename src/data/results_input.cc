@@ -1,7 +1,9 @@
 #include "data/results_input.h"
 
+#include <cstring>
 #include <utility>
 
+#include "run/base/diagnostics.h"
 #include "run/base/runtime_error.h"
 
 namespace {
@@ -72,15 +74,90 @@ int32_t TokenValue(std::string_view token) {
 
 }  // namespace
 
-void ResultsInput::Start(std::string bytes) {
+namespace {
+
+bool IsUtf8(std::string_view bytes) {
+  uint32_t codePoint;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t length = Utf8Sequence(bytes, at, codePoint);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+HeldTextForm PrepareHeldText(std::string& bytes) {
+  HeldTextForm form;
+  // One look at the whole file decides; a file with CR LF or CR line ends
+  // and only ASCII is left as it is.
+  // Eight bytes at a time: this look is all that a file with CR LF or CR
+  // line ends and only ASCII pays.
+  uint64_t any = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    any |= word;
+  }
+  for (; at < bytes.size(); ++at) any |= static_cast<unsigned char>(bytes[at]);
+  const bool above127 = (any & 0x8080808080808080u) != 0;
+  bool loneLineFeed = false;
+  for (std::size_t at = bytes.find(kLineFeed); at != std::string::npos;
+       at = bytes.find(kLineFeed, at + 1)) {
+    if (at == 0 || bytes[at - 1] != kCarriageReturn) {
+      loneLineFeed = true;
+      break;
+    }
+  }
+  form.fromUtf8 = above127 && IsUtf8(bytes);
+  if (!loneLineFeed && !form.fromUtf8) return form;
+
+  std::string held;
+  held.reserve(bytes.size() + (loneLineFeed ? bytes.size() / 8 + 16 : 0));
+  at = 0;
+  if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
+  while (at < bytes.size()) {
+    const char byte = bytes[at];
+    if (byte == kLineFeed && (at == 0 || bytes[at - 1] != kCarriageReturn)) {
+      // Read as the CR LF it stands for.
+      held += kCarriageReturn;
+      held += kLineFeed;
+      ++at;
+    } else if (form.fromUtf8 && static_cast<unsigned char>(byte) >= 0x80) {
+      uint32_t codePoint = 0;
+      at += Utf8Sequence(bytes, at, codePoint);
+      if (codePoint <= 0xFF) {
+        held += static_cast<char>(codePoint);
+      } else {
+        if (form.replaced.size() < kMaxListedReplacements) {
+          form.replaced.push_back({held.size(), codePoint});
+        }
+        ++form.replacedCount;
+        held += '?';
+      }
+    } else {
+      held += byte;
+      ++at;
+    }
+  }
+  bytes.swap(held);
+  return form;
+}
+
+HeldTextForm ResultsInput::Start(std::string bytes) {
   bytes_ = std::move(bytes);
   if (!bytes_.empty() && bytes_.back() == kEndOfData) bytes_.pop_back();
   position_ = 0;
+  tokenStart_ = 0;
+  return PrepareHeldText(bytes_);
 }
 
 void ResultsInput::Clear() {
   std::string().swap(bytes_);  // gives the file's bytes back
   position_ = 0;
+  tokenStart_ = 0;
 }
 
 char ResultsInput::ReadChar() {
@@ -106,6 +183,7 @@ int32_t ResultsInput::ReadNumber() {
     ++position_;
   }
   std::size_t start = position_;
+  tokenStart_ = start;
   while (position_ < bytes_.size() && position_ - start < kMaxTokenLength &&
          !IsSpace(bytes_[position_])) {
     ++position_;

@@ -8,16 +8,42 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Byte 26 (Ctrl-Z): the end of the data wherever the reading rules meet it.
 constexpr char kEndOfData = 26;
+
+/// A character of a UTF-8 results file beyond U+00FF, held as "?".
+struct ReplacedCharacter {
+  std::size_t offset;  // of the "?" in the held text
+  uint32_t codePoint;
+};
+
+/// What the reader made of the file's text before reading it.
+struct HeldTextForm {
+  /// The file was UTF-8 text: its characters up to U+00FF are held as their
+  /// ISO 8859-1 bytes, every other as "?".
+  bool fromUtf8 = false;
+  /// The first replaced characters, in file order, and how many there were.
+  std::vector<ReplacedCharacter> replaced;
+  std::size_t replacedCount = 0;
+};
+
+/// How many replaced characters a HeldTextForm lists at most.
+constexpr std::size_t kMaxListedReplacements = 1000;
+
+/// Brings a results file's bytes into the form the reader reads: an LF that
+/// does not follow a CR becomes CR LF, and a UTF-8 text (strictly valid, at
+/// least one byte above 127, a leading byte-order mark dropped) becomes
+/// ISO 8859-1 bytes. A file with neither is left untouched.
+HeldTextForm PrepareHeldText(std::string& bytes);
 
 /// The open results file: its bytes and the current position.
 class ResultsInput {
  public:
   /// Takes the file's bytes and starts at the first; a Ctrl-Z as the very
-  /// last byte is dropped.
-  void Start(std::string bytes);
+  /// last byte is dropped, then the text is prepared (PrepareHeldText).
+  HeldTextForm Start(std::string bytes);
   /// Forgets the bytes (no file open).
   void Clear();
 
@@ -44,9 +70,17 @@ class ResultsInput {
     return std::string_view(bytes_).substr(position_);
   }
 
+  /// The whole text as held, read or not.
+  std::string_view Held() const { return bytes_; }
+  /// The current position in the held text.
+  std::size_t Position() const { return position_; }
+  /// Where the last token of ReadNumber began (after the bytes it skipped).
+  std::size_t TokenStart() const { return tokenStart_; }
+
  private:
   std::string bytes_;
   std::size_t position_ = 0;
+  std::size_t tokenStart_ = 0;
 };
 
 #endif  // QUIRALEN_DATA_RESULTS_INPUT_H_

@@ -28,32 +28,57 @@ constexpr Site kAtReadMemory{unit::kReader, 0x0014};
 
 constexpr std::size_t kMaxBaseName = 255;
 
-// The open results file; empty outside ReadResultsFile.
+// The results file; empty before it is read. Its text stays after reading,
+// for the diagnostics.
 ResultsInput input;
+ReaderTrace trace;
 
-// Skips comment lines and consumes the filler of the next data line. When
-// the filler of the current line is already consumed it reads nothing.
-void SkipToData() {
+using Item = ReaderTrace::Item;
+
+// Where the filler of the current line was read.
+std::size_t FillerOffset() {
+  return input.Position() > 0 ? input.Position() - 1 : 0;
+}
+
+// Skips comment lines and consumes the filler of the next data line, which
+// begins `item`. When the filler of the current line is already consumed it
+// reads nothing.
+void SkipToData(Item item) {
   if (!lineStarted) {
     char byte;
     do {
       byte = input.ReadChar();
       if (byte == '*') input.SkipLine();
     } while (byte == '*' && !input.AtEnd());
+    lineStarted = !input.AtEnd();
+    // A filler other than a blank or tab is legal, but mostly a lost first
+    // character or an empty line.
+    if (lineStarted && byte != ' ' && byte != '\t') [[unlikely]] {
+      if (trace.oddFillers.size() < ReaderTrace::kMaxOddFillers) {
+        trace.oddFillers.push_back({FillerOffset(), item});
+      }
+      ++trace.oddFillerCount;
+    }
+    return;
   }
   lineStarted = !input.AtEnd();
 }
 
 void ReadTitle(GameRecord& game) {
-  SkipToData();
+  trace.item = Item::kTitle;
+  SkipToData(Item::kTitle);
+  trace.titleFillerAt.push_back(FillerOffset());
   game.title.Assign(input.ReadText(kMaxTextLength));
   input.SkipLine();
   lineStarted = false;
 }
 
 void ReadCount(GameRecord& game) {
-  SkipToData();
+  trace.item = Item::kCount;
+  SkipToData(Item::kCount);
+  trace.countFillerAt.push_back(FillerOffset());
   int32_t count = input.ReadNumber();
+  trace.countTokenAt.push_back(input.TokenStart());
   CheckIndex(count, INT16_MIN, INT16_MAX, kAtCountRange);
   game.resultCount = static_cast<int16_t>(count);
   input.SkipLine();
@@ -61,14 +86,18 @@ void ReadCount(GameRecord& game) {
 }
 
 void ReadResult(ResultRecord& result) {
-  SkipToData();
+  SkipToData(Item::kResult);
+  if (!lineStarted) [[unlikely]] ++trace.resultsPastEnd;
+  trace.resultAt.push_back(FillerOffset());
   result.points = input.ReadNumber();
   // The name is everything after the number, its leading blanks included.
   std::string_view name = input.ReadText(kMaxTextLength);
   input.SkipLine();
   lineStarted = false;
   // The number of the name, registered now if it is new.
+  const int16_t known = playerCount;
   result.playerId = nameTable.AddName(name);
+  if (playerCount != known) trace.nameFirstAt.push_back(trace.resultAt.back());
   result.subjectiveLevel = 1;
 }
 
@@ -77,6 +106,7 @@ void ReadGame(int16_t k) {
   CheckIndex(k, 1, kMaxGames, kAtGameIndex);
   GameRecord* game = NewGameRecord();
   games[k] = game;
+  trace.firstResultAt.push_back(trace.resultAt.size());
   ReadTitle(*game);
   ReadCount(*game);
   game->gameLevel = 1;
@@ -90,6 +120,8 @@ void ReadGame(int16_t k) {
     players += ' ';
     for (int16_t i = 1; i <= game->resultCount; ++i) {
       // The 101st result stops the run before its line is read.
+      trace.item = Item::kResult;
+      trace.result = i;
       CheckIndex(i, 1, kMaxResults, kAtResultIndex);
       ResultRecord* result = NewResultRecord();
       game->results[i] = result;
@@ -105,15 +137,22 @@ void ReadGame(int16_t k) {
   console.Write(gamesRead);
   // Skips the comments after the game and consumes the filler of the next
   // title line.
-  SkipToData();
+  trace.item = Item::kTitle;
+  SkipToData(Item::kTitle);
 }
 
 }  // namespace
+
+const ReaderTrace& TheReaderTrace() { return trace; }
+
+const ResultsInput& TheResultsInput() { return input; }
 
 void ResetReader() {
   baseName.clear();
   lineStarted = false;
   input.Clear();
+  trace = ReaderTrace();
+  heldText = HeldText::kAsRead;
 }
 
 void AskBaseName() {
@@ -128,8 +167,10 @@ void ReadResultsFile() {
   gameCount = 0;
   AskBaseName();
   // Opened for reading only; the results file is never written.
+  trace.phase = ReaderTrace::Phase::kOpening;
   std::unique_ptr<InputFile> file =
       TheFileSystem().OpenForReading(JoinFileName(baseName, ".DAT"));
+  trace.phase = ReaderTrace::Phase::kReading;
   Console& console = TheConsole();
   console.MoveCursorZeroBased(1, 9);
   console.Write("Einlesen der Partie-Daten: ");
@@ -141,15 +182,17 @@ void ReadResultsFile() {
   } catch (const std::bad_alloc&) {
     RaiseRuntimeError(203, kAtReadMemory);
   }
-  input.Start(std::move(bytes));
+  trace.form = input.Start(std::move(bytes));
+  heldText = trace.form.fromUtf8 ? HeldText::kLatin1FromUtf8 : HeldText::kAsRead;
 
-  SkipToData();
+  trace.item = Item::kTitle;
+  SkipToData(Item::kTitle);
   while (!input.AtEnd()) {
     gameCount = CheckedAdd16(gameCount, 1, kAtGameCount);
     ReadGame(gameCount);
   }
   file->Close();
-  input.Clear();
+  trace.phase = ReaderTrace::Phase::kRead;
 
   for (int i = 1; i <= playerCount; ++i) {
     PlayerRecord& player = PlayerAt(i);

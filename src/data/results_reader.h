@@ -3,7 +3,12 @@
 #ifndef QUIRALEN_DATA_RESULTS_READER_H_
 #define QUIRALEN_DATA_RESULTS_READER_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "data/results_input.h"
 
 /// The line typed at the prompt; names all four files.
 extern std::string baseName;
@@ -11,6 +16,46 @@ extern std::string baseName;
 /// True while the filler of the current data line has been read but the
 /// rest of the line has not.
 extern bool lineStarted;
+
+/// Where the reader found things in the held text, for the diagnostics. Only
+/// byte offsets are kept while reading; lines are counted when a message
+/// needs them.
+struct ReaderTrace {
+  enum class Phase { kBeforeOpen, kOpening, kReading, kRead };
+  enum class Item { kTitle, kCount, kResult };
+  struct OddFiller {
+    std::size_t offset;  // of the filler byte
+    Item item;           // the line it began
+  };
+  static constexpr std::size_t kMaxOddFillers = 200;
+
+  Phase phase = Phase::kBeforeOpen;
+  Item item = Item::kTitle;     // what is being read
+  int16_t result = 0;           // the result being read, from 1
+  // Per game k at [k - 1]: the filler of its title line and of its count
+  // line, where its count's token began, its first entry in resultAt.
+  std::vector<std::size_t> titleFillerAt;
+  std::vector<std::size_t> countFillerAt;
+  std::vector<std::size_t> countTokenAt;
+  std::vector<std::size_t> firstResultAt;
+  // The filler of every result line, in file order.
+  std::vector<std::size_t> resultAt;
+  // Per player number n at [n - 1]: the result line where its name came first.
+  std::vector<std::size_t> nameFirstAt;
+  // Data lines whose filler is no blank or tab (the first ones), and how many.
+  std::vector<OddFiller> oddFillers;
+  std::size_t oddFillerCount = 0;
+  // Result lines that the file's end left empty (0 points, the empty name).
+  std::size_t resultsPastEnd = 0;
+  HeldTextForm form;
+};
+
+/// The trace of the last read.
+const ReaderTrace& TheReaderTrace();
+
+/// The results file as the reader holds it (kept after reading, until the
+/// next start-up).
+const ResultsInput& TheResultsInput();
 
 /// Clears the reader's state (start-up).
 void ResetReader();

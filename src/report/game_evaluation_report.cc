@@ -30,7 +30,7 @@ void WriteResultLine(const GameRecord& game, int16_t r) {
   reportFile.WriteInteger(r, 3);
   reportFile.Write(".) ");
   std::string_view name = nameTable.GetName(result.playerId).substr(0, kMaxTextLength);
-  reportFile.Write(name);
+  reportFile.WriteHeld(name);
   reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
   reportFile.WriteInteger(result.points, 7);
   reportFile.WriteReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1);
@@ -63,7 +63,7 @@ void WriteGameEvaluation(int16_t game) {
   reportFile.WriteLineEnd();
 
   reportFile.Write(kIndent);
-  reportFile.Write(record.title.view());
+  reportFile.WriteHeld(record.title.view());
   reportFile.WriteLineEnd();
 
   reportFile.Write(kIndent);

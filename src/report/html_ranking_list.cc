@@ -1,6 +1,7 @@
 #include "report/html_ranking_list.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "console/console.h"
 #include "data/name_table.h"
@@ -66,6 +67,26 @@ std::string_view EntityOf(unsigned char byte) {
   }
 }
 
+// The reference for a character above 127 of a UTF-8 file's held text
+// (ISO 8859-1): the umlauts and sharp s as the page's entities, every other
+// by its number, since its byte would mean something else in the table
+// above.
+std::string_view ReferenceOfLatin1(unsigned char byte, char (&number)[8]) {
+  switch (byte) {
+    case 228: return "&auml;";
+    case 246: return "&ouml;";
+    case 252: return "&uuml;";
+    case 196: return "&Auml;";
+    case 214: return "&Ouml;";
+    case 220: return "&Uuml;";
+    case 223: return "&szlig;";
+    default: {
+      int length = std::snprintf(number, sizeof number, "&#%u;", static_cast<unsigned>(byte));
+      return std::string_view(number, static_cast<std::size_t>(length));
+    }
+  }
+}
+
 // Escapes in place. The scan moves on by one after each replacement, over
 // the rest of the entity (letters, digits, "#" and a semicolon, never
 // replaced), so no entity is escaped twice. The text is never cut: a name
@@ -76,7 +97,10 @@ void EscapeInto(std::string_view name, std::string& w) {
     unsigned char byte = static_cast<unsigned char>(w[i]);
     // An "&amp;" that the name holds already stays as it is.
     if (byte == '&' && w.compare(i, 5, "&amp;") == 0) continue;
-    std::string_view entity = EntityOf(byte);
+    char number[8];
+    std::string_view entity = byte >= 128 && heldText == HeldText::kLatin1FromUtf8
+                                  ? ReferenceOfLatin1(byte, number)
+                                  : EntityOf(byte);
     if (!entity.empty()) w.replace(i, 1, entity);
   }
   // Entities begin with "&", so these are the name's own leading blanks.

@@ -49,7 +49,7 @@ void WriteRankingLine(int16_t place) {
   reportFile.Write(".)");
   // After the sort only nameId still designates the player's name.
   std::string_view name = nameTable.GetName(player.nameId).substr(0, kMaxTextLength);
-  reportFile.Write(name);
+  reportFile.WriteHeld(name);
   reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
   reportFile.WriteReal(player.absolute, 10, 4);
   // The average is formed anew, not read from strength.

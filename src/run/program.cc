@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/terminal_posix.h"
+#include "run/base/diagnostics.h"
 #include "run/base/file_io.h"
 #include "run/run_sequence.h"
 #include "run/base/runtime_error.h"
@@ -88,5 +89,7 @@ int RunOnUserTerminal() {
     ssize_t ignored = ::write(1, text, length);
     (void)ignored;
   }
+  // Last, the explanations on standard error, when there are any.
+  WriteDiagnostics(2);
   return exitCode;
 }

@@ -4,6 +4,7 @@
 
 #include "console/banner.h"
 #include "console/console.h"
+#include "data/results_diagnostics.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/final_rating.h"
@@ -15,6 +16,7 @@
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
 #include "report/base/text_file.h"
+#include "run/base/diagnostics.h"
 #include "run/base/file_io.h"
 #include "run/base/runtime_error.h"
 
@@ -29,6 +31,16 @@ constexpr Site kAtMemory{unit::kRunSequence, 0x0002};
 
 IterationObserver iterationObserver = nullptr;
 
+// The diagnostics only explain a run; whatever fails while they are
+// formed leaves the run's outcome as it is, with what was said so far.
+template <typename Explain>
+void Safely(Explain explain) {
+  try {
+    explain();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void SetIterationObserver(IterationObserver observer) { iterationObserver = observer; }
@@ -37,6 +49,7 @@ void StartUp() {
   // A break while a file is opened or read ends the run there as at the
   // console.
   SetInterruptCheck([] { TheConsole().CheckBreak(); });
+  TheDiagnostics().Reset();
   ResetTournament();
   reportFile.Abandon();
   ResetReader();
@@ -83,10 +96,12 @@ int RunProgram(std::string* message) {
   try {
     StartUp();
     RunMainSequence();
+    Safely(WarnAboutResultsFile);
     return 0;
   } catch (const RuntimeError& error) {
     reportFile.KeepWrittenBlocks();
     *message = RuntimeErrorMessage(error.number, error.site);
+    Safely([&error] { ExplainRuntimeError(error); });
     return error.number;
   } catch (const UserBreak&) {
     reportFile.KeepWrittenBlocks();

@@ -3,6 +3,7 @@
 #include "data/results_input.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(ReadText, StopsAtCarriageReturnCtrlZEndOrLimit) {
   };
   const Case kCases[] = {
       {" A B\r\nnext", 50, " A B", "\r\nnext"},
-      {"A\nB\r", 50, "A\nB", "\r"},  // a lone LF is an ordinary byte
+      {"A\nB\r", 50, "A", "\r\nB\r"},  // a lone LF ends the line as CR LF
       {"AB\x1a" "CD", 50, "AB", "\x1a" "CD"},
       {"ABC", 50, "ABC", ""},
       {"ABCDEF\r", 4, "ABCD", "EF\r"},
@@ -140,8 +141,8 @@ TEST(SkipLine, PassesOneLineEnd) {
       {"abc\r\nnext", "next"},
       {"abc\rnext", "next"},         // CR alone ends a line
       {"abc\r\r\nnext", "\r\nnext"},  // only one line end
-      {"a\nb\nc\r\nnext", "next"},    // lone LFs stay in the line
-      {"\n\r\n", ""},
+      {"a\nb\nc\r\nnext", "b\r\nc\r\nnext"},  // a lone LF is a line end
+      {"\n\r\n", "\r\n"},
       {"abc\x1a\r\nnext", "\x1a\r\nnext"},  // stops before 26
       {"abc", ""},
       {"abc\r\x1a" "x", "\x1a" "x"},  // only an LF after the CR goes with it
@@ -183,6 +184,89 @@ TEST(Start, DropsOnlyAFinalCtrlZ) {
   input.Start("\x1a");
   EXPECT_TRUE(input.AtEnd());
   EXPECT_EQ("", input.Rest());
+}
+
+}  // namespace
+
+namespace {
+
+// What PrepareHeldText makes of a file: the held text, whether it came from
+// UTF-8, and the offsets and code points of the characters held as "?".
+TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesLatin1) {
+  struct Case {
+    const char* what;
+    std::string bytes, held;
+    bool fromUtf8;
+    std::vector<ReplacedCharacter> replaced;
+  };
+  const Case kCases[] = {
+      {"CR LF only: untouched", " A\r\n B\r\n", " A\r\n B\r\n", false, {}},
+      {"CR only: untouched", " A\r B\r", " A\r B\r", false, {}},
+      {"LF only", " A\n B\n", " A\r\n B\r\n", false, {}},
+      {"LF first", "\nA", "\r\nA", false, {}},
+      {"mixed: the LF after a CR stays", "A\r\nB\nC\r\r\n\n", "A\r\nB\r\nC\r\r\n\r\n", false, {}},
+      {"code page 437 umlauts: bytes as they are", " \x84\x81\xE1\r\n", " \x84\x81\xE1\r\n",
+       false, {}},
+      {"code page 437 with LF", " \x84\n", " \x84\r\n", false, {}},
+      {"UTF-8 umlauts", " M\xC3\xBCller \xC3\x9F\r\n", " M\xFCller \xDF\r\n", true, {}},
+      {"UTF-8 with LF", "\xC3\xA4\n", "\xE4\r\n", true, {}},
+      {"a byte-order mark is dropped", "\xEF\xBB\xBF A\r\n", " A\r\n", true, {}},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", "", true, {}},
+      {"a byte-order mark inside is a character beyond U+00FF", "A\xEF\xBB\xBF", "A?", true,
+       {{1, 0xFEFF}}},
+      {"U+0080 and U+00FF are held", "\xC2\x80\xC3\xBF", "\x80\xFF", true, {}},
+      {"beyond U+00FF: \"?\" at its held offset", "\xC5\x8C\n\xE2\x82\xAC\xF0\x9F\x98\x80x",
+       "?\r\n??x", true, {{0, 0x14C}, {3, 0x20AC}, {4, 0x1F600}}},
+      {"U+10FFFF is valid", "\xF4\x8F\xBF\xBF", "?", true, {{0, 0x10FFFF}}},
+      {"overlong: no UTF-8", "\xC0\xAF\n", "\xC0\xAF\r\n", false, {}},
+      {"overlong of three bytes", "\xE0\x80\xAF", "\xE0\x80\xAF", false, {}},
+      {"overlong of four bytes", "\xF0\x80\x80\xAF", "\xF0\x80\x80\xAF", false, {}},
+      {"a surrogate", "\xED\xA0\x80", "\xED\xA0\x80", false, {}},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false, {}},
+      {"a cut sequence at the end", "\xC3\xA4\xC3", "\xC3\xA4\xC3", false, {}},
+      {"a lone continuation byte", "\xC3\xA4\x80", "\xC3\xA4\x80", false, {}},
+      {"a lead byte F5", "\xF5\x80\x80\x80", "\xF5\x80\x80\x80", false, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = c.bytes;
+    HeldTextForm form = PrepareHeldText(bytes);
+    EXPECT_EQ(c.held, bytes);
+    EXPECT_EQ(c.fromUtf8, form.fromUtf8);
+    ASSERT_EQ(c.replaced.size(), form.replaced.size());
+    EXPECT_EQ(c.replaced.size(), form.replacedCount);
+    for (std::size_t i = 0; i < c.replaced.size(); ++i) {
+      EXPECT_EQ(c.replaced[i].offset, form.replaced[i].offset);
+      EXPECT_EQ(c.replaced[i].codePoint, form.replaced[i].codePoint);
+    }
+  }
+}
+
+TEST(PrepareHeldText, ListsTheFirstReplacementsAndCountsAll) {
+  std::string bytes;
+  for (std::size_t i = 0; i < kMaxListedReplacements + 5; ++i) bytes += "\xE2\x82\xAC";
+  HeldTextForm form = PrepareHeldText(bytes);
+  EXPECT_EQ(std::string(kMaxListedReplacements + 5, '?'), bytes);
+  EXPECT_EQ(kMaxListedReplacements, form.replaced.size());
+  EXPECT_EQ(kMaxListedReplacements + 5, form.replacedCount);
+  EXPECT_EQ(kMaxListedReplacements - 1, form.replaced.back().offset);
+}
+
+TEST(Start, DropsAFinalCtrlZBeforeTheLineEndsAreSeen) {
+  // The LF before the final Ctrl-Z is still a line end, and a UTF-8 file
+  // with a Ctrl-Z at its end is UTF-8.
+  ResultsInput input;
+  HeldTextForm form = input.Start("\xC3\xA4\n\x1a");
+  EXPECT_TRUE(form.fromUtf8);
+  EXPECT_EQ("\xE4\r\n", input.Rest());
+}
+
+TEST(ReadNumber, RemembersWhereItsTokenBegan) {
+  ResultsInput input;
+  input.Start(" \r\n  30A B");
+  EXPECT_EQ(106, RuntimeErrorOf([&] { input.ReadNumber(); }));
+  EXPECT_EQ(5u, input.TokenStart());
+  EXPECT_EQ(8u, input.Position());  // behind the token
 }
 
 }  // namespace

@@ -188,8 +188,24 @@ const FileCase kFileCases[] = {
     // Right after a filler, a Ctrl-Z ends the data.
     {"ctrl_z_after_filler.DAT", 0, 2, "[Partie 1] 2: 30[ A]=1 20[ B]=2\n"},
     {"cr_line_ends.DAT", 0, 2, "[Partie 1] 2: 30[ A]=1 20[ B]=2\n"},
-    {"lf_line_ends.DAT", 0, 0, "[Partie 1\\n 2\\n 30 A\\n 20 B\\n] 0:\n"},
-    {"lone_lf_in_name.DAT", 0, 2, "[Partie 1] 2: 30[ A\\nB]=1 20[ B]=2\n"},
+    // A lone LF is a line end, read as CR LF would be.
+    {"lf_line_ends.DAT", 0, 2, "[Partie 1] 2: 30[ A]=1 20[ B]=2\n"},
+    // ... so "B" is a line of its own: its "B" is taken as the filler, and the
+    // next number is found on the following line.
+    {"lone_lf_in_name.DAT", 0, 2, "[Partie 1] 2: 30[ A]=1 20[ B]=2\n"},
+    // A DOS file with lines added on Linux reads as its lines say; the LF
+    // right after a CR stays part of that line end.
+    {"mixed_line_ends.DAT", 0, 3,
+     "[Partie 1] 2: 30[ A]=1 20[ B]=2\n[Partie 2] 2: 25[ B]=2 15[ C]=3\n"},
+    {"lf_empty_line_before_title.DAT", 0, 2,
+     "[Partie 1] 1: 30[ A]=1\n[\\n Partie 2] 1: 20[ B]=2\n"},
+    // UTF-8: characters up to U+00FF are held as their ISO 8859-1 bytes (one
+    // character, one byte), others as "?"; a byte-order mark is dropped.
+    {"utf8_names.DAT", 0, 3,
+     "[Partie \\xE4] 3: 30[ M\\xFCller]=1 20[ Gro\\xDF]=2 10[ J?rgen \\xE1]=3\n"},
+    {"utf8_with_bom.DAT", 0, 2, "[Partie 1] 2: 30[ \\xC4]=1 20[ B]=2\n"},
+    // Not valid UTF-8 as a whole (an overlong form): read byte for byte.
+    {"utf8_overlong.DAT", 0, 2, "[Partie 1] 2: 30[ \\xC3\\xBC]=1 20[ \\xC0\\xAF]=2\n"},
     {"title_without_filler.DAT", 0, 2, "[artie 1] 2: 30[ A]=1 20[ B]=2\n"},
     {"count_without_filler.DAT", 0, 2, "[Partie 1] 2: 30[ A]=1 20[ B]=2\n"},
     // The count is taken from the next line, whose name is lost.

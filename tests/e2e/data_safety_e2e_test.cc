@@ -264,6 +264,7 @@ TEST(OutOfMemory, EveryLimitEndsInACompleteRunOrHeapOverflow) {
   ASSERT_GT(results.size(), 10000u);
   int overflows = 0;
   int completed = 0;
+  bool started = false;
   for (long kb = 1024; kb <= 16384 && completed < 3; kb += 16) {
     SCOPED_TRACE(kb);
     TempDir dir;
@@ -273,7 +274,14 @@ TEST(OutOfMemory, EveryLimitEndsInACompleteRunOrHeapOverflow) {
     RunOutcome outcome =
         RunPiped(dir.path(), "S\r", {.maxAddressSpaceKb = kb, .stderrClosed = true});
     EXPECT_EQ(results, dir.ReadFile("S.DAT"));
-    if (outcome.exitCode == 127 && outcome.stdoutBytes.empty()) continue;  // not loaded
+    // Below some limit the program cannot be loaded at all: the loader
+    // gives up (127), or the system ends the exec with SIGSEGV when the
+    // program's segments and stack do not fit. Such runs come only below
+    // the first run that starts.
+    const bool notLoaded = outcome.stdoutBytes.empty() &&
+                           (outcome.exitCode == 127 || outcome.exitCode == -1);
+    if (!started && notLoaded) continue;
+    started = true;
     if (outcome.exitCode == 0) {
       ++completed;
       continue;

@@ -70,6 +70,7 @@ TEST(Examples, RunsReproduceTheCommittedReports) {
 
     EXPECT_EQ(0, outcome.exitCode);
     EXPECT_EQ("", outcome.stdoutBytes);
+    EXPECT_EQ("", outcome.stderrBytes);  // nothing to explain or warn of
     for (const char* extension : kReportExtensions) {
       const std::string name = std::string(baseName) + extension;
       SCOPED_TRACE(name);

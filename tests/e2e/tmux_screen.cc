@@ -122,6 +122,7 @@ void TmuxScreen::Run(const TmuxStart& run) {
     program += " <stdin.bin";
   }
   if (run.stdoutToFile) program += " >stdout.bin";
+  if (run.stderrToFile) program += " 2>stderr.bin";
   std::string script =
       std::string(run.jobControl ? "set -m\n" : "") +
       "trap : INT\n"

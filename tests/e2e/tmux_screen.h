@@ -13,6 +13,7 @@
 /// How the program is started in the pane.
 struct TmuxStart {
   bool stdoutToFile = true;  // false: the runtime error message on the screen
+  bool stderrToFile = true;  // false: the diagnostics on the screen
   std::string stdinText;     // not empty: piped to the program's stdin
   std::string locale = "C.UTF-8";
   int maxOpenFiles = 0;      // not 0: the program's limit of open files
@@ -73,6 +74,8 @@ class TmuxScreen {
 
   /// What the program wrote to standard output (stdoutToFile).
   std::string StdoutBytes() { return dir_.ReadFile("stdout.bin"); }
+  /// What the program wrote to standard error (stderrToFile).
+  std::string StderrBytes() { return dir_.ReadFile("stderr.bin"); }
   /// "stty -g" of the pane before the program started and after it ended.
   std::string ModesBefore() { return dir_.ReadFile("modes_before"); }
   std::string ModesAfter() { return dir_.ReadFile("modes_after"); }

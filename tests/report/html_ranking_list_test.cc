@@ -79,6 +79,29 @@ TEST(EscapeHtml, ReplacesByTable) {
   }
 }
 
+// In a run of a UTF-8 results file the held bytes are ISO 8859-1: the
+// umlauts and sharp s are the page's entities, every other character above
+// 127 a reference by number.
+const EscapeCase kUtf8EscapeCases[] = {
+    {"ISO 8859-1 umlauts and sharp s", " M\xfcller \xe4\xf6\xc4\xd6\xdc\xdf",
+     "M&uuml;ller &auml;&ouml;&Auml;&Ouml;&Uuml;&szlig;"},
+    {"a with acute is no sharp s", "Jos\xe1", "Jos&#225;"},
+    {"the bytes of code page 437 umlauts are other characters", "\x81\x84\x94",
+     "&#129;&#132;&#148;"},
+    {"the first and last", "\x80\xa0\xff", "&#128;&#160;&#255;"},
+    {"ASCII as ever", "A & <B>", "A &amp; &lt;B&gt;"},
+    {"fifty y with diaeresis", std::string(50, '\xff'), Repeated("&#255;", 50)},
+};
+
+TEST(EscapeHtml, Utf8RunsWriteEveryCharacterAbove127AsAReference) {
+  heldText = HeldText::kLatin1FromUtf8;
+  for (const EscapeCase& c : kUtf8EscapeCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.html, EscapeHtml(c.name));
+  }
+  heldText = HeldText::kAsRead;
+}
+
 const char kExampleRow[] =
     " <tr><td>1.</td><td class=\"name\">Spieler A</td><td>12.5000</td>"
     "<td>6.2500</td><td>2 / 0.750</td><td>4.6875</td></tr>\r\n";

@@ -25,6 +25,50 @@ std::string Bytes(std::size_t n) {
   return bytes;
 }
 
+TEST(TextFile, HeldTextIsWrittenAsItIsOrInUtf8) {
+  const std::string kHeld = " M\xfcller \x81\xff\x80";
+  struct Case {
+    HeldText held;
+    std::string written;
+  };
+  const Case kCases[] = {
+      {HeldText::kAsRead, kHeld},
+      {HeldText::kLatin1FromUtf8, " M\xc3\xbcller \xc2\x81\xc3\xbf\xc2\x80"},
+  };
+  for (const Case& c : kCases) {
+    heldText = c.held;
+    FakeFileSystem fs;
+    TextFile file;
+    file.Create("T.LST");
+    file.Write("\x81");  // the program's own text is never converted
+    file.WriteHeld(kHeld);
+    file.Close();
+    EXPECT_EQ("\x81" + c.written, fs.Contents("T.LST"));
+  }
+  // A text longer than the room on the stack, across blocks.
+  heldText = HeldText::kLatin1FromUtf8;
+  FakeFileSystem fs;
+  TextFile file;
+  file.Create("T.LST");
+  file.WriteHeld(std::string(300, '\xe4'));
+  file.Close();
+  std::string expected;
+  for (int i = 0; i < 300; ++i) expected += "\xc3\xa4";
+  EXPECT_EQ(expected, fs.Contents("T.LST"));
+  heldText = HeldText::kAsRead;
+}
+
+TEST(TextFile, KeepsTheNameOfTheFileLastCreated) {
+  FakeFileSystem fs;
+  TextFile file;
+  EXPECT_EQ("", file.Name());
+  file.Create("T.PAR");
+  file.Close();
+  EXPECT_EQ("T.PAR", file.Name());
+  file.Abandon();
+  EXPECT_EQ("", file.Name());
+}
+
 TEST(TextFile, WritesWholeBlocksAndTheRestOnClose) {
   FakeFileSystem fs;
   TextFile file;

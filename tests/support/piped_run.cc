@@ -64,6 +64,7 @@ PipedRun::PipedRun(const std::string& directory, const std::string& input,
                    const RunLimits& limits) {
   std::string inputFile = scratch_.File("stdin");
   std::string outputFile = scratch_.File("stdout");
+  std::string errorFile = scratch_.File("stderr");
   scratch_.WriteFile("stdin", input);
 
   // An unprivileged user may not reach the build's folders: that run
@@ -82,11 +83,14 @@ PipedRun::PipedRun(const std::string& directory, const std::string& input,
     ::setsid();
     int in = ::open(inputFile.c_str(), O_RDONLY);
     int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || ::chdir(directory.c_str()) != 0) ::_exit(126);
+    int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(126);
     ::dup2(in, 0);
     ::dup2(out, 1);
+    ::dup2(err, 2);
     ::close(in);
     ::close(out);
+    ::close(err);
     if (limits.stdinClosed) ::close(0);
     if (limits.stdoutClosed) ::close(1);
     if (limits.stderrClosed) ::close(2);
@@ -144,6 +148,7 @@ RunOutcome PipedRun::Wait(int hangAfterMs) {
   RunOutcome outcome;
   outcome.exitCode = hung ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.stdoutBytes = scratch_.ReadFile("stdout");
+  outcome.stderrBytes = scratch_.ReadFile("stderr");
   if (program_ != QUIRALEN_BINARY) std::filesystem::remove(program_);
   return outcome;
 }

@@ -31,6 +31,7 @@ class TempDir {
 struct RunOutcome {
   int exitCode = -1;    // -1: ended by a signal, -2: hung and killed
   std::string stdoutBytes;
+  std::string stderrBytes;
 };
 
 /// What the run may do.

@@ -14,6 +14,16 @@
 #include "run/base/file_io.h"
 #include "run/base/real.h"
 
+/// What the bytes of names and titles are, as the reader has set them for
+/// the run.
+enum class HeldText {
+  kAsRead,          // the results file's own bytes, written as they are
+  kLatin1FromUtf8,  // ISO 8859-1 bytes of a UTF-8 file, written back in UTF-8
+};
+
+/// The held text of this run; kAsRead until the reader has seen a UTF-8 file.
+extern HeldText heldText;
+
 /// A text output file with its 128-byte buffer.
 class TextFile {
  public:
@@ -22,6 +32,8 @@ class TextFile {
   /// Creates or empties the named file (closing this one first if open);
   /// raises 3, 4 or 5.
   void Create(const std::string& name);
+  /// The name of the file last created (kept after Close), for messages.
+  const std::string& Name() const { return name_; }
   /// Appends bytes; every full buffer is written out as one block (101 when
   /// the file takes fewer bytes, 150 and up for a device fault).
   void Write(std::string_view bytes) {
@@ -52,6 +64,15 @@ class TextFile {
     }
     TakeField(length);
   }
+  /// Appends a name or title from the results file: as it is, or in UTF-8
+  /// when the run holds a UTF-8 file's text.
+  void WriteHeld(std::string_view text) {
+    if (heldText == HeldText::kAsRead) {
+      Write(text);
+      return;
+    }
+    WriteHeldAsUtf8(text);
+  }
   /// Appends `count` copies of one byte.
   void WriteRepeated(char byte, std::size_t count);
   /// Appends CR LF.
@@ -75,10 +96,12 @@ class TextFile {
     if (count_ >= kBufferSize) WriteFullBlock();
   }
   void WriteFillingBlocks(std::string_view bytes);
+  void WriteHeldAsUtf8(std::string_view text);
   void WriteFullBlock();
   void WriteBlock();
 
   std::unique_ptr<OutputFile> file_;
+  std::string name_;
   // Behind the block, room for a field built in place; what runs past the
   // block's end moves to the front once the block is written.
   char buffer_[kBufferSize + FieldText::kInPlace];

@@ -1,6 +1,7 @@
 #include "run/base/file_io.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -338,6 +339,54 @@ void OpenStandardDescriptors() {
     int opened = ::open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) ::close(opened);
   }
+}
+
+bool IsDirectoryName(const std::string& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool NameExists(const std::string& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+std::string FullFileName(const std::string& name) {
+  std::string joined = name;
+  if (name.empty() || name[0] != '/') {
+    std::vector<char> directory(4096);
+    if (::getcwd(directory.data(), directory.size()) == nullptr) return name;
+    joined = std::string(directory.data()) + "/" + name;
+  }
+  // Step by step: "." stays, ".." goes back one, empty steps vanish.
+  std::vector<std::string> steps;
+  std::string::size_type at = 0;
+  while (at <= joined.size()) {
+    std::string::size_type slash = joined.find('/', at);
+    if (slash == std::string::npos) slash = joined.size();
+    std::string step = joined.substr(at, slash - at);
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    at = slash + 1;
+  }
+  std::string full;
+  for (const std::string& step : steps) full += "/" + step;
+  return full.empty() ? "/" : full;
+}
+
+std::vector<std::string> DirectoryEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string entryName = entry->d_name;
+    if (entryName != "." && entryName != "..") names.push_back(entryName);
+  }
+  ::closedir(listing);
+  return names;
 }
 
 FileSystem& TheFileSystem() { return *fileSystemInUse; }

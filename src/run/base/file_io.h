@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// A file open for reading, read once from front to back.
 class InputFile {
@@ -63,6 +64,19 @@ void SetInterruptCheck(InterruptCheck check);
 /// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
 /// that no file the run opens becomes standard input or output.
 void OpenStandardDescriptors();
+
+/// What the explanations of a failed open ask of the operating system's
+/// files afterwards; none of them raises.
+/// True when the name leads to a directory.
+bool IsDirectoryName(const std::string& name);
+/// True when the name leads to anything.
+bool NameExists(const std::string& name);
+/// The name from the root, without "." and ".." steps; the name itself when
+/// the current directory is unknown.
+std::string FullFileName(const std::string& name);
+/// The names in a directory, without "." and ".."; empty when it cannot be
+/// read.
+std::vector<std::string> DirectoryEntries(const std::string& directory);
 
 /// The file system in use: the operating system's unless a test set another.
 FileSystem& TheFileSystem();

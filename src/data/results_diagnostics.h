@@ -1,0 +1,20 @@
+// The explanations of a run's end and the warnings about its results file:
+// what the reader's trace, the tables and the held text tell about a
+// runtime error, and what a complete run read that is legal but most likely
+// a typing mistake. Everything goes to TheDiagnostics().
+#ifndef QUIRALEN_DATA_RESULTS_DIAGNOSTICS_H_
+#define QUIRALEN_DATA_RESULTS_DIAGNOSTICS_H_
+
+#include "run/base/runtime_error.h"
+
+/// Explains the runtime error that ended the run, with its place in the
+/// results file or the report it concerns and, where known, its likely
+/// cause.
+void ExplainRuntimeError(const RuntimeError& error);
+
+/// After a complete run: warns of names that differ only in letter case,
+/// blanks or tabs, of data lines whose filler is no blank or tab, of empty
+/// lines and of characters read as "?".
+void WarnAboutResultsFile();
+
+#endif  // QUIRALEN_DATA_RESULTS_DIAGNOSTICS_H_

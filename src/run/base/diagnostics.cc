@@ -1,0 +1,237 @@
+#include "run/base/diagnostics.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "report/base/text_file.h"
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+
+Diagnostics diagnostics;
+
+void AppendHex(std::string& out, unsigned char byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(byte));
+  out += hex;
+}
+
+}  // namespace
+
+std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, uint32_t& codePoint) {
+  auto byte = [&](std::size_t i) -> unsigned {
+    return at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u;
+  };
+  auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0u) == 0x80u; };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (!continuation(1)) return 0;
+    codePoint = ((lead & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+    return 2;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    // E0 needs A0 and up (no overlong form), ED at most 9F (no surrogate).
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+    if (byte(1) < low || byte(1) > high || !continuation(2)) return 0;
+    codePoint = ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    // F0 needs 90 and up (no overlong form), F4 at most 8F (U+10FFFF).
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+    if (byte(1) < low || byte(1) > high || !continuation(2) || !continuation(3)) return 0;
+    codePoint = ((lead & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) |
+                ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
+    return 4;
+  }
+  return 0;
+}
+
+Diagnostics& TheDiagnostics() { return diagnostics; }
+
+void Diagnostics::Reset() {
+  resultsFile_.clear();
+  std::string().swap(heldText_);
+  std::vector<std::size_t>().swap(lineStarts_);
+  entries_.clear();
+  moreWarnings_ = 0;
+  hasError_ = false;
+}
+
+void Diagnostics::Error(int number, std::size_t offset, bool withColumn, std::string text) {
+  entries_.push_back({Kind::kError, number, {}, offset, withColumn, std::move(text)});
+  hasError_ = true;
+}
+
+void Diagnostics::ErrorOfFile(int number, std::string file, std::string text) {
+  entries_.push_back({Kind::kError, number, std::move(file), kNoPlace, false, std::move(text)});
+  hasError_ = true;
+}
+
+void Diagnostics::Hint(std::size_t offset, std::string text) {
+  entries_.push_back({Kind::kHint, 0, {}, offset, false, std::move(text)});
+}
+
+void Diagnostics::HintOfFile(std::string file, std::string text) {
+  entries_.push_back({Kind::kHint, 0, std::move(file), kNoPlace, false, std::move(text)});
+}
+
+void Diagnostics::Warning(std::size_t offset, std::string text) {
+  entries_.push_back({Kind::kWarning, 0, {}, offset, false, std::move(text)});
+}
+
+std::string Diagnostics::Render() const {
+  if (entries_.empty() && moreWarnings_ == 0) return {};
+  // Errors and their hints in the order they were given, then the warnings
+  // in file order; only the first warnings are shown.
+  std::vector<const Entry*> shown;
+  std::vector<const Entry*> warnings;
+  for (const Entry& entry : entries_) {
+    (entry.kind == Kind::kWarning ? warnings : shown).push_back(&entry);
+  }
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [](const Entry* a, const Entry* b) { return a->offset < b->offset; });
+  const std::size_t cut =
+      warnings.size() > kMaxWarningsShown ? warnings.size() - kMaxWarningsShown : 0;
+  warnings.resize(warnings.size() - cut);
+  const std::size_t hidden = cut + moreWarnings_;
+  shown.insert(shown.end(), warnings.begin(), warnings.end());
+
+  const std::string resultsName = ShownName(resultsFile_);
+  std::string out;
+  for (const Entry* entry : shown) {
+    if (!entry->file.empty()) {
+      out += ShownName(entry->file);
+    } else {
+      out += resultsName;
+      if (entry->offset != kNoPlace) {
+        const LinePlace place = PlaceOf(entry->offset);
+        out += ':' + std::to_string(place.line);
+        if (entry->withColumn) out += ':' + std::to_string(place.column);
+      }
+    }
+    switch (entry->kind) {
+      case Kind::kError: {
+        char number[16];
+        std::snprintf(number, sizeof number, ": Fehler %03d: ", entry->number);
+        out += number;
+        break;
+      }
+      case Kind::kHint: out += ": Hinweis: "; break;
+      case Kind::kWarning: out += ": Warnung: "; break;
+    }
+    out += entry->text;
+    out += '\n';
+  }
+  if (hidden > 0) {
+    out += resultsName + ": Hinweis: " + std::to_string(hidden) +
+           (hidden == 1 ? " weitere Warnung" : " weitere Warnungen") +
+           " nicht gezeigt.\n";
+  }
+  return out;
+}
+
+void Diagnostics::KeepHeldText(std::string text) {
+  heldText_ = std::move(text);
+  lineStarts_ = LineStarts(heldText_);
+}
+
+LinePlace Diagnostics::PlaceOf(std::size_t offset) const {
+  return PlaceAmong(lineStarts_, offset);
+}
+
+std::vector<std::size_t> LineStarts(std::string_view text) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = text.find(kCarriageReturn); at != std::string_view::npos;
+       at = text.find(kCarriageReturn, at + 1)) {
+    // A CR LF is one line end.
+    std::size_t next = at + 1;
+    if (next < text.size() && text[next] == kLineFeed) ++next;
+    starts.push_back(next);
+  }
+  return starts;
+}
+
+LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t offset) {
+  if (lineStarts.empty()) return {1, offset + 1};
+  const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+  const std::size_t line = static_cast<std::size_t>(after - lineStarts.begin());
+  return {line, offset - lineStarts[line - 1] + 1};
+}
+
+std::string Shown(std::string_view bytes) {
+  const bool latin1 = heldText == HeldText::kLatin1FromUtf8;
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      out += c;
+    } else if (latin1 && byte >= 0xA0) {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    } else {
+      // Control bytes never reach the terminal raw; a byte above 127 of a
+      // file that is not UTF-8 is no character the terminal could show.
+      AppendHex(out, byte);
+    }
+  }
+  return out;
+}
+
+std::string ShownName(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    uint32_t codePoint = 0;
+    const std::size_t length = byte >= 0x80 ? Utf8Sequence(bytes, at, codePoint) : 0;
+    if (byte >= 32 && byte < 127) {
+      out += static_cast<char>(byte);
+      ++at;
+    } else if (length > 0 && codePoint >= 0xA0) {
+      out.append(bytes.substr(at, length));
+      at += length;
+    } else {
+      AppendHex(out, byte);
+      ++at;
+    }
+  }
+  return out;
+}
+
+std::string Quoted(std::string_view bytes) {
+  return "\u201E" + Shown(bytes) + "\u201C";
+}
+
+std::string QuotedName(std::string_view bytes) {
+  return "\u201E" + ShownName(bytes) + "\u201C";
+}
+
+void WriteDiagnostics(int descriptor) {
+  std::string text;
+  try {
+    text = diagnostics.Render();
+  } catch (...) {
+    return;
+  }
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}

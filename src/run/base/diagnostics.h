@@ -1,0 +1,117 @@
+// What the program tells the user on standard error after a run: errors
+// explained, hints at their likely cause and warnings, each with the file
+// and line it concerns, in the form "FILE:LINE:COL: Fehler NNN: ...".
+// Positions are kept as byte offsets into the results file's held text and
+// turned into lines and columns only when the text is rendered.
+#ifndef QUIRALEN_RUN_BASE_DIAGNOSTICS_H_
+#define QUIRALEN_RUN_BASE_DIAGNOSTICS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+/// Writes the run's diagnostics (Render) to a descriptor; nothing when
+/// there are none, and a failed write changes nothing.
+void WriteDiagnostics(int descriptor);
+
+/// A line (from 1) and column (from 1) in a held text.
+struct LinePlace {
+  std::size_t line;
+  std::size_t column;
+};
+
+/// The collected diagnostics of one run.
+class Diagnostics {
+ public:
+  /// No place in the results file (the message names only the file).
+  static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+  /// How many warnings are shown; the rest are counted.
+  static constexpr std::size_t kMaxWarningsShown = 20;
+
+  /// Forgets everything (start of a run).
+  void Reset();
+  /// The name of the results file, which positions refer to.
+  void SetResultsFile(std::string name) { resultsFile_ = std::move(name); }
+  const std::string& ResultsFile() const { return resultsFile_; }
+  /// The results file's held text, in which offsets are counted; kept
+  /// until Reset.
+  void KeepHeldText(std::string text);
+  std::string_view HeldText() const { return heldText_; }
+  /// The line and column of an offset in the held text.
+  LinePlace PlaceOf(std::size_t offset) const;
+
+  /// An error of the results file at an offset, with its column or without.
+  void Error(int number, std::size_t offset, bool withColumn, std::string text);
+  /// An error of another file (a report), without a place in it.
+  void ErrorOfFile(int number, std::string file, std::string text);
+  /// A hint at the cause, at an offset of the results file (or kNoPlace).
+  void Hint(std::size_t offset, std::string text);
+  /// A hint about another file.
+  void HintOfFile(std::string file, std::string text);
+  /// A warning at an offset of the results file.
+  void Warning(std::size_t offset, std::string text);
+
+  /// Warnings that were found but not kept; counted with the hidden ones.
+  void MoreWarnings(std::size_t count) { moreWarnings_ += count; }
+
+  /// True when an error has been explained.
+  bool HasError() const { return hasError_; }
+  bool Empty() const { return entries_.empty(); }
+
+  /// The lines for standard error, each ending in LF; "" when there is
+  /// nothing to say.
+  std::string Render() const;
+
+ private:
+  enum class Kind { kError, kHint, kWarning };
+  struct Entry {
+    Kind kind;
+    int number;
+    std::string file;  // empty: the results file
+    std::size_t offset;
+    bool withColumn;
+    std::string text;
+  };
+
+  std::string resultsFile_;
+  std::string heldText_;
+  std::vector<std::size_t> lineStarts_;
+  std::vector<Entry> entries_;
+  std::size_t moreWarnings_ = 0;
+  bool hasError_ = false;
+};
+
+/// The run's diagnostics.
+Diagnostics& TheDiagnostics();
+
+/// Where the lines of a held text begin, the first at 0: a line ends at a
+/// CR, and an LF right after it belongs to that line end.
+std::vector<std::size_t> LineStarts(std::string_view text);
+
+/// The line and column of an offset among those line starts.
+LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t offset);
+
+/// Bytes of the results file made safe for a terminal: control bytes and
+/// bytes the run cannot name as a character appear as \xNN; with a UTF-8
+/// file the held characters U+00A0 to U+00FF are written in UTF-8.
+std::string Shown(std::string_view bytes);
+
+/// A file name made safe: valid UTF-8 characters as they are, control
+/// bytes and anything else as \xNN.
+std::string ShownName(std::string_view bytes);
+
+/// The length of the strictly valid UTF-8 sequence at `at` (no overlong
+/// form, no surrogate, nothing above U+10FFFF) and its code point; 0 when
+/// the bytes there are no such sequence.
+std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, uint32_t& codePoint);
+
+/// A text of the file in German quotation marks, made safe as Shown does.
+std::string Quoted(std::string_view bytes);
+
+/// A file name in German quotation marks, made safe as ShownName does.
+std::string QuotedName(std::string_view bytes);
+
+#endif  // QUIRALEN_RUN_BASE_DIAGNOSTICS_H_

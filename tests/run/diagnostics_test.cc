@@ -1,0 +1,158 @@
+// The diagnostics on their own: where lines begin, how file contents are
+// made safe for a terminal, and the lines that Render gives.
+#include "run/base/diagnostics.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report/base/text_file.h"
+
+namespace {
+
+TEST(LineStarts, CrAndCrLfEndLinesAndOffsetsFindTheirLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t offset;
+    std::size_t line, column;
+  };
+  const Case kCases[] = {
+      {"first byte", "AB\r\nCD", 0, 1, 1},
+      {"on the CR", "AB\r\nCD", 2, 1, 3},
+      {"on the LF of a CR LF", "AB\r\nCD", 3, 1, 4},
+      {"after a CR LF", "AB\r\nCD", 5, 2, 2},
+      {"after a CR alone", "AB\rCD", 3, 2, 1},
+      {"an empty line", "A\r\n\r\nB", 3, 2, 1},
+      {"after the empty line", "A\r\n\r\nB", 5, 3, 1},
+      {"two CRs, one LF", "A\r\r\nB", 4, 3, 1},
+      {"a lone LF is no line end in held text", "A\nB", 2, 1, 3},
+      {"at the end", "A\r\n", 3, 2, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const LinePlace place = PlaceAmong(LineStarts(c.text), c.offset);
+    EXPECT_EQ(c.line, place.line);
+    EXPECT_EQ(c.column, place.column);
+  }
+}
+
+TEST(Shown, ControlBytesAndBytesWithoutACharacterAsHex) {
+  heldText = HeldText::kAsRead;
+  EXPECT_EQ(" M\\x81ller", Shown(" M\x81ller"));  // code page 437: no character known
+  EXPECT_EQ("\\x1B[31m\\x09\\x0A\\x0D\\x00\\x7F", Shown(std::string("\x1b[31m\t\n\r\0\x7f", 10)));
+  heldText = HeldText::kLatin1FromUtf8;
+  // Held ISO 8859-1 back in UTF-8; its control characters as hex too.
+  EXPECT_EQ(" M\xC3\xBCller \xC2\xA0\xC3\xBF", Shown(" M\xFCller \xA0\xFF"));
+  EXPECT_EQ("\\x80\\x9F\\x1B", Shown("\x80\x9F\x1b"));
+  heldText = HeldText::kAsRead;
+}
+
+TEST(ShownName, ValidUtf8StaysAndEverythingElseIsHex) {
+  EXPECT_EQ("Saison/M\xC3\xBCller.DAT", ShownName("Saison/M\xC3\xBCller.DAT"));
+  EXPECT_EQ("\\x1B]0;x\\x07.DAT", ShownName("\x1b]0;x\x07.DAT"));
+  EXPECT_EQ("\\xFC.DAT", ShownName("\xFC.DAT"));          // no UTF-8
+  EXPECT_EQ("\\xC2\\x85.DAT", ShownName("\xC2\x85.DAT"));  // U+0085, a control
+}
+
+TEST(Utf8Sequence, StrictLengthsAndCodePoints) {
+  struct Case {
+    std::string bytes;
+    std::size_t length;
+    uint32_t codePoint;
+  };
+  const Case kCases[] = {
+      {"A", 1, 0x41},
+      {"\xC2\x80", 2, 0x80},
+      {"\xDF\xBF", 2, 0x7FF},
+      {"\xE0\xA0\x80", 3, 0x800},
+      {"\xED\x9F\xBF", 3, 0xD7FF},
+      {"\xEE\x80\x80", 3, 0xE000},
+      {"\xF0\x90\x80\x80", 4, 0x10000},
+      {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+      {"\xC1\xBF", 0, 0},          // overlong
+      {"\xE0\x9F\xBF", 0, 0},      // overlong
+      {"\xF0\x8F\xBF\xBF", 0, 0},  // overlong
+      {"\xED\xA0\x80", 0, 0},      // surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // beyond U+10FFFF
+      {"\xC3", 0, 0},              // cut
+      {"\xE2\x82", 0, 0},          // cut
+      {"\xC3\x41", 0, 0},          // no continuation
+      {"\x80", 0, 0},
+      {"\xFF", 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    uint32_t codePoint = 0;
+    EXPECT_EQ(c.length, Utf8Sequence(c.bytes, 0, codePoint));
+    if (c.length > 0) {
+      EXPECT_EQ(c.codePoint, codePoint);
+    }
+  }
+}
+
+class DiagnosticsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    heldText = HeldText::kAsRead;
+    d_.SetResultsFile("T.DAT");
+    d_.KeepHeldText("* x\r\n Partie 1\r\n 2\r\n 30A\r\n");
+  }
+  Diagnostics d_;
+};
+
+TEST_F(DiagnosticsTest, NothingToSayIsNothing) {
+  Diagnostics empty;
+  EXPECT_EQ("", empty.Render());
+  EXPECT_FALSE(empty.HasError());
+}
+
+TEST_F(DiagnosticsTest, ErrorsWithLineAndColumnHintsWithLineOthersWithTheFile) {
+  d_.Error(106, 21, true, "Zahl?");      // "30A" in line 4, column 2
+  d_.Hint(7, "Partie!");                 // line 2
+  d_.Hint(Diagnostics::kNoPlace, "allgemein");
+  d_.ErrorOfFile(101, "T.PAR", "voll");
+  EXPECT_TRUE(d_.HasError());
+  EXPECT_EQ(
+      "T.DAT:4:2: Fehler 106: Zahl?\n"
+      "T.DAT:2: Hinweis: Partie!\n"
+      "T.DAT: Hinweis: allgemein\n"
+      "T.PAR: Fehler 101: voll\n",
+      d_.Render());
+}
+
+TEST_F(DiagnosticsTest, WarningsInFileOrderAfterTheErrorsAndCut) {
+  for (int i = 0; i < 25; ++i) d_.Warning(static_cast<std::size_t>(25 - i), "w");
+  d_.MoreWarnings(3);
+  d_.Error(215, Diagnostics::kNoPlace, false, "e");
+  const std::string text = d_.Render();
+  EXPECT_EQ(0u, text.find("T.DAT: Fehler 215: e\nT.DAT:1: Warnung: w\n"));
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  EXPECT_EQ(1 + Diagnostics::kMaxWarningsShown + 1, lines);
+  // 5 cut and 3 never kept.
+  EXPECT_NE(std::string::npos, text.find("T.DAT: Hinweis: 8 weitere Warnungen nicht gezeigt.\n"));
+}
+
+TEST_F(DiagnosticsTest, OneHiddenWarningIsSingular) {
+  for (std::size_t i = 0; i <= Diagnostics::kMaxWarningsShown; ++i) d_.Warning(0, "w");
+  EXPECT_NE(std::string::npos, d_.Render().find(": Hinweis: 1 weitere Warnung nicht gezeigt.\n"));
+}
+
+TEST_F(DiagnosticsTest, TheResultsFileNameIsMadeSafe) {
+  d_.SetResultsFile("\x1b[2J.DAT");
+  d_.Warning(0, "w");
+  EXPECT_EQ("\\x1B[2J.DAT:1: Warnung: w\n", d_.Render());
+}
+
+TEST_F(DiagnosticsTest, ResetForgetsEverything) {
+  d_.Error(106, 0, true, "x");
+  d_.MoreWarnings(2);
+  d_.Reset();
+  EXPECT_EQ("", d_.Render());
+  EXPECT_FALSE(d_.HasError());
+  EXPECT_EQ("", d_.HeldText());
+}
+
+}  // namespace
