@@ -180,8 +180,18 @@ bool EndsWithDat(std::string_view name) {
 }
 
 void ExplainOpen(int number) {
-  const std::string name = JoinFileName(baseName, ".DAT");
+  // Joined without the check of JoinFileName, which raised this error when
+  // the name does not fit.
+  const std::string name = baseName + ".DAT";
   Out().SetResultsFile(name);
+  if (name.size() > kMaxFileName) {
+    Out().ErrorOfFile(number, name,
+                      "Der Basisname ist " + Number(static_cast<long long>(baseName.size())) +
+                          " Bytes lang; mit \".DAT\" wäre der Dateiname länger als " +
+                          Number(static_cast<long long>(kMaxFileName)) +
+                          " Bytes. Es wird keine Datei geöffnet.");
+    return;
+  }
   std::string reason;
   switch (number) {
     case 2: reason = "Die Datei gibt es nicht."; break;
@@ -489,7 +499,17 @@ void ExplainRuntimeError(const RuntimeError& error) {
   Diagnostics& out = Out();
   if (out.HasError()) return;
   const ReaderTrace& trace = TheReaderTrace();
-  if (trace.phase == Phase::kBeforeOpen) return;
+  if (trace.phase == Phase::kBeforeOpen) {
+    // The only error before the results file is named: a piped line that
+    // is too long to be a base name.
+    if (error.number == 201) {
+      out.ErrorOfFile(201, "quiralen",
+                      "Die Zeile der Standardeingabe ist länger als " +
+                          Number(static_cast<long long>(kMaxFileName)) +
+                          " Bytes und kann kein Basisname sein; es wird keine Datei geöffnet.");
+    }
+    return;
+  }
   if (trace.phase == Phase::kOpening) {
     ExplainOpen(error.number);
     return;

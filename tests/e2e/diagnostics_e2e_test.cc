@@ -222,6 +222,35 @@ TEST(DiagnosticsEndToEnd, UnopenableResultsFileNamesWhatWasTried) {
   }
 }
 
+// A base name that leaves no room for the extension, and a piped line that
+// is too long to be one: neither opens a file, and both say why.
+TEST(DiagnosticsEndToEnd, NamesTooLongForAFileSayWhy) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    int exitCode;
+    std::string stdoutBytes;
+    Said said;
+  };
+  const std::string name252(252, 'n');
+  const Case kCases[] = {
+      {"no room for .DAT", name252 + "\r", 2, "Runtime error 002 at 0402:0001.\r\n",
+       {name252 + ".DAT: Fehler 002: ", "Der Basisname ist 252 Bytes lang"}},
+      {"a piped line of 256 bytes", std::string(256, 'n') + "\r", 201,
+       "Runtime error 201 at 0102:0003.\r\n",
+       {"quiralen: Fehler 201: ", "länger als 255 Bytes"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    RunOutcome outcome = RunPiped(dir.path(), c.typed);
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    EXPECT_EQ(c.stdoutBytes, outcome.stdoutBytes);
+    ExpectSaid({c.said}, outcome.stderrBytes);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
 // A small tournament that reaches its fixed point.
 const std::string kSmallRun =
     "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
