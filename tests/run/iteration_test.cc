@@ -14,9 +14,10 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "rating/tournament_builder.h"
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
+#include "support/runtime_error_of.h"
+#include "support/tournament_builder.h"
 
 namespace {
 
