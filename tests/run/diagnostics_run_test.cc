@@ -9,7 +9,7 @@
 #include "run/base/diagnostics.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
-#include "support/typed_keys.h"
+#include "support/fake_terminal.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Ran {
 
 Ran RunWith(FakeFileSystem& files, const std::string& results) {
   files.Put("T.DAT", results);
-  TypedKeys keys("T\r");
+  FakeTerminal keys = FakeTerminal::Typing("T\r");
   Console console(keys);
   SetConsole(&console);
   std::string message;
