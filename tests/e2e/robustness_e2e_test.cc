@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "e2e/tmux_screen.h"
+#include "report/base/text_file.h"
+#include "run/base/file_io.h"
+#include "run/base/runtime_error.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ TEST(RobustnessEndToEnd, TooManyOpenFilesWhenOpeningTheResultsFile) {
   tmux.Type("T");
   tmux.Press("Enter");
   EXPECT_EQ(4, tmux.WaitForExitCode());
-  EXPECT_EQ("Runtime error 004 at 0501:0001.\r\n", tmux.StdoutBytes());
+  EXPECT_EQ(RuntimeErrorMessage(4, file_io_site::kAtOpen), tmux.StdoutBytes());
   EXPECT_FALSE(tmux.dir().Exists("T.PAR"));
   EXPECT_EQ(kSmallRun, tmux.dir().ReadFile("T.DAT"));
   EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
@@ -164,7 +167,7 @@ TEST(RobustnessEndToEnd, TypedBaseNameWithoutRoomForTheExtension) {
   tmux.Type(euros);
   tmux.Press("Enter");
   EXPECT_EQ(2, tmux.WaitForExitCode());
-  EXPECT_EQ("Runtime error 002 at 0402:0001.\r\n", tmux.StdoutBytes());
+  EXPECT_EQ(RuntimeErrorMessage(2, text_file_site::kAtLongName), tmux.StdoutBytes());
   EXPECT_EQ(kSmallRun, tmux.dir().ReadFile(euros));
   for (const char* extension : {".DAT", ".PAR", ".LST", ".HTM"}) {
     EXPECT_FALSE(std::filesystem::exists(tmux.dir().File(euros.substr(0, 251) + extension)));

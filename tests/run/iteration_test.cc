@@ -14,6 +14,7 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
+#include "run/base/runtime_error.h"
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
 #include "support/runtime_error_of.h"
@@ -240,7 +241,7 @@ TEST_F(IterationTest, NonConvergingFixtureIsThatTournament) {
   dir.WriteFile("N.DAT", bytes);
   RunOutcome outcome = RunPiped(dir.path(), "N\r");
   EXPECT_EQ(215, outcome.exitCode);
-  EXPECT_EQ("Runtime error 215 at 0101:0001.\r\n", outcome.stdoutBytes);
+  EXPECT_EQ(RuntimeErrorMessage(215, run_sequence_site::kAtPassNumber), outcome.stdoutBytes);
   EXPECT_FALSE(dir.Exists("N.PAR"));
   // Its data lines are the tournament above.
   EXPECT_NE(std::string::npos, bytes.find("\r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n"));
