@@ -4,9 +4,7 @@
 #include "data/results_reader.h"
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,16 +19,11 @@
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
 #include "support/runtime_error_of.h"
+#include "support/test_files.h"
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(QUIRALEN_FIXTURES) + "/reader/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string Fixture(const std::string& name) { return ReadFixture("reader/" + name); }
 
 // Control bytes and bytes above 126 made visible.
 std::string Visible(std::string_view text) {

@@ -23,6 +23,7 @@
 #include "run/base/runtime_error.h"
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -232,9 +233,8 @@ TEST(DiagnosticsEndToEnd, UnopenableResultsFileNamesWhatWasTried) {
 }
 
 // A small tournament that reaches its fixed point.
-const std::string kSmallRun =
-    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
-    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 TEST(DiagnosticsEndToEnd, ReportThatCannotBeWrittenIsNamed) {
   const std::string kFile = kSmallRun;

@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -17,13 +15,14 @@
 #include "report/base/text_file.h"
 #include "run/base/file_io.h"
 #include "run/base/runtime_error.h"
+#include "support/test_files.h"
 
 namespace {
 
 const char kPrompt[] = " Basisname der auszuwertenden Datei (ohne .DAT):";
 
-const char kSmallRun[] =
-    " Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 TEST(RobustnessEndToEnd, TooManyOpenFilesWhenOpeningTheResultsFile) {
   TmuxScreen tmux;
@@ -129,10 +128,7 @@ TEST(RobustnessEndToEnd, BreakWhileASourceWithoutEndIsRead) {
 // to go.
 TEST(RobustnessEndToEnd, BreakWhileAReportWaitsForItsReader) {
   TmuxScreen tmux;
-  std::ifstream season(std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT",
-                       std::ios::binary);
-  const std::string results((std::istreambuf_iterator<char>(season)),
-                            std::istreambuf_iterator<char>());
+  const std::string results = ReadExample("SAISON.DAT");
   tmux.WriteFile("T.DAT", results);
   const std::string report = tmux.dir().File("T.PAR");
   ASSERT_EQ(0, ::mkfifo(report.c_str(), 0644));

@@ -10,12 +10,12 @@
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
+#include "support/test_files.h"
 
 namespace {
 
-const std::string kSmallRun =
-    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
-    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 struct Ran {
   int exitCode;

@@ -2,8 +2,6 @@
 // cycles, levels and ranking list values; a run that converges at once; and
 // one that never converges and stops with 215 after 32767 cycles.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
 #include "support/runtime_error_of.h"
+#include "support/test_files.h"
 #include "support/tournament_builder.h"
 
 namespace {
@@ -233,10 +232,8 @@ TEST_F(IterationTest, NonConvergingRunStopsWhenThe32768thCycleBegins) {
 }
 
 TEST_F(IterationTest, NonConvergingFixtureIsThatTournament) {
-  std::ifstream file(std::string(QUIRALEN_FIXTURES) + "/rating/nonconverging.DAT",
-                     std::ios::binary);
-  ASSERT_TRUE(file);
-  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  const std::string bytes = ReadFixture("rating/nonconverging.DAT");
+  ASSERT_FALSE(bytes.empty());
   TempDir dir;
   dir.WriteFile("N.DAT", bytes);
   RunOutcome outcome = RunPiped(dir.path(), "N\r");
