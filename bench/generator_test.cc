@@ -13,9 +13,9 @@
 #include "data/tables.h"
 #include "results_generator.h"
 #include "run/run_sequence.h"
-#include "run/base/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
+#include "support/runtime_error_of.h"
 
 namespace {
 
@@ -188,11 +188,7 @@ TEST(GenerateResults, ReaderTakesTheMaximalFile) {
   Console console(keys);
   SetConsole(&console);
   StartUp();
-  try {
-    ReadResultsFile();
-  } catch (const RuntimeError& error) {
-    ADD_FAILURE() << "runtime error " << error.number;
-  }
+  EXPECT_EQ(0, RuntimeErrorOf(ReadResultsFile));
   SetConsole(nullptr);
   EXPECT_TRUE(files.Created().empty()) << "the reader creates no file";
   EXPECT_EQ(5000, playerCount);
