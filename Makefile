@@ -51,9 +51,11 @@ sanitize-test:
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'e2e|install'
 
-# A bounded fuzzing session over the seed corpus; any finding fails. The
-# fuzzer's own output goes to $(FUZZ_BUILD)/fuzz.log and is shown only when
-# it finds something.
+# A bounded fuzzing session; any finding fails. The seeds are the reader's
+# and the rating's fixtures, read where they are, the examples' results files
+# (copied into the session's own corpus, since their folder holds reports
+# too), and fuzz/corpus. The fuzzer's own output goes to $(FUZZ_BUILD)/fuzz.log
+# and is shown only when it finds something.
 fuzz:
 	@tools/ensure-tools --fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -61,11 +63,13 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pipeline_fuzzer
 	rm -rf $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
+	cp examples/*.DAT $(FUZZ_BUILD)/corpus/
 	@echo "fuzzing for $(FUZZ_SECONDS) s (output in $(FUZZ_BUILD)/fuzz.log)"
 	@$(FUZZ_BUILD)/fuzz/pipeline_fuzzer -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=8192 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/findings/ \
-	  $(FUZZ_BUILD)/corpus fuzz/corpus fuzz/regressions >$(FUZZ_BUILD)/fuzz.log 2>&1 || \
+	  $(FUZZ_BUILD)/corpus tests/fixtures/reader tests/fixtures/rating \
+	  fuzz/corpus fuzz/regressions >$(FUZZ_BUILD)/fuzz.log 2>&1 || \
 	  { cat $(FUZZ_BUILD)/fuzz.log; echo "fuzzing: the fuzzer found something;" \
 	    "the input is in $(FUZZ_BUILD)/findings/"; exit 1; }
 	@echo "fuzzing: $$(sed -n 's/^stat::number_of_executed_units: *//p' \

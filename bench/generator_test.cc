@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,10 +12,10 @@
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "results_generator.h"
-#include "run/base/file_io.h"
 #include "run/run_sequence.h"
-#include "run/base/runtime_error.h"
-#include "support/typed_keys.h"
+#include "support/fake_file_system.h"
+#include "support/fake_terminal.h"
+#include "support/runtime_error_of.h"
 
 namespace {
 
@@ -182,42 +181,16 @@ TEST(GenerateResults, ShapesBeyondTheFormatAreRefused) {
 
 // --- The program's reader on the maximal file ------------------------------
 
-class OneFile : public FileSystem {
- public:
-  explicit OneFile(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
-    struct Input : InputFile {
-      std::string bytes;
-      std::string ReadAll() override { return bytes; }
-      void Close() override {}
-    };
-    if (name != "MAX.DAT") RaiseRuntimeError(2, {0xBE4C, 2});
-    auto input = std::make_unique<Input>();
-    input->bytes = bytes_;
-    return input;
-  }
-  std::unique_ptr<OutputFile> Create(const std::string&) override {
-    RaiseRuntimeError(5, {0xBE4C, 3});
-  }
-
- private:
-  std::string bytes_;
-};
-
 TEST(GenerateResults, ReaderTakesTheMaximalFile) {
-  OneFile files(GenerateResults(*PresetShape("maximal"), 1));
-  SetFileSystem(&files);
-  TypedKeys keys("MAX\r");
+  FakeFileSystem files;  // in place while it lives
+  files.Put("MAX.DAT", GenerateResults(*PresetShape("maximal"), 1));
+  FakeTerminal keys = FakeTerminal::Typing("MAX\r");
   Console console(keys);
   SetConsole(&console);
   StartUp();
-  try {
-    ReadResultsFile();
-  } catch (const RuntimeError& error) {
-    ADD_FAILURE() << "runtime error " << error.number;
-  }
+  EXPECT_EQ(0, RuntimeErrorOf(ReadResultsFile));
   SetConsole(nullptr);
-  SetFileSystem(nullptr);
+  EXPECT_TRUE(files.Created().empty()) << "the reader creates no file";
   EXPECT_EQ(5000, playerCount);
   EXPECT_EQ(2000, gameCount);
   EXPECT_EQ(60000, nameTable.poolFill());

@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -43,7 +41,8 @@
 #include "run/base/file_io.h"
 #include "run/run_sequence.h"
 #include "run/base/runtime_error.h"
-#include "support/typed_keys.h"
+#include "support/fake_file_system.h"
+#include "support/fake_terminal.h"
 
 // Every allocation of the process is counted, so that the benchmarks can
 // show which phases allocate per line or per field.
@@ -66,64 +65,18 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
-constexpr Site kAtMemoryFile{0xBE4C, 0x0001};
-
-// --- In-memory files -------------------------------------------------------
-
-class MemoryInput : public InputFile {
- public:
-  explicit MemoryInput(const std::string& bytes) : bytes_(bytes) {}
-  std::string ReadAll() override { return bytes_; }
-  void Close() override {}
-
- private:
-  const std::string& bytes_;
-};
-
-class MemoryOutput : public OutputFile {
- public:
-  explicit MemoryOutput(std::string& bytes) : bytes_(bytes) {}
-  void Write(const char* bytes, std::size_t count) override { bytes_.append(bytes, count); }
-  void Close() override {}
-
- private:
-  std::string& bytes_;
-};
-
-class MemoryFileSystem : public FileSystem {
- public:
-  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
-    auto found = files_.find(name);
-    if (found == files_.end()) RaiseRuntimeError(2, kAtMemoryFile);
-    return std::make_unique<MemoryInput>(found->second);
-  }
-  std::unique_ptr<OutputFile> Create(const std::string& name) override {
-    std::string& bytes = files_[name];
-    bytes.clear();
-    return std::make_unique<MemoryOutput>(bytes);
-  }
-  void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
-  std::size_t Size(const std::string& name) const {
-    auto found = files_.find(name);
-    return found == files_.end() ? 0 : found->second.size();
-  }
-
- private:
-  std::map<std::string, std::string> files_;
-};
-
 // --- A console for one run, in place while it lives --------------------------
 class RunConsole {
  public:
   RunConsole(const std::string& baseName, bool display)
-      : terminal_(baseName + "\r", display), console_(terminal_) {
+      : terminal_(FakeTerminal::Typing(baseName + "\r", display)), console_(terminal_) {
     SetConsole(&console_);
   }
   ~RunConsole() { SetConsole(nullptr); }
-  std::size_t sent() const { return terminal_.sent(); }
+  std::size_t sent() const { return terminal_.sentBytes(); }
 
  private:
-  TypedKeys terminal_;
+  FakeTerminal terminal_;
   Console console_;
 };
 
@@ -135,9 +88,9 @@ struct Tournament {
 };
 const Tournament kTournaments[] = {{"small", "SMALL"}, {"medium", "MEDIUM"}, {"maximal", "MAX"}};
 
-MemoryFileSystem& Files() {
-  static MemoryFileSystem* files = [] {
-    auto* fs = new MemoryFileSystem;
+FakeFileSystem& Files() {
+  static FakeFileSystem* files = [] {
+    auto* fs = new FakeFileSystem;
     for (const Tournament& t : kTournaments) {
       fs->Put(JoinFileName(t.baseName, ".DAT"), GenerateResults(*PresetShape(t.preset), 1));
     }

@@ -26,7 +26,7 @@
 #include "run/base/diagnostics.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
-#include "support/typed_keys.h"
+#include "support/fake_terminal.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   const std::string& base = name.base;
   FakeFileSystem files;  // in place while it lives
   files.Put(base + ".DAT", results);
-  TypedKeys terminal(name.keys, false, name.piped);
+  FakeTerminal terminal = FakeTerminal::Typing(name.keys, false, name.piped);
   Console console(terminal);
   SetConsole(&console);
 

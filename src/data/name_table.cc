@@ -11,7 +11,7 @@ NameTable nameTable;
 namespace {
 
 constexpr Site kAtCount{unit::kNameTable, 0x0001};
-constexpr Site kAtIndex{unit::kNameTable, 0x0002};
+using name_table_site::kAtIndex;
 constexpr Site kAtPool{unit::kNameTable, 0x0003};
 constexpr Site kAtNumber{unit::kNameTable, 0x0004};
 

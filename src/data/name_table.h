@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run/base/runtime_error.h"
+
 constexpr int kNamePoolSize = 60000;
 
 /// Names stored back to back in one pool, with an index of start and length,
@@ -56,5 +58,11 @@ class NameTable {
 
 /// The tournament's name table.
 extern NameTable nameTable;
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace name_table_site {
+inline constexpr Site kAtIndex{unit::kNameTable, 0x0002};
+}  // namespace name_table_site
 
 #endif  // QUIRALEN_DATA_NAME_TABLE_H_

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr Site kAtNumberFormat{unit::kReader, 0x0001};
+using reader_site::kAtNumberFormat;
 
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/base/runtime_error.h"
+
 /// Byte 26 (Ctrl-Z): the end of the data wherever the reading rules meet it.
 constexpr char kEndOfData = 26;
 
@@ -82,5 +84,11 @@ class ResultsInput {
   std::size_t position_ = 0;
   std::size_t tokenStart_ = 0;
 };
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace reader_site {
+inline constexpr Site kAtNumberFormat{unit::kReader, 0x0001};
+}  // namespace reader_site
 
 #endif  // QUIRALEN_DATA_RESULTS_INPUT_H_

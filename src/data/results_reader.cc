@@ -21,9 +21,9 @@ bool lineStarted;
 namespace {
 
 constexpr Site kAtGameCount{unit::kReader, 0x0010};
-constexpr Site kAtGameIndex{unit::kReader, 0x0011};
-constexpr Site kAtResultIndex{unit::kReader, 0x0012};
-constexpr Site kAtCountRange{unit::kReader, 0x0013};
+using reader_site::kAtGameIndex;
+using reader_site::kAtResultIndex;
+using reader_site::kAtCountRange;
 constexpr Site kAtReadMemory{unit::kReader, 0x0014};
 
 constexpr std::size_t kMaxBaseName = 255;

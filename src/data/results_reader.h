@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/results_input.h"
+#include "run/base/runtime_error.h"
 
 /// The line typed at the prompt; names all four files.
 extern std::string baseName;
@@ -68,5 +69,13 @@ void AskBaseName();
 /// every player its starting values. Raises the file's error number, 106,
 /// 201 or 203.
 void ReadResultsFile();
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace reader_site {
+inline constexpr Site kAtGameIndex{unit::kReader, 0x0011};
+inline constexpr Site kAtResultIndex{unit::kReader, 0x0012};
+inline constexpr Site kAtCountRange{unit::kReader, 0x0013};
+}  // namespace reader_site
 
 #endif  // QUIRALEN_DATA_RESULTS_READER_H_

@@ -10,23 +10,23 @@
 
 namespace {
 
-constexpr Site kAtPlayer{unit::kLevels, 0x0001};
+using levels_site::kAtPlayer;
 constexpr Site kAtGame{unit::kLevels, 0x0002};
-constexpr Site kAtResult{unit::kLevels, 0x0003};
-constexpr Site kAtWeightedTerm{unit::kLevels, 0x0004};
+using levels_site::kAtResult;
+using levels_site::kAtWeightedTerm;
 constexpr Site kAtWeightedSum{unit::kLevels, 0x0005};
-constexpr Site kAtGamesSum{unit::kLevels, 0x0006};
-constexpr Site kAtFactor{unit::kLevels, 0x0007};
+using levels_site::kAtGamesSum;
+using levels_site::kAtFactor;
 constexpr Site kAtStrengthSum{unit::kLevels, 0x0008};
 constexpr Site kAtOthers{unit::kLevels, 0x0009};
 constexpr Site kAtOtherCount{unit::kLevels, 0x000A};
-constexpr Site kAtOthersMean{unit::kLevels, 0x000B};
-constexpr Site kAtSubjectiveLevel{unit::kLevels, 0x000C};
-constexpr Site kAtGameMean{unit::kLevels, 0x000D};
+using levels_site::kAtOthersMean;
+using levels_site::kAtSubjectiveLevel;
+using levels_site::kAtGameMean;
 constexpr Site kAtGameLevel{unit::kLevels, 0x000E};
 constexpr Site kAtPointsSum{unit::kLevels, 0x000F};
 constexpr Site kAtExpectedSum{unit::kLevels, 0x0010};
-constexpr Site kAtRelativeGameValue{unit::kLevels, 0x0011};
+using levels_site::kAtRelativeGameValue;
 
 // Where a step finds the strengths s(i) of a game's players, and with
 // which arithmetic. The checked step holds them in the subjective levels

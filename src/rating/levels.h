@@ -3,6 +3,7 @@
 #define QUIRALEN_RATING_LEVELS_H_
 
 #include "run/base/real.h"
+#include "run/base/runtime_error.h"
 
 /// One level step over all games.
 void ComputeLevelStep();
@@ -16,5 +17,19 @@ Real NormalisationFactor();
 void ComputeGameLevels(int game, Real factor);
 /// relativeGameValue := sum of points / (n * referenceValue).
 void ComputeRelativeGameValue(int game);
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace levels_site {
+inline constexpr Site kAtPlayer{unit::kLevels, 0x0001};
+inline constexpr Site kAtResult{unit::kLevels, 0x0003};
+inline constexpr Site kAtWeightedTerm{unit::kLevels, 0x0004};
+inline constexpr Site kAtGamesSum{unit::kLevels, 0x0006};
+inline constexpr Site kAtFactor{unit::kLevels, 0x0007};
+inline constexpr Site kAtOthersMean{unit::kLevels, 0x000B};
+inline constexpr Site kAtSubjectiveLevel{unit::kLevels, 0x000C};
+inline constexpr Site kAtGameMean{unit::kLevels, 0x000D};
+inline constexpr Site kAtRelativeGameValue{unit::kLevels, 0x0011};
+}  // namespace levels_site
 
 #endif  // QUIRALEN_RATING_LEVELS_H_

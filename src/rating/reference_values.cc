@@ -10,12 +10,12 @@ namespace {
 constexpr Site kAtGame{unit::kReferenceValues, 0x0001};
 constexpr Site kAtResult{unit::kReferenceValues, 0x0002};
 constexpr Site kAtWeightSum{unit::kReferenceValues, 0x0003};
-constexpr Site kAtProduct{unit::kReferenceValues, 0x0004};
+using reference_values_site::kAtProduct;
 constexpr Site kAtWeightedPoints{unit::kReferenceValues, 0x0005};
-constexpr Site kAtReferenceValue{unit::kReferenceValues, 0x0006};
+using reference_values_site::kAtReferenceValue;
 constexpr Site kAtWeightEnd{unit::kReferenceValues, 0x0007};
 constexpr Site kAtWeightMirror{unit::kReferenceValues, 0x0008};
-constexpr Site kAtLocalValue{unit::kReferenceValues, 0x0009};
+using reference_values_site::kAtLocalValue;
 
 }  // namespace
 

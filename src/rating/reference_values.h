@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "run/base/runtime_error.h"
+
 /// Shows message 5 and computes every game's reference value.
 void ComputeReferenceValues();
 /// referenceValue of one game: its position-weighted mean of points; 207
@@ -16,5 +18,13 @@ void ComputeRelativeResults();
 /// localValue of every result of one game: points / referenceValue; 207
 /// or 200 when the reference value is 0.
 void ComputeGameRelativeResults(int game);
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace reference_values_site {
+inline constexpr Site kAtProduct{unit::kReferenceValues, 0x0004};
+inline constexpr Site kAtReferenceValue{unit::kReferenceValues, 0x0006};
+inline constexpr Site kAtLocalValue{unit::kReferenceValues, 0x0009};
+}  // namespace reference_values_site
 
 #endif  // QUIRALEN_RATING_REFERENCE_VALUES_H_

@@ -14,16 +14,16 @@ Real deviation;
 
 namespace {
 
-constexpr Site kAtPlayer{unit::kStrengths, 0x0001};
+using strengths_site::kAtPlayer;
 constexpr Site kAtGame{unit::kStrengths, 0x0002};
-constexpr Site kAtResult{unit::kStrengths, 0x0003};
-constexpr Site kAtGamesPlayed{unit::kStrengths, 0x0004};
-constexpr Site kAtTerm{unit::kStrengths, 0x0005};
-constexpr Site kAtAbsolute{unit::kStrengths, 0x0006};
-constexpr Site kAtStrength{unit::kStrengths, 0x0007};
-constexpr Site kAtChange{unit::kStrengths, 0x0008};
-constexpr Site kAtSquare{unit::kStrengths, 0x0009};
-constexpr Site kAtDeviation{unit::kStrengths, 0x000A};
+using strengths_site::kAtResult;
+using strengths_site::kAtGamesPlayed;
+using strengths_site::kAtTerm;
+using strengths_site::kAtAbsolute;
+using strengths_site::kAtStrength;
+using strengths_site::kAtChange;
+using strengths_site::kAtSquare;
+using strengths_site::kAtDeviation;
 
 // Where a pass gathers each player's gamesPlayed and absolute, and with
 // which arithmetic. The checked pass sums into the records themselves.

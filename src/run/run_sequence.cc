@@ -24,7 +24,7 @@ int16_t passNumber;
 
 namespace {
 
-constexpr Site kAtPassNumber{unit::kRunSequence, 0x0001};
+using run_sequence_site::kAtPassNumber;
 // Memory ran out outside the records and the file buffer: a report's
 // buffers, the console's texts.
 constexpr Site kAtMemory{unit::kRunSequence, 0x0002};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "run/base/runtime_error.h"
+
 /// The number of the current cycle of the iteration.
 extern int16_t passNumber;
 
@@ -30,5 +32,11 @@ void SetIterationObserver(IterationObserver observer);
 /// code: 0, the runtime error number (its message in *message), or 255.
 /// Memory that runs out anywhere in the run is runtime error 203.
 int RunProgram(std::string* message);
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace run_sequence_site {
+inline constexpr Site kAtPassNumber{unit::kRunSequence, 0x0001};
+}  // namespace run_sequence_site
 
 #endif  // QUIRALEN_RUN_RUN_SEQUENCE_H_

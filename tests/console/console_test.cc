@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "console/banner.h"
-#include "console/fake_terminal.h"
+#include "support/fake_terminal.h"
 #include "run/base/runtime_error.h"
 #include "support/runtime_error_of.h"
 

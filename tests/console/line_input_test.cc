@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/fake_terminal.h"
+#include "support/fake_terminal.h"
 #include "run/base/runtime_error.h"
 #include "support/runtime_error_of.h"
 

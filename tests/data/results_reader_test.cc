@@ -4,61 +4,26 @@
 #include "data/results_reader.h"
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/terminal.h"
 #include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/tables.h"
 #include "run/base/file_io.h"
 #include "run/base/runtime_error.h"
 #include "support/fake_file_system.h"
+#include "support/fake_terminal.h"
+#include "support/runtime_error_of.h"
+#include "support/test_files.h"
 
 namespace {
 
-// Keys from a string, no display. Every console write asks for a pending
-// break once, after its text is on the screen; the terminal keeps row 10 as
-// it is at each of those moments, so a test sees every progress message.
-class ScriptTerminal : public Terminal {
- public:
-  std::string keys;
-  const Console* console = nullptr;
-  std::vector<std::string> row10AtWrites;
-
-  bool HasDisplay() const override { return false; }
-  void Send(std::string_view) override {}
-  void SetLineInput(bool) override {}
-  int ReadByte(int) override {
-    if (keys.empty()) return kEndOfInput;
-    unsigned char key = static_cast<unsigned char>(keys.front());
-    keys.erase(0, 1);
-    return key;
-  }
-  bool BreakPending() override {
-    if (console != nullptr) {
-      std::string row = console->screen().Row(10);
-      if (!row.empty()) row10AtWrites.push_back(row);
-    }
-    return false;
-  }
-  void DiscardKeys() override {}
-};
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(QUIRALEN_FIXTURES) + "/reader/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string Fixture(const std::string& name) { return ReadFixture("reader/" + name); }
 
 // Control bytes and bytes above 126 made visible.
 std::string Visible(std::string_view text) {
@@ -138,7 +103,13 @@ class ReaderTest : public FreshTablesTest {
   void SetUp() override {
     FreshTablesTest::SetUp();
     ResetReader();
-    terminal_.console = &console_;
+    // Every console write asks for a pending break once, after its text is
+    // on the screen; row 10 is kept as it is at each of those moments, so
+    // that a test sees every progress message.
+    terminal_.onBreakQuery = [this] {
+      std::string row = console_.screen().Row(10);
+      if (!row.empty()) row10AtWrites_.push_back(row);
+    };
     SetConsole(&console_);
   }
   void TearDown() override {
@@ -151,18 +122,19 @@ class ReaderTest : public FreshTablesTest {
   // error number, 0 when reading ends normally.
   int Read(const std::string& bytes, const std::string& typed = "T\r") {
     files_.Put("T.DAT", bytes);
-    terminal_.keys = typed;
-    try {
-      ReadResultsFile();
-    } catch (const RuntimeError& error) {
-      return error.number;
-    }
-    return 0;
+    Type(typed);
+    return RuntimeErrorOf(ReadResultsFile);
+  }
+  // The keys typed from now on, and then the end of input; no display.
+  void Type(const std::string& keys) {
+    terminal_.DiscardKeys();
+    terminal_.Type(keys);
   }
 
   FakeFileSystem files_;
-  ScriptTerminal terminal_;
+  FakeTerminal terminal_ = FakeTerminal::Typing("");
   Console console_{terminal_};
+  std::vector<std::string> row10AtWrites_;
 };
 
 struct FileCase {
@@ -282,7 +254,7 @@ TEST_F(ReaderTest, ProgressMessagesAfterEveryResultAndGame) {
       Row({{2, kOpened}, {31, "Daten von    1 Partien eingelesen"}, {68, "Spieler: 2 "}}),
       Row({{2, kOpened}, {31, "Daten von    2 Partien eingelesen"}, {68, "Spieler: 2 "}}),
   };
-  EXPECT_EQ(kExpected, terminal_.row10AtWrites);
+  EXPECT_EQ(kExpected, row10AtWrites_);
   EXPECT_EQ(" Basisname der auszuwertenden Datei (ohne .DAT): ",
             console_.screen().Row(8).substr(0, 49));
   // The cursor stays behind the last message.
@@ -299,7 +271,7 @@ TEST_F(ReaderTest, GamesWithoutResultsShowOnlyTheGameCount) {
 
 TEST_F(ReaderTest, ResultsFileIsBaseNameAsTypedWithDat) {
   files_.Put(" a b .DAT", " P\r\n 1\r\n 5 X\r\n");
-  terminal_.keys = " a b \r";
+  Type(" a b \r");
   ReadResultsFile();
   EXPECT_EQ(" a b ", baseName);
   EXPECT_EQ(1, gameCount);
@@ -308,7 +280,7 @@ TEST_F(ReaderTest, ResultsFileIsBaseNameAsTypedWithDat) {
   ResetTournament();
   ResetReader();
   files_.Put(".DAT", " P\r\n 1\r\n 5 X\r\n");
-  terminal_.keys = "\r";
+  Type("\r");
   ReadResultsFile();
   EXPECT_EQ("", baseName);
   EXPECT_EQ(1, gameCount);
@@ -319,35 +291,12 @@ TEST_F(ReaderTest, AnUnopenedFileShowsNoReadingMessage) {
   EXPECT_EQ("", console_.screen().Row(10));
 }
 
-// A file system whose one file opens but cannot be read.
-class UnreadableFileSystem : public FileSystem {
- public:
-  UnreadableFileSystem() { SetFileSystem(this); }
-  ~UnreadableFileSystem() override { SetFileSystem(nullptr); }
-  std::unique_ptr<InputFile> OpenForReading(const std::string&) override {
-    struct Unreadable : InputFile {
-      std::string ReadAll() override { RaiseRuntimeError(162, {0xFA4E, 0x0002}); }
-      void Close() override {}
-    };
-    return std::make_unique<Unreadable>();
-  }
-  std::unique_ptr<OutputFile> Create(const std::string&) override {
-    ADD_FAILURE() << "the reader creates no file";
-    RaiseRuntimeError(5, {0xFA4E, 0x0003});
-  }
-};
-
 TEST_F(ReaderTest, AFailedReadComesAfterTheReadingMessage) {
-  UnreadableFileSystem unreadable;
-  terminal_.keys = "T\r";
-  int number = 0;
-  try {
-    ReadResultsFile();
-  } catch (const RuntimeError& error) {
-    number = error.number;
-  }
-  EXPECT_EQ(162, number);
+  files_.FailRead("T.DAT", 162);
+  Type("T\r");
+  EXPECT_EQ(162, RuntimeErrorOf(ReadResultsFile));
   EXPECT_EQ(" Einlesen der Partie-Daten:", console_.screen().Row(10));
+  EXPECT_TRUE(files_.Created().empty()) << "the reader creates no file";
 }
 
 // --- Limits, generated: n results per game, names " N1", " N2", ...

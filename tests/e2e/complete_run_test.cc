@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "support/piped_run.h"
+#include "support/test_files.h"
 
 namespace {
 
-const char kSmallRun[] =
-    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
-    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 TEST(CompleteRun, PipedBaseNameEndsWithExitCodeZero) {
   TempDir dir;

@@ -20,13 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "support/piped_run.h"
+#include "support/test_files.h"
 #include "support/xhtml_validation.h"
 
 namespace {
 
-const char kSmallRun[] =
-    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
-    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 // Long enough for any of these runs; a run still going then has hung.
 constexpr int kHangMs = 20000;
@@ -243,8 +243,8 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
     ASSERT_TRUE(WaitsInSystemCall(run.pid(), kWaitForFile));
     EXPECT_EQ("/dev/null", LinkTarget(run.pid(), closed));
     for (int fd = 0; fd <= 2; ++fd) EXPECT_NE(results, LinkTarget(run.pid(), fd)) << fd;
-    ASSERT_EQ(static_cast<ssize_t>(sizeof kSmallRun - 1),
-              ::write(writer, kSmallRun, sizeof kSmallRun - 1));
+    ASSERT_EQ(static_cast<ssize_t>(kSmallRun.size()),
+              ::write(writer, kSmallRun.data(), kSmallRun.size()));
     ::close(writer);
     RunOutcome outcome = run.Wait(kHangMs);
     EXPECT_EQ(0, outcome.exitCode);
@@ -257,10 +257,7 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
 // where it completes: every run that starts ends with 0 or with 203 and its
 // message, never with an abort, and the results file stays as it is.
 TEST(OutOfMemory, EveryLimitEndsInACompleteRunOrHeapOverflow) {
-  std::ifstream season(std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT",
-                       std::ios::binary);
-  const std::string results((std::istreambuf_iterator<char>(season)),
-                            std::istreambuf_iterator<char>());
+  const std::string results = ReadExample("SAISON.DAT");
   ASSERT_GT(results.size(), 10000u);
   int overflows = 0;
   int completed = 0;

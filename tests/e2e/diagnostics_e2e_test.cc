@@ -13,7 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include "data/name_table.h"
+#include "data/results_input.h"
+#include "data/results_reader.h"
+#include "rating/levels.h"
+#include "rating/reference_values.h"
+#include "rating/strengths.h"
+#include "run/base/file_io.h"
+#include "run/base/runtime_error.h"
+#include "run/run_sequence.h"
 #include "support/piped_run.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -79,7 +89,7 @@ struct ErrorCase {
   const char* what;
   std::string file;
   int exitCode;
-  const char* message;  // standard output, exactly
+  std::string message;  // standard output, exactly
   std::vector<Said> said;
 };
 
@@ -87,75 +97,75 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
   const std::string kTwoGames = " Partie 1\r\n 2\r\n 30 A\r\n 20 B\r\n";
   const ErrorCase kCases[] = {
       {"points followed by letters", " Partie 1\r\n 2\r\n 30A\r\n 20 B\r\n", 106,
-       "Runtime error 106 at 0203:0001.\r\n",
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
        {{"T.DAT:3:2: Fehler 106: ", "„30A“"}, {"T.DAT:3: Hinweis: ", "Leerzeichen"}}},
       {"a count that is too large runs into the next game",
        "* Saison\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n Partie 2\r\n 2\r\n 1 A\r\n 2 B\r\n", 106,
-       "Runtime error 106 at 0203:0001.\r\n",
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
        {{"T.DAT:6:2: Fehler 106: ", "3. Ergebnisses der Partie 1 „Partie 1“ (Zeile 2)"},
         {"T.DAT:3: Hinweis: ", "Anzahl zu groß"}}},
       {"points whose only digit was taken as the filler",
-       " Partie 1\r\n 2\r\n 30 A\r\n5 B\r\n", 106, "Runtime error 106 at 0203:0001.\r\n",
+       " Partie 1\r\n 2\r\n 30 A\r\n5 B\r\n", 106, RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
        {{"T.DAT:4:3: Fehler 106: ", "„B“"}, {"T.DAT:4: Hinweis: ", "„5“"}}},
       {"a name before the points", " Partie 1\r\n 2\r\n Anna 30\r\n 20 B\r\n", 106,
-       "Runtime error 106 at 0203:0001.\r\n",
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
        {{"T.DAT:3:2: Fehler 106: ", "„Anna“"}, {"T.DAT:3: Hinweis: ", "mit den Punkten"}}},
       {"a title of two lines", " Partie 1\r\n am Abend\r\n 2\r\n 30 A\r\n 20 B\r\n", 106,
-       "Runtime error 106 at 0203:0001.\r\n",
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
        {{"T.DAT:2:2: Fehler 106: ", "die Anzahl der Ergebnisse der Partie 1"},
         {"T.DAT:2: Hinweis: ", "Anzahl der Ergebnisse"}}},
       {"a count beyond 16 bits", " Partie 1\r\n 40000\r\n 30 A\r\n 20 B\r\n", 201,
-       "Runtime error 201 at 0203:0013.\r\n", {{"T.DAT:2:2: Fehler 201: ", "„40000“"}}},
-      {"the 101st result", GameOf(101, "N"), 201, "Runtime error 201 at 0203:0012.\r\n",
+       RuntimeErrorMessage(201, reader_site::kAtCountRange), {{"T.DAT:2:2: Fehler 201: ", "„40000“"}}},
+      {"the 101st result", GameOf(101, "N"), 201, RuntimeErrorMessage(201, reader_site::kAtResultIndex),
        {{"T.DAT:103: Fehler 201: ", "101."}}},
       {"the 2001st game", Repeated(2001, [&](int) { return kTwoGames; }), 201,
-       "Runtime error 201 at 0203:0011.\r\n", {{"T.DAT:8001: Fehler 201: ", "2001."}}},
+       RuntimeErrorMessage(201, reader_site::kAtGameIndex), {{"T.DAT:8001: Fehler 201: ", "2001."}}},
       // 50 games of 100 names, then the 5001st name in line 5100 * 1 + 3.
       {"the 5001st name",
        Repeated(50, [](int g) { return GameOf(100, "G" + std::to_string(g) + "-"); }) +
            GameOf(2, "X"),
-       201, "Runtime error 201 at 0202:0002.\r\n", {{"T.DAT:5103: Fehler 201: ", "5001."}}},
+       201, RuntimeErrorMessage(201, name_table_site::kAtIndex), {{"T.DAT:5103: Fehler 201: ", "5001."}}},
       {"an empty line after the last game", kTwoGames + "\r\n", 207,
-       "Runtime error 207 at 0301:0006.\r\n",
+       RuntimeErrorMessage(207, reference_values_site::kAtReferenceValue),
        {{"T.DAT:5: Fehler 207: ", "keine Ergebnisse"},
         {"T.DAT:5: Hinweis: ", "Leerzeile"},
         {"T.DAT:5: Hinweis: ", "weitere Partie"}}},
       {"a game with one result", " Partie 1\r\n 1\r\n 30 A\r\n" + kTwoGames, 207,
-       "Runtime error 207 at 0303:000B.\r\n",
+       RuntimeErrorMessage(207, levels_site::kAtOthersMean),
        {{"T.DAT:1: Fehler 207: ", "nur ein Ergebnis"}, {"T.DAT:1: Hinweis: ", "zu kleine Anzahl"}}},
       {"a title without its blank, in a game with one result",
-       kTwoGames + "Partie 2\r\n 1\r\n 30 A\r\n", 207, "Runtime error 207 at 0303:000B.\r\n",
+       kTwoGames + "Partie 2\r\n 1\r\n 30 A\r\n", 207, RuntimeErrorMessage(207, levels_site::kAtOthersMean),
        {{"T.DAT:5: Fehler 207: ", "Partie 2 „artie 2“"},
         {"T.DAT:5: Hinweis: ", "zu kleine Anzahl"},
         {"T.DAT:5: Hinweis: ", "„P“"}}},
       {"all points 0", kTwoGames + " Partie 2\r\n 2\r\n 0 A\r\n 0 B\r\n", 207,
-       "Runtime error 207 at 0301:0009.\r\n", {{"T.DAT:5: Fehler 207: ", "ist 0"}}},
+       RuntimeErrorMessage(207, reference_values_site::kAtLocalValue), {{"T.DAT:5: Fehler 207: ", "ist 0"}}},
       {"points that cancel", kTwoGames + " Partie 2\r\n 2\r\n 10 A\r\n -10 B\r\n", 200,
-       "Runtime error 200 at 0301:0009.\r\n", {{"T.DAT:5: Fehler 200: ", "heben sich auf"}}},
+       RuntimeErrorMessage(200, reference_values_site::kAtLocalValue), {{"T.DAT:5: Fehler 200: ", "heben sich auf"}}},
       {"a count taken from the next line", " Partie 1\r\n2\r\n 30 A\r\n 20 B\r\n", 200,
-       "Runtime error 200 at 0303:0007.\r\n",
+       RuntimeErrorMessage(200, levels_site::kAtFactor),
        {{"T.DAT: Fehler 200: ", "Division durch 0"},
         {"T.DAT:1: Hinweis: ", "endet vor"},
         {"T.DAT:3: Hinweis: ", "Zeile 2"}}},
       {"points times weight beyond 32 bits",
        " Partie 1\r\n 3\r\n 1 A\r\n 2000000000 B\r\n 1 C\r\n", 215,
-       "Runtime error 215 at 0301:0004.\r\n", {{"T.DAT:4: Fehler 215: ", "32 Bit"}}},
+       RuntimeErrorMessage(215, reference_values_site::kAtProduct), {{"T.DAT:4: Fehler 215: ", "32 Bit"}}},
       {"no fixed point",
        "* pendelt\r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n", 215,
-       "Runtime error 215 at 0101:0001.\r\n",
+       RuntimeErrorMessage(215, run_sequence_site::kAtPassNumber),
        {{"T.DAT: Fehler 215: ", "32767 Durchgängen"},
         {"T.DAT:2: Hinweis: ", "negativen Punkten"}}},
       // 331 games of 100 results, 99 of them for A.
       {"a player in more than 32767 results",
        Repeated(331, [](int) { return " P\r\n 100\r\n" + Repeated(100, [](int i) {
                                  return std::string(i < 100 ? " 2 A\r\n" : " 1 B\r\n"); }); }),
-       215, "Runtime error 215 at 0302:0004.\r\n",
+       215, RuntimeErrorMessage(215, strengths_site::kAtGamesPlayed),
        {{"T.DAT:3: Fehler 215: ", "„ A“ hat 32769"}}},
       // 330 games of 100 results, half of them for A, half for B.
       {"more than 32767 results in all",
        Repeated(330, [](int) { return " P\r\n 100\r\n" + Repeated(100, [](int i) {
                                  return std::string(i % 2 ? " 2 A\r\n" : " 1 B\r\n"); }); }),
-       215, "Runtime error 215 at 0303:0006.\r\n",
+       215, RuntimeErrorMessage(215, levels_site::kAtGamesSum),
        {{"T.DAT: Fehler 215: ", "33000 Ergebnisse"}}},
   };
   for (const ErrorCase& c : kCases) {
@@ -252,9 +262,8 @@ TEST(DiagnosticsEndToEnd, NamesTooLongForAFileSayWhy) {
 }
 
 // A small tournament that reaches its fixed point.
-const std::string kSmallRun =
-    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
-    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 TEST(DiagnosticsEndToEnd, ReportThatCannotBeWrittenIsNamed) {
   const std::string kFile = kSmallRun;
@@ -264,7 +273,7 @@ TEST(DiagnosticsEndToEnd, ReportThatCannotBeWrittenIsNamed) {
     std::filesystem::create_directory(dir.File("T.LST"));
     RunOutcome outcome = RunPiped(dir.path(), "T\r");
     EXPECT_EQ(5, outcome.exitCode);
-    EXPECT_EQ("Runtime error 005 at 0501:0005.\r\n", outcome.stdoutBytes);
+    EXPECT_EQ(RuntimeErrorMessage(5, file_io_site::kAtCreate), outcome.stdoutBytes);
     ExpectSaid({{"T.LST: Fehler 005: ", "Verzeichnis"}}, outcome.stderrBytes);
   }
   {

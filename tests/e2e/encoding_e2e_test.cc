@@ -1,26 +1,17 @@
 // Line ends and encodings of the results file, end to end: an LF file reads
 // as its CR LF twin, a UTF-8 file as its ISO 8859-1 twin and answers in
 // UTF-8, and the files of the documented format keep every byte.
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "support/piped_run.h"
+#include "support/test_files.h"
 
 namespace {
 
-const std::string kExamples = std::string(QUIRALEN_FIXTURES) + "/../../examples/";
 const char* const kReports[] = {".PAR", ".LST", ".HTM"};
-
-std::string ReadExample(const std::string& name) {
-  std::ifstream in(kExamples + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;

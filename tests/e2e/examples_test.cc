@@ -3,23 +3,13 @@
 // byte.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/piped_run.h"
+#include "support/test_files.h"
 
 namespace {
 
-// The fixtures live in tests/fixtures; the examples two levels up.
-const std::string kExamples = std::string(QUIRALEN_FIXTURES) + "/../../examples/";
-
-std::string ReadExample(const std::string& name) {
-  std::ifstream in(kExamples + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // "" when both are equal; otherwise the first line (counted from 1, split
 // at LF) in which they part, with both versions of it.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/results_input.h"
+#include "data/results_reader.h"
+#include "run/base/runtime_error.h"
 #include "support/piped_run.h"
 
 namespace {
@@ -55,16 +58,16 @@ TEST(ReaderEndToEnd, BadDataStopsTheRunInTheReader) {
     const char* what;
     const char* file;
     int exitCode;
-    const char* message;
+    std::string message;
   };
-  // The location names the reader: unit 0203, the site of the check.
+  // The location names the reader and the site of the check.
   const Case kCases[] = {
       {"points followed by letters",
        " Partie 1\r\n 2\r\n 30A\r\n 20 B\r\n", 106,
-       "Runtime error 106 at 0203:0001.\r\n"},
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat)},
       {"a count beyond 16 bits",
        " Partie 1\r\n 40000\r\n 30 A\r\n 20 B\r\n", 201,
-       "Runtime error 201 at 0203:0013.\r\n"},
+       RuntimeErrorMessage(201, reader_site::kAtCountRange)},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

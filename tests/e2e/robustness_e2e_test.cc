@@ -6,21 +6,23 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "e2e/tmux_screen.h"
+#include "report/base/text_file.h"
+#include "run/base/file_io.h"
+#include "run/base/runtime_error.h"
+#include "support/test_files.h"
 
 namespace {
 
 const char kPrompt[] = " Basisname der auszuwertenden Datei (ohne .DAT):";
 
-const char kSmallRun[] =
-    " Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 TEST(RobustnessEndToEnd, TooManyOpenFilesWhenOpeningTheResultsFile) {
   TmuxScreen tmux;
@@ -34,7 +36,7 @@ TEST(RobustnessEndToEnd, TooManyOpenFilesWhenOpeningTheResultsFile) {
   tmux.Type("T");
   tmux.Press("Enter");
   EXPECT_EQ(4, tmux.WaitForExitCode());
-  EXPECT_EQ("Runtime error 004 at 0501:0001.\r\n", tmux.StdoutBytes());
+  EXPECT_EQ(RuntimeErrorMessage(4, file_io_site::kAtOpen), tmux.StdoutBytes());
   EXPECT_FALSE(tmux.dir().Exists("T.PAR"));
   EXPECT_EQ(kSmallRun, tmux.dir().ReadFile("T.DAT"));
   EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
@@ -126,10 +128,7 @@ TEST(RobustnessEndToEnd, BreakWhileASourceWithoutEndIsRead) {
 // to go.
 TEST(RobustnessEndToEnd, BreakWhileAReportWaitsForItsReader) {
   TmuxScreen tmux;
-  std::ifstream season(std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT",
-                       std::ios::binary);
-  const std::string results((std::istreambuf_iterator<char>(season)),
-                            std::istreambuf_iterator<char>());
+  const std::string results = ReadExample("SAISON.DAT");
   tmux.WriteFile("T.DAT", results);
   const std::string report = tmux.dir().File("T.PAR");
   ASSERT_EQ(0, ::mkfifo(report.c_str(), 0644));
@@ -164,7 +163,7 @@ TEST(RobustnessEndToEnd, TypedBaseNameWithoutRoomForTheExtension) {
   tmux.Type(euros);
   tmux.Press("Enter");
   EXPECT_EQ(2, tmux.WaitForExitCode());
-  EXPECT_EQ("Runtime error 002 at 0402:0001.\r\n", tmux.StdoutBytes());
+  EXPECT_EQ(RuntimeErrorMessage(2, text_file_site::kAtLongName), tmux.StdoutBytes());
   EXPECT_EQ(kSmallRun, tmux.dir().ReadFile(euros));
   for (const char* extension : {".DAT", ".PAR", ".LST", ".HTM"}) {
     EXPECT_FALSE(std::filesystem::exists(tmux.dir().File(euros.substr(0, 251) + extension)));

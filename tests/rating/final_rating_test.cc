@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "rating/tournament_builder.h"
+#include "support/tournament_builder.h"
 
 namespace {
 

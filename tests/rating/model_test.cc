@@ -11,7 +11,8 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "rating/tournament_builder.h"
+#include "support/runtime_error_of.h"
+#include "support/tournament_builder.h"
 
 namespace {
 

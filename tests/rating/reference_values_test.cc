@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "rating/tournament_builder.h"
+#include "support/runtime_error_of.h"
+#include "support/tournament_builder.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(PositionWeight, RisesToTheMiddleAndSumsToAQuarterSquare) {
 }
 
 TEST(PositionWeight, OverflowsOnlyWhereNPlusOneDoesNotFit) {
-  EXPECT_EQ(215, RaisedNumber([] { PositionWeight(32767, 1); }));
+  EXPECT_EQ(215, RuntimeErrorOf([] { PositionWeight(32767, 1); }));
   EXPECT_EQ(2, PositionWeight(32766, 32765));
 }
 
@@ -158,7 +159,7 @@ TEST_F(ReferenceValuesTest, LaterGamesAreNotComputedAfterAFault) {
   AddGame({}, 0);
   AddGame({{10, " A"}, {30, " B"}});
   games[3]->referenceValue = -1;
-  EXPECT_EQ(207, RaisedNumber(ComputeReferenceValues));
+  EXPECT_EQ(207, RuntimeErrorOf(ComputeReferenceValues));
   EXPECT_EQ(15, games[1]->referenceValue);
   EXPECT_EQ(-1, games[3]->referenceValue);
 }

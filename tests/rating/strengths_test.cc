@@ -10,7 +10,8 @@
 
 #include "console/console.h"
 #include "rating/reference_values.h"
-#include "rating/tournament_builder.h"
+#include "support/runtime_error_of.h"
+#include "support/tournament_builder.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rating/tournament_builder.h"
+#include "support/runtime_error_of.h"
+#include "support/tournament_builder.h"
 
 namespace {
 

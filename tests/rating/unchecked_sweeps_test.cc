@@ -20,7 +20,8 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "rating/tournament_builder.h"
+#include "support/runtime_error_of.h"
+#include "support/tournament_builder.h"
 
 namespace {
 
@@ -162,9 +163,7 @@ void BuildRunningTournament() {
 ResultRecord& ResultOf(int game, int i) { return *games[game]->results[i]; }
 PlayerRecord& P(int player) { return *players[player + 1]; }
 
-RuntimeError Error(int number, uint16_t unit, uint16_t point) {
-  return RuntimeError{number, Site{unit, point}};
-}
+RuntimeError Error(int number, Site site) { return RuntimeError{number, site}; }
 
 struct FaultCase {
   const char* what;
@@ -196,9 +195,10 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
     P(4).strength = 0x1p+12L * P(5).gamesPlayed;
     P(5).strength = -0x1p+12L * P(4).gamesPlayed;
   };
-  const uint16_t kS = unit::kStrengths, kL = unit::kLevels;
+  namespace pass = strengths_site;
+  namespace step = levels_site;
   const FaultCase kCases[] = {
-      {"term in game 4", kPass, [&] { overflowingTerm(4, 2); }, Error(205, kS, 0x05)},
+      {"term in game 4", kPass, [&] { overflowingTerm(4, 2); }, Error(205, pass::kAtTerm)},
       {"sum of P0's terms in game 5", kPass,
        [] {
          for (int game : {1, 5}) {
@@ -206,45 +206,47 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
            ResultOf(game, 1).subjectiveLevel = 1;
          }
        },
-       Error(205, kS, 0x06)},
-      {"player without results", kPass, [] { nameTable.AddName(" Z"); }, Error(207, kS, 0x07)},
-      {"player number 0 in game 3", kPass, [&] { badPlayer(3, 0); }, Error(201, kS, 0x01)},
+       Error(205, pass::kAtAbsolute)},
+      {"player without results", kPass, [] { nameTable.AddName(" Z"); },
+       Error(207, pass::kAtStrength)},
+      {"player number 0 in game 3", kPass, [&] { badPlayer(3, 0); }, Error(201, pass::kAtPlayer)},
       {"player number 5001 in game 3", kPass, [&] { badPlayer(3, 5001); },
-       Error(201, kS, 0x01)},
+       Error(201, pass::kAtPlayer)},
       {"101 results in game 7", kPass, [] { games[7]->resultCount = 101; },
-       Error(201, kS, 0x03)},
+       Error(201, pass::kAtResult)},
       {"term in game 2, then player number 0 in game 5", kPass,
-       [&] { overflowingTerm(2, 3); badPlayer(5, 0); }, Error(205, kS, 0x05)},
+       [&] { overflowingTerm(2, 3); badPlayer(5, 0); }, Error(205, pass::kAtTerm)},
       {"player number 0 in game 2, then a term in game 5", kPass,
-       [&] { badPlayer(2, 0); overflowingTerm(5, 3); }, Error(201, kS, 0x01)},
+       [&] { badPlayer(2, 0); overflowingTerm(5, 3); }, Error(201, pass::kAtPlayer)},
 
-      {"one result in game 4", kStep, [&] { oneResult(4); }, Error(207, kL, 0x0B)},
-      {"no result in game 4", kStep, [] { games[4]->resultCount = 0; }, Error(207, kL, 0x0D)},
+      {"one result in game 4", kStep, [&] { oneResult(4); }, Error(207, step::kAtOthersMean)},
+      {"no result in game 4", kStep, [] { games[4]->resultCount = 0; },
+       Error(207, step::kAtGameMean)},
       {"weighted sum 0", kStep, [] { for (int p = 0; p < 8; ++p) P(p).strength = 0; },
-       Error(200, kL, 0x07)},
-      {"games sum", kStep, [] { P(5).gamesPlayed = 32767; }, Error(215, kL, 0x06)},
+       Error(200, step::kAtFactor)},
+      {"games sum", kStep, [] { P(5).gamesPlayed = 32767; }, Error(215, step::kAtGamesSum)},
       {"weighted term of player 2, then the games sum", kStep,
-       [] { P(1).strength = kMax; P(5).gamesPlayed = 32767; }, Error(205, kL, 0x04)},
-      {"subjective level in game 2", kStep, hugeFactor, Error(205, kL, 0x0C)},
+       [] { P(1).strength = kMax; P(5).gamesPlayed = 32767; }, Error(205, step::kAtWeightedTerm)},
+      {"subjective level in game 2", kStep, hugeFactor, Error(205, step::kAtSubjectiveLevel)},
       {"reference value 0 in game 2", kStep, [] { games[2]->referenceValue = 0; },
-       Error(200, kL, 0x11)},
+       Error(200, step::kAtRelativeGameValue)},
       // The relative game values follow all game levels.
       {"reference value 0 in game 2, then one result in game 5", kStep,
-       [&] { games[2]->referenceValue = 0; oneResult(5); }, Error(207, kL, 0x0B)},
-      {"player number 0 in game 3", kStep, [&] { badPlayer(3, 0); }, Error(201, kL, 0x01)},
+       [&] { games[2]->referenceValue = 0; oneResult(5); }, Error(207, step::kAtOthersMean)},
+      {"player number 0 in game 3", kStep, [&] { badPlayer(3, 0); }, Error(201, step::kAtPlayer)},
       {"101 results in game 7", kStep, [] { games[7]->resultCount = 101; },
-       Error(201, kL, 0x03)},
+       Error(201, step::kAtResult)},
       {"one result in game 3, then player number 0 in game 5", kStep,
-       [&] { oneResult(3); badPlayer(5, 0); }, Error(207, kL, 0x0B)},
+       [&] { oneResult(3); badPlayer(5, 0); }, Error(207, step::kAtOthersMean)},
       {"player number 0 in game 3, then one result in game 5", kStep,
-       [&] { badPlayer(3, 0); oneResult(5); }, Error(201, kL, 0x01)},
+       [&] { badPlayer(3, 0); oneResult(5); }, Error(201, step::kAtPlayer)},
 
       {"square of player 5's change", kDeviation, [] { P(4).strength = 0x1p+8200L; },
-       Error(205, kS, 0x09)},
+       Error(205, pass::kAtSquare)},
       {"change of player 5", kDeviation,
-       [] { P(4).strength = kMax; P(4).previousStrength = -kMax; }, Error(205, kS, 0x08)},
+       [] { P(4).strength = kMax; P(4).previousStrength = -kMax; }, Error(205, pass::kAtChange)},
       {"sum of the squares at player 6", kDeviation,
-       [] { P(4).strength = P(5).strength = 0x1.8p+8191L; }, Error(205, kS, 0x0A)},
+       [] { P(4).strength = P(5).strength = 0x1.8p+8191L; }, Error(205, pass::kAtDeviation)},
   };
   for (const FaultCase& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -269,8 +271,8 @@ TEST_F(UncheckedSweepsTest, GamesPlayedOverflowComesAfterAnEarlierFloatingFault)
       ResultOf(3, 7).localValue = kMax;
       ResultOf(3, 7).subjectiveLevel = 2;
     }
-    ExpectBothWaysAlike(kPass, termFirst ? Error(205, unit::kStrengths, 0x05)
-                                         : Error(215, unit::kStrengths, 0x04));
+    ExpectBothWaysAlike(kPass, termFirst ? Error(205, strengths_site::kAtTerm)
+                                         : Error(215, strengths_site::kAtGamesPlayed));
   }
 }
 

@@ -117,7 +117,7 @@ TEST_F(GameEvaluationReportTest, NamesAreFollowedByDotsUpTo32Columns) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.length);
-    StartTournament();
+    StartReportTournament();
     const std::string name(c.length, 'N');
     AddGame("Partie 1", 1, 24, 0.875, {{name, 30, 1.25, 0.875}});
     WriteGameEvaluationReport();
@@ -144,7 +144,7 @@ TEST_F(GameEvaluationReportTest, WideNumbersWidenTheirFields) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    StartTournament();
+    StartReportTournament();
     AddGame("Partie 1", 1, 24, 0.875, {c.result});
     WriteGameEvaluationReport();
     const std::string line = "  1.)  X" + std::string(30, '.') + c.numbers + "\r\n";

@@ -86,7 +86,7 @@ TEST_F(RankingListReportTest, NamesAreFollowedByDotsUpTo32Columns) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.length);
-    StartTournament();
+    StartReportTournament();
     const std::string name(c.length, 'N');
     AddPlayer({name, 12.5, 2, 0.75, 4.6875});
     WriteRankingList();
@@ -114,7 +114,7 @@ TEST_F(RankingListReportTest, WideNumbersWidenTheirFields) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    StartTournament();
+    StartReportTournament();
     AddPlayer(c.player);
     WriteRankingList();
     EXPECT_EQ(kRankingListHead + ("   1.) X" + std::string(30, '.')) + c.numbers + "\r\n",

@@ -15,6 +15,7 @@
 #include "data/tables.h"
 #include "report/base/text_file.h"
 #include "support/fake_file_system.h"
+#include "support/tournament_builder.h"
 
 /// A ranked player as the ranking lists read it.
 struct RankedPlayer {
@@ -27,12 +28,12 @@ struct RankedPlayer {
 
 class ReportTest : public ::testing::Test {
  protected:
-  void SetUp() override { StartTournament(); }
+  void SetUp() override { StartReportTournament(); }
   void TearDown() override { reportFile.Abandon(); }
 
   /// An empty tournament named T, a clean screen, no report open.
-  void StartTournament() {
-    ResetTournament();
+  void StartReportTournament() {
+    StartTournament();
     reportFile.Abandon();
     baseName = "T";
     TheConsole().ClearScreen();

@@ -9,13 +9,13 @@
 #include "run/base/diagnostics.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
-#include "support/typed_keys.h"
+#include "support/fake_terminal.h"
+#include "support/test_files.h"
 
 namespace {
 
-const std::string kSmallRun =
-    "* Beispiel\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n"
-    " Partie 2\r\n 2\r\n 25 B\r\n 15 C\r\n";
+// The two-game example.
+const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 struct Ran {
   int exitCode;
@@ -24,7 +24,7 @@ struct Ran {
 
 Ran RunWith(FakeFileSystem& files, const std::string& results) {
   files.Put("T.DAT", results);
-  TypedKeys keys("T\r");
+  FakeTerminal keys = FakeTerminal::Typing("T\r");
   Console console(keys);
   SetConsole(&console);
   std::string message;

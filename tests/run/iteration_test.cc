@@ -2,8 +2,6 @@
 // cycles, levels and ranking list values; a run that converges at once; and
 // one that never converges and stops with 215 after 32767 cycles.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,9 +12,12 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "rating/tournament_builder.h"
+#include "run/base/runtime_error.h"
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
+#include "support/runtime_error_of.h"
+#include "support/test_files.h"
+#include "support/tournament_builder.h"
 
 namespace {
 
@@ -231,15 +232,13 @@ TEST_F(IterationTest, NonConvergingRunStopsWhenThe32768thCycleBegins) {
 }
 
 TEST_F(IterationTest, NonConvergingFixtureIsThatTournament) {
-  std::ifstream file(std::string(QUIRALEN_FIXTURES) + "/rating/nonconverging.DAT",
-                     std::ios::binary);
-  ASSERT_TRUE(file);
-  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  const std::string bytes = ReadFixture("rating/nonconverging.DAT");
+  ASSERT_FALSE(bytes.empty());
   TempDir dir;
   dir.WriteFile("N.DAT", bytes);
   RunOutcome outcome = RunPiped(dir.path(), "N\r");
   EXPECT_EQ(215, outcome.exitCode);
-  EXPECT_EQ("Runtime error 215 at 0101:0001.\r\n", outcome.stdoutBytes);
+  EXPECT_EQ(RuntimeErrorMessage(215, run_sequence_site::kAtPassNumber), outcome.stdoutBytes);
   EXPECT_FALSE(dir.Exists("N.PAR"));
   // Its data lines are the tournament above.
   EXPECT_NE(std::string::npos, bytes.find("\r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n"));

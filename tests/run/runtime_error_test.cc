@@ -1,10 +1,20 @@
 #include "run/base/runtime_error.h"
 
 #include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "data/name_table.h"
+#include "data/results_input.h"
+#include "data/results_reader.h"
+#include "rating/levels.h"
+#include "rating/reference_values.h"
+#include "rating/strengths.h"
+#include "report/base/text_file.h"
+#include "run/base/file_io.h"
 #include "run/base/real.h"
+#include "run/run_sequence.h"
 #include "support/runtime_error_of.h"
 
 namespace {
@@ -15,6 +25,51 @@ TEST(RuntimeErrorMessage, ThreeDigitsAndUpperCaseHexLocation) {
   EXPECT_EQ("Runtime error 002 at 0ABC:0012.\r\n", RuntimeErrorMessage(2, kHere));
   EXPECT_EQ("Runtime error 215 at FFFF:00E0.\r\n",
             RuntimeErrorMessage(215, Site{0xFFFF, 0x00E0}));
+}
+
+// The sites that tests name are the locations users read and quote: once
+// given, a site keeps its number. The other tests use the names.
+TEST(RuntimeErrorMessage, NamedSitesKeepTheirNumbers) {
+  struct Case {
+    Site site;
+    const char* location;
+  };
+  const Case kCases[] = {
+      {run_sequence_site::kAtPassNumber, "0101:0001"},
+      {name_table_site::kAtIndex, "0202:0002"},
+      {reader_site::kAtNumberFormat, "0203:0001"},
+      {reader_site::kAtGameIndex, "0203:0011"},
+      {reader_site::kAtResultIndex, "0203:0012"},
+      {reader_site::kAtCountRange, "0203:0013"},
+      {reference_values_site::kAtProduct, "0301:0004"},
+      {reference_values_site::kAtReferenceValue, "0301:0006"},
+      {reference_values_site::kAtLocalValue, "0301:0009"},
+      {strengths_site::kAtPlayer, "0302:0001"},
+      {strengths_site::kAtResult, "0302:0003"},
+      {strengths_site::kAtGamesPlayed, "0302:0004"},
+      {strengths_site::kAtTerm, "0302:0005"},
+      {strengths_site::kAtAbsolute, "0302:0006"},
+      {strengths_site::kAtStrength, "0302:0007"},
+      {strengths_site::kAtChange, "0302:0008"},
+      {strengths_site::kAtSquare, "0302:0009"},
+      {strengths_site::kAtDeviation, "0302:000A"},
+      {levels_site::kAtPlayer, "0303:0001"},
+      {levels_site::kAtResult, "0303:0003"},
+      {levels_site::kAtWeightedTerm, "0303:0004"},
+      {levels_site::kAtGamesSum, "0303:0006"},
+      {levels_site::kAtFactor, "0303:0007"},
+      {levels_site::kAtOthersMean, "0303:000B"},
+      {levels_site::kAtSubjectiveLevel, "0303:000C"},
+      {levels_site::kAtGameMean, "0303:000D"},
+      {levels_site::kAtRelativeGameValue, "0303:0011"},
+      {text_file_site::kAtLongName, "0402:0001"},
+      {file_io_site::kAtOpen, "0501:0001"},
+      {file_io_site::kAtCreate, "0501:0005"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(std::string("Runtime error 201 at ") + c.location + ".\r\n",
+              RuntimeErrorMessage(201, c.site));
+  }
 }
 
 TEST(CheckedIntegers, RaiseOverflowAtTheBounds) {

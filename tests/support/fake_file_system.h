@@ -1,10 +1,12 @@
-// An in-memory file system for tests: it records the bytes of every file
-// created, can refuse a create, and can stop taking bytes after a limit so
-// that a write comes up short (runtime error 101, as on a full disk).
+// The in-memory file system of every in-process test, benchmark and fuzz
+// run: it records the bytes of every file created, can refuse a create, a
+// read or a close, and can stop taking bytes after a limit so that a write
+// comes up short (runtime error 101, as on a full disk).
 //
 //   FakeFileSystem fs;            // puts itself in place, and back at the end
 //   fs.FailWritesAfter(256, 101); // each file takes 256 bytes, then 101
 //   fs.FailCreate("T.LST", 5);    // creating T.LST raises 5
+//   fs.FailRead("T.DAT", 162);    // T.DAT opens, reading it raises 162
 //   ... run the code ...
 //   EXPECT_EQ(expected, fs.Contents("T.PAR"));
 #ifndef QUIRALEN_TESTS_SUPPORT_FAKE_FILE_SYSTEM_H_
@@ -41,6 +43,11 @@ class FakeFileSystem : public FileSystem {
     auto found = files_.find(name);
     return found == files_.end() ? std::string() : found->second.bytes;
   }
+  /// The size of a file in bytes; 0 when it does not exist.
+  std::size_t Size(const std::string& name) const {
+    auto found = files_.find(name);
+    return found == files_.end() ? 0 : found->second.bytes.size();
+  }
   /// True when the file exists (put or created).
   bool Exists(const std::string& name) const { return files_.count(name) != 0; }
   /// True when the file was created and has been closed since.
@@ -67,8 +74,17 @@ class FakeFileSystem : public FileSystem {
   void FailClose(const std::string& name, int number) {
     closeErrors_[name] = number;
   }
+  /// The named file opens (it need not exist), and reading it raises
+  /// `number`.
+  void FailRead(const std::string& name, int number) {
+    readErrors_[name] = number;
+  }
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
+    auto failing = readErrors_.find(name);
+    if (failing != readErrors_.end()) {
+      return std::make_unique<UnreadableFile>(failing->second);
+    }
     auto found = files_.find(name);
     if (found == files_.end()) RaiseRuntimeError(2, kAtFake);
     return std::make_unique<FakeInputFile>(found->second.bytes);
@@ -81,7 +97,7 @@ class FakeFileSystem : public FileSystem {
     File& file = files_[name];
     file.bytes.clear();
     file.closed = false;
-    return std::make_unique<FakeOutputFile>(this, name);
+    return std::make_unique<FakeOutputFile>(this, name, &file);
   }
 
  private:
@@ -100,12 +116,23 @@ class FakeFileSystem : public FileSystem {
     std::string bytes_;
   };
 
+  class UnreadableFile : public InputFile {
+   public:
+    explicit UnreadableFile(int number) : number_(number) {}
+    std::string ReadAll() override { RaiseRuntimeError(number_, kAtFake); }
+    void Close() override {}
+
+   private:
+    int number_;
+  };
+
   class FakeOutputFile : public OutputFile {
    public:
-    FakeOutputFile(FakeFileSystem* fs, std::string name)
-        : fs_(fs), name_(std::move(name)) {}
+    // A map's entries stay where they are, so the file is found once.
+    FakeOutputFile(FakeFileSystem* fs, std::string name, File* file)
+        : fs_(fs), name_(std::move(name)), file_(file) {}
     void Write(const char* bytes, std::size_t count) override {
-      std::string& stored = fs_->files_[name_].bytes;
+      std::string& stored = file_->bytes;
       std::size_t room =
           stored.size() < fs_->writeLimit_ ? fs_->writeLimit_ - stored.size() : 0;
       if (count > room) {
@@ -119,18 +146,20 @@ class FakeFileSystem : public FileSystem {
       if (failing != fs_->closeErrors_.end()) {
         RaiseRuntimeError(failing->second, kAtFake);
       }
-      fs_->files_[name_].closed = true;
+      file_->closed = true;
     }
 
    private:
     FakeFileSystem* fs_;
     std::string name_;
+    File* file_;
   };
 
   std::map<std::string, File> files_;
   std::vector<std::string> created_;
   std::map<std::string, int> createErrors_;
   std::map<std::string, int> closeErrors_;
+  std::map<std::string, int> readErrors_;
   std::size_t writeLimit_ = std::numeric_limits<std::size_t>::max();
   int writeError_ = 101;
 };

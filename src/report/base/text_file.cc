@@ -103,7 +103,7 @@ void TextFile::WriteBlock() {
 // of the four files (all four alike at 255), and the reports would overwrite
 // the results file.
 std::string JoinFileName(std::string_view baseName, std::string_view extension) {
-  constexpr Site kAtLongName{unit::kTextFile, 0x0001};
+  using text_file_site::kAtLongName;
   if (baseName.size() > kMaxFileName || extension.size() > kMaxFileName - baseName.size()) {
     RaiseRuntimeError(2, kAtLongName);
   }

@@ -13,6 +13,7 @@
 #include "report/base/field_format.h"
 #include "run/base/file_io.h"
 #include "run/base/real.h"
+#include "run/base/runtime_error.h"
 
 /// What the bytes of names and titles are, as the reader has set them for
 /// the run.
@@ -117,5 +118,11 @@ constexpr std::size_t kMaxFileName = 255;
 /// The name of a report or results file: the base name and the whole
 /// extension; raises 2 (no such file) when they do not fit in kMaxFileName.
 std::string JoinFileName(std::string_view baseName, std::string_view extension);
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace text_file_site {
+inline constexpr Site kAtLongName{unit::kTextFile, 0x0001};
+}  // namespace text_file_site
 
 #endif  // QUIRALEN_REPORT_BASE_TEXT_FILE_H_

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr Site kAtOpen{unit::kFileIo, 0x0001};
+using file_io_site::kAtOpen;
 constexpr Site kAtOpenDirectory{unit::kFileIo, 0x0002};
 constexpr Site kAtRead{unit::kFileIo, 0x0003};
 constexpr Site kAtCloseInput{unit::kFileIo, 0x0004};
-constexpr Site kAtCreate{unit::kFileIo, 0x0005};
+using file_io_site::kAtCreate;
 constexpr Site kAtWrite{unit::kFileIo, 0x0006};
 constexpr Site kAtCloseOutput{unit::kFileIo, 0x0007};
 constexpr Site kAtCreateResultsFile{unit::kFileIo, 0x0008};

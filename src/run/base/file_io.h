@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "run/base/runtime_error.h"
+
 /// A file open for reading, read once from front to back.
 class InputFile {
  public:
@@ -89,5 +91,12 @@ int OpenErrorNumber(int errnoValue, bool creating);
 
 /// The runtime error number for a failed read, write or close.
 int TransferErrorNumber(int errnoValue);
+
+/// Sites of runtime errors that tests check by name; the other sites of
+/// the unit are numbered where they are raised.
+namespace file_io_site {
+inline constexpr Site kAtOpen{unit::kFileIo, 0x0001};
+inline constexpr Site kAtCreate{unit::kFileIo, 0x0005};
+}  // namespace file_io_site
 
 #endif  // QUIRALEN_RUN_BASE_FILE_IO_H_

@@ -1,9 +1,19 @@
-#include "console/fake_terminal.h"
+#include "support/fake_terminal.h"
 
 #include <cstdio>
 
 FakeTerminal::FakeTerminal()
     : cells_(kRows, std::vector<char32_t>(kColumns, U'.')) {}
+
+FakeTerminal FakeTerminal::Typing(std::string_view keys, bool display, bool fromScript) {
+  FakeTerminal terminal;
+  terminal.Type(keys);
+  terminal.hasDisplay = display;
+  terminal.keysFromScript = fromScript;
+  terminal.drawPicture = false;
+  terminal.endInputAfterKeys = true;
+  return terminal;
+}
 
 void FakeTerminal::Type(std::string_view bytes) {
   for (char byte : bytes) keys_.push_back(static_cast<unsigned char>(byte));
@@ -18,6 +28,7 @@ std::string FakeTerminal::TakeSent() {
 int FakeTerminal::ReadByte(int timeoutMs) {
   if (!lineInput) faults_.push_back("a key read without key-by-key input");
   if (breakPending) return kTimeout;
+  if (keys_.empty() && endInputAfterKeys) return kEndOfInput;
   // Without keys left a keyboard waits for ever, which no test may do.
   if (keys_.empty()) {
     if (timeoutMs < 0) faults_.push_back("waited for a key that never comes");
@@ -45,6 +56,8 @@ void FakeTerminal::DiscardKeys() {
 
 void FakeTerminal::Send(std::string_view bytes) {
   ++sends;
+  sentBytes_ += bytes.size();
+  if (!drawPicture) return;
   sent_.append(bytes);
   for (char byte : bytes) {
     partial_ += byte;

@@ -1,11 +1,19 @@
-// A terminal for the console tests: replays keys, and draws what the console
-// sends on a picture of its own, bigger than the screen, so that a test can
-// compare it with the screen model and see every sequence that was relied
-// on.
-#ifndef QUIRALEN_TESTS_CONSOLE_FAKE_TERMINAL_H_
-#define QUIRALEN_TESTS_CONSOLE_FAKE_TERMINAL_H_
+// The terminal of every in-process test, benchmark and fuzz run: replays
+// keys, and draws what the console sends on a picture of its own, bigger
+// than the screen, so that a test can compare it with the screen model and
+// see every sequence that was relied on. Options for the other uses:
+//
+//   FakeTerminal t;                          // a display, keys typed later
+//   FakeTerminal t = FakeTerminal::Typing("T\r");  // no display; the keys
+//                                            // and then the end of input
+//   t.drawPicture = false;                   // only count the bytes sent
+//   t.onBreakQuery = [] { ... };             // runs at every break query
+#ifndef QUIRALEN_TESTS_SUPPORT_FAKE_TERMINAL_H_
+#define QUIRALEN_TESTS_SUPPORT_FAKE_TERMINAL_H_
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +34,22 @@ class FakeTerminal : public Terminal {
 
   FakeTerminal();
 
+  /// A terminal that types `keys` and then ends its input, as a pipe or a
+  /// keyboard that has nothing more does; with a display it only counts the
+  /// bytes sent. `fromScript`: the keys come as from a pipe, taken as they
+  /// stand.
+  static FakeTerminal Typing(std::string_view keys, bool display = false,
+                             bool fromScript = false);
+
   // Keys to replay, as bytes (a string) or entries (kPause, kBreakKey,
   // kEndOfInput).
   void Type(std::string_view bytes);
   void Press(int entry) { keys_.push_back(entry); }
 
-  /// Everything sent since the last call.
+  /// Everything sent since the last call (nothing while drawPicture is off).
   std::string TakeSent();
+  /// The bytes sent in all.
+  std::size_t sentBytes() const { return sentBytes_; }
   /// The drawn picture's row (1-based) in UTF-8, trailing blanks removed.
   std::string PictureRow(int row) const;
   int pictureColumn() const { return column_; }
@@ -53,12 +70,25 @@ class FakeTerminal : public Terminal {
   int windowColumns = 0;
   int windowRows = 0;
   bool redrawRequested = false;  // taken by the console
+  // Off: the bytes sent are only counted, as quickly as possible, and the
+  // picture stays as it is.
+  bool drawPicture = true;
+  // On: once the keys are used up every read ends the input, with or
+  // without a limit. Off: a read with a limit then times out, and one
+  // without a limit ends the input and is a fault.
+  bool endInputAfterKeys = false;
+  // Runs at every query for a pending break, before it is answered: the
+  // moments when the console has just shown a text.
+  std::function<void()> onBreakQuery;
 
   bool HasDisplay() const override { return hasDisplay; }
   void Send(std::string_view bytes) override;
   void SetLineInput(bool on) override { lineInput = on; }
   int ReadByte(int timeoutMs) override;
-  bool BreakPending() override { return breakPending; }
+  bool BreakPending() override {
+    if (onBreakQuery) onBreakQuery();
+    return breakPending;
+  }
   void DiscardKeys() override;
   bool KeysFromScript() const override { return keysFromScript; }
   long long GatherClockMs() const override { return clockMs; }
@@ -78,6 +108,7 @@ class FakeTerminal : public Terminal {
 
   std::deque<int> keys_;
   std::string sent_;
+  std::size_t sentBytes_ = 0;
   std::string partial_;  // an unfinished sequence or character
   std::vector<std::vector<char32_t>> cells_;
   int column_ = 1;
@@ -89,4 +120,4 @@ class FakeTerminal : public Terminal {
 /// Matches the picture's top left 80x25 with the screen model, cursor too.
 std::string PictureDifference(const FakeTerminal& terminal, const Screen& screen);
 
-#endif  // QUIRALEN_TESTS_CONSOLE_FAKE_TERMINAL_H_
+#endif  // QUIRALEN_TESTS_SUPPORT_FAKE_TERMINAL_H_

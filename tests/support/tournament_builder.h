@@ -1,8 +1,8 @@
 // Tournaments built in memory as the reader leaves them: players numbered in
 // the order of their first result, nameId set, strength 0, every game level
 // and subjective level 1.
-#ifndef QUIRALEN_TESTS_RATING_TOURNAMENT_BUILDER_H_
-#define QUIRALEN_TESTS_RATING_TOURNAMENT_BUILDER_H_
+#ifndef QUIRALEN_TESTS_SUPPORT_TOURNAMENT_BUILDER_H_
+#define QUIRALEN_TESTS_SUPPORT_TOURNAMENT_BUILDER_H_
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,8 @@ struct ResultLine {
   std::string name;
 };
 
-/// Empties the tables and the name table.
+/// Empties the tables and the name table: the start of every test that
+/// builds a tournament.
 inline void StartTournament() { ResetTournament(); }
 
 /// Appends a game with these results in this order; its resultCount is the
@@ -62,22 +63,4 @@ inline PlayerRecord& PlayerNamed(std::string_view name) {
   return *players[nameTable.FindName(name)];
 }
 
-/// The error that a call raises, or none.
-template <typename Call>
-std::optional<RuntimeError> ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const RuntimeError& error) {
-    return error;
-  }
-  return std::nullopt;
-}
-
-/// The number of the error that a call raises, or -1 when it returns.
-template <typename Call>
-int RaisedNumber(Call call) {
-  std::optional<RuntimeError> error = ErrorOf(call);
-  return error ? error->number : -1;
-}
-
-#endif  // QUIRALEN_TESTS_RATING_TOURNAMENT_BUILDER_H_
+#endif  // QUIRALEN_TESTS_SUPPORT_TOURNAMENT_BUILDER_H_
