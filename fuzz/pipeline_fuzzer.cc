@@ -77,27 +77,49 @@ void CheckTablesFinite() {
   }
 }
 
-// Every line names the file, says what it is, and holds no control byte.
-// fileName is empty when the base name was piped and may be shown escaped.
-void CheckDiagnostics(const std::string& text, int exitCode, const std::string& fileName) {
+// Every line begins with a file of the run (as shown: made safe) or, for a
+// piped line too long to be a base name, with the program's name; then an
+// optional line and column, and a known kind. No line holds a control byte.
+void CheckDiagnostics(const std::string& text, int exitCode, const std::string& base) {
   if (text.empty()) {
     // Every runtime error of these runs is explained.
     if (exitCode != 0) Finding("runtime error without an explanation", exitCode);
     return;
   }
   if (text.back() != '\n') Finding("diagnostics without a final line end", exitCode);
+  std::vector<std::string> prefixes = {"quiralen"};
+  for (const char* extension : {".DAT", ".PAR", ".LST", ".HTM"}) {
+    prefixes.push_back(ShownName(base + extension));
+  }
   std::size_t lineStart = 0;
   bool first = true;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte == '\n') {
       std::string_view line(text.data() + lineStart, at - lineStart);
-      if (!fileName.empty() && line.substr(0, fileName.size()) != fileName) {
-        Finding("diagnostic without the file name", exitCode);
+      // The longest name that the line begins with (a base name may itself
+      // begin with the program's name).
+      std::string_view rest;
+      bool named = false;
+      std::size_t longest = 0;
+      for (const std::string& prefix : prefixes) {
+        if (prefix.size() >= longest && line.substr(0, prefix.size()) == prefix) {
+          rest = line.substr(prefix.size());
+          longest = prefix.size();
+          named = true;
+        }
       }
-      const bool error = line.find(": Fehler ") != std::string_view::npos;
-      if (!error && line.find(": Hinweis: ") == std::string_view::npos &&
-          line.find(": Warnung: ") == std::string_view::npos) {
+      if (!named) Finding("diagnostic without the file name", exitCode);
+      // The line and the column, each ":" and digits.
+      for (int place = 0; place < 2 && rest.size() > 1 && rest[0] == ':' &&
+                          rest[1] >= '0' && rest[1] <= '9';
+           ++place) {
+        std::size_t digits = 1;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+        rest.remove_prefix(digits);
+      }
+      const bool error = rest.substr(0, 9) == ": Fehler ";
+      if (!error && rest.substr(0, 11) != ": Hinweis: " && rest.substr(0, 11) != ": Warnung: ") {
         Finding("diagnostic of no known kind", exitCode);
       }
       if (first && (exitCode != 0) != error) Finding("first diagnostic does not fit the run", exitCode);
@@ -154,7 +176,7 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   } else if (outcome.message.size() != 33) {
     Finding("malformed runtime error message", exitCode);
   }
-  CheckDiagnostics(TheDiagnostics().Render(), exitCode, name.piped ? "" : base + ".DAT");
+  CheckDiagnostics(TheDiagnostics().Render(), exitCode, base);
   for (int i = 0; i < 3; ++i) outcome.reports[i] = files.Contents(reports[i]);
   SetConsole(nullptr);
   return outcome;
