@@ -207,7 +207,7 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
          }
        },
        Error(205, kS, 0x06)},
-      {"player without results", kPass, [] { nameTable.AddName(" Z"); }, Error(207, kS, 0x07)},
+      {"player without results", kPass, [] { RegisterPlayer(" Z"); }, Error(207, kS, 0x07)},
       {"player number 0 in game 3", kPass, [&] { badPlayer(3, 0); }, Error(201, kS, 0x01)},
       {"player number 5001 in game 3", kPass, [&] { badPlayer(3, 5001); },
        Error(201, kS, 0x01)},
