@@ -165,6 +165,10 @@ void ResetReader() {
   trace = ReaderTrace();
 }
 
+namespace {
+
+// The prompt at column 2, row 8, and the base name from the keyboard (at
+// most 255 characters kept).
 void AskBaseName() {
   Console& console = TheConsole();
   console.MoveCursorZeroBased(1, 7);
@@ -172,6 +176,8 @@ void AskBaseName() {
   baseName = console.ReadKeyboardLine();
   if (baseName.size() > kMaxBaseName) baseName.resize(kMaxBaseName);
 }
+
+}  // namespace
 
 void ReadResultsFile() {
   gameCount = 0;

@@ -66,10 +66,6 @@ void ResetReader();
 /// 201 beyond 5000 names or 60000 pool characters, 203 without memory.
 int16_t RegisterPlayer(std::string_view name);
 
-/// Shows the prompt at column 2, row 8 and reads the base name from the
-/// keyboard (at most 255 characters kept).
-void AskBaseName();
-
 /// The whole input phase: prompt, open, read every game, close, and give
 /// every player its starting values. Raises the file's error number, 106,
 /// 201 or 203.

@@ -84,10 +84,4 @@ FileSystem& TheFileSystem();
 /// Puts a file system in place (nullptr: the operating system's again).
 void SetFileSystem(FileSystem* fileSystem);
 
-/// The runtime error number for a failed open (reading) or create (writing).
-int OpenErrorNumber(int errnoValue, bool creating);
-
-/// The runtime error number for a failed read, write or close.
-int TransferErrorNumber(int errnoValue);
-
 #endif  // QUIRALEN_RUN_BASE_FILE_IO_H_
