@@ -1,13 +1,14 @@
-// The console of the run: the screen model, drawn on the terminal as it
-// changes, the keyboard line, and the user break.
+// The console of the run: what the phases call to show texts, read the
+// keyboard line and act on the user break. The screen model holds the
+// picture; the painter draws it on the terminal.
 #ifndef QUIRALEN_CONSOLE_CONSOLE_H_
 #define QUIRALEN_CONSOLE_CONSOLE_H_
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "console/painter.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -15,8 +16,6 @@
 class Console {
  public:
   explicit Console(Terminal& terminal);
-  /// Sends what is still gathered.
-  ~Console();
 
   /// Blank screen, cursor at column 1, row 1.
   void ClearScreen();
@@ -52,16 +51,11 @@ class Console {
   static constexpr std::size_t kMaxLineBytes = 255;
   static constexpr int kMaxLineCharacters = 126;
 
-  /// Sends the cells that differ from what the terminal shows; with
-  /// placeCursor also the cursor's position.
+  /// Paints the screen's changes on the terminal; with placeCursor also
+  /// the cursor's position.
   void Show(bool placeCursor = false);
   /// The piped line: every byte up to its end, echoed; 201 beyond 255.
   std::string ReadScriptLine();
-  /// Clears the terminal and forgets what it showed, so that the next Show
-  /// sends every cell; takes the window's size anew.
-  void StartRedraw();
-  /// Takes the window's size from the terminal.
-  void TakeWindowSize();
   /// Backspace, blank, backspace on the screen.
   void EraseEcho();
   /// "^C" CR LF, then UserBreak.
@@ -69,21 +63,7 @@ class Console {
 
   Terminal& terminal_;
   Screen screen_;
-  // What the terminal shows, and where its cursor stands (column 0: not
-  // known, after the last column of a row, or before the first picture).
-  std::array<Screen::RowCells, kScreenRows> shown_;
-  int shownColumn_ = 0;
-  int shownRow_ = 0;
-  // The cells that lie inside the window: only these are sent.
-  int windowColumns_ = kScreenColumns;
-  int windowRows_ = kScreenRows;
-  // Changes of a row rewritten again and again, not yet sent; the row, and
-  // when the terminal last got bytes.
-  std::string gathered_;
-  int gatheredRow_ = 0;
-  long long lastSendMs_ = 0;
-  int lastRow_ = 0;  // the only row of the last send, 0 for several
-  static constexpr long long kGatherMs = 20;
+  Painter painter_;
   // The last write that changed no cell: where it started and ended, its
   // text, and the screen's change count then.
   struct RepeatedWrite {

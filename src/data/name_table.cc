@@ -23,7 +23,6 @@ std::string_view Cut(std::string_view name) {
 
 void NameTable::Reset() {
   poolFill_ = 0;
-  playerCount = 0;
   std::fill(std::begin(hashSlots_), std::end(hashSlots_), HashSlot{0, 0});
 }
 
@@ -35,9 +34,6 @@ int16_t NameTable::AddName(std::string_view name) {
   playerCount = CheckedAdd16(playerCount, 1, kAtCount);
   StoreName(name);
   hashSlots_[slot] = {playerCount, static_cast<uint16_t>(hash >> 16)};
-  PlayerRecord* player = NewPlayerRecord();
-  players[playerCount] = player;
-  player->strength = 0;
   return playerCount;
 }
 

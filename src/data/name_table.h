@@ -1,5 +1,6 @@
 // Every distinct player name of the tournament, numbered from 1 in the order
-// of registration; the number of a name is the number of its player.
+// of registration. The name count is playerCount of the tables; the reader
+// gives each new number its player record.
 #ifndef QUIRALEN_DATA_NAME_TABLE_H_
 #define QUIRALEN_DATA_NAME_TABLE_H_
 
@@ -14,11 +15,12 @@ constexpr int kNamePoolSize = 60000;
 /// and a hash index for the lookup.
 class NameTable {
  public:
-  /// Empties the table (start-up): poolFill 0, playerCount 0.
+  /// Empties the pool and the lookup (start-up); the tables' reset sets
+  /// playerCount to 0.
   void Reset();
-  /// Registers a new name and creates its player; nothing when it is known.
-  /// Returns the name's number, what FindName gives afterwards.
-  /// 201 beyond 5000 names or 60000 pool characters, 203 without memory.
+  /// Registers a new name as number playerCount + 1 and raises playerCount;
+  /// nothing when it is known. Returns the name's number, what FindName
+  /// gives afterwards. 201 beyond 5000 names or 60000 pool characters.
   int16_t AddName(std::string_view name);
   /// The number of the name, 0 when it is not registered.
   int16_t FindName(std::string_view name) const;
@@ -27,10 +29,6 @@ class NameTable {
   /// True when the name equals the stored name of that number; 201 outside
   /// 1..5000.
   bool NameEquals(std::string_view name, int number) const;
-  /// Stores the name as entry playerCount; 201 when the index or the pool
-  /// has no room.
-  void StoreName(std::string_view name);
-
   int poolFill() const { return poolFill_; }
 
  private:
@@ -46,6 +44,9 @@ class NameTable {
   };
   static constexpr int kHashSlots = 8192;  // a power of two above 5000
 
+  /// Stores the name as entry playerCount; 201 when the index or the pool
+  /// has no room.
+  void StoreName(std::string_view name);
   static uint32_t Hash(std::string_view name);
   /// The slot that holds the name, or the empty slot where it would go.
   uint32_t SlotOf(std::string_view name, uint32_t hash) const;

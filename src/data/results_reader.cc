@@ -96,7 +96,7 @@ void ReadResult(ResultRecord& result) {
   lineStarted = false;
   // The number of the name, registered now if it is new.
   const int16_t known = playerCount;
-  result.playerId = nameTable.AddName(name);
+  result.playerId = RegisterPlayer(name);
   if (playerCount != known) trace.nameFirstAt.push_back(trace.resultAt.back());
   result.subjectiveLevel = 1;
 }
@@ -147,14 +147,28 @@ const ReaderTrace& TheReaderTrace() { return trace; }
 
 const ResultsInput& TheResultsInput() { return input; }
 
+int16_t RegisterPlayer(std::string_view name) {
+  const int16_t known = playerCount;
+  const int16_t number = nameTable.AddName(name);
+  if (playerCount != known) {
+    PlayerRecord* player = NewPlayerRecord();
+    players[number] = player;
+    player->strength = 0;
+  }
+  return number;
+}
+
 void ResetReader() {
   baseName.clear();
   lineStarted = false;
   input.Clear();
   trace = ReaderTrace();
-  heldText = HeldText::kAsRead;
 }
 
+namespace {
+
+// The prompt at column 2, row 8, and the base name from the keyboard (at
+// most 255 characters kept).
 void AskBaseName() {
   Console& console = TheConsole();
   console.MoveCursorZeroBased(1, 7);
@@ -162,6 +176,8 @@ void AskBaseName() {
   baseName = console.ReadKeyboardLine();
   if (baseName.size() > kMaxBaseName) baseName.resize(kMaxBaseName);
 }
+
+}  // namespace
 
 void ReadResultsFile() {
   gameCount = 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/results_input.h"
@@ -61,9 +62,10 @@ const ResultsInput& TheResultsInput();
 /// Clears the reader's state (start-up).
 void ResetReader();
 
-/// Shows the prompt at column 2, row 8 and reads the base name from the
-/// keyboard (at most 255 characters kept).
-void AskBaseName();
+/// The number of the name; a new name is registered in the name table and
+/// gets its player record, entry playerCount of players, with strength 0.
+/// 201 beyond 5000 names or 60000 pool characters, 203 without memory.
+int16_t RegisterPlayer(std::string_view name);
 
 /// The whole input phase: prompt, open, read every game, close, and give
 /// every player its starting values. Raises the file's error number, 106,

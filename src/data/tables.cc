@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "data/name_table.h"
 #include "run/base/runtime_error.h"
 
 PlayerRecord* players[kMaxPlayers + 1];
@@ -74,12 +73,11 @@ PlayerRecord* NewPlayerRecord() { return NewRecord<PlayerRecord>(); }
 GameRecord* NewGameRecord() { return NewRecord<GameRecord>(); }
 ResultRecord* NewResultRecord() { return NewRecord<ResultRecord>(); }
 
-void ResetTournament() {
+void ResetTables() {
   std::fill(std::begin(players), std::end(players), nullptr);
   std::fill(std::begin(games), std::end(games), nullptr);
   playerCount = 0;
   gameCount = 0;
-  nameTable.Reset();
   arena.Release();
 }
 

@@ -82,9 +82,9 @@ PlayerRecord* NewPlayerRecord();
 GameRecord* NewGameRecord();
 ResultRecord* NewResultRecord();
 
-/// Releases every record and empties the tables and the name table, as at
-/// program start.
-void ResetTournament();
+/// Releases every record and empties the tables (start-up): playerCount
+/// and gameCount 0.
+void ResetTables();
 
 /// Limits the bytes that records may take in all (0: no limit); lets tests
 /// run out of memory on purpose.

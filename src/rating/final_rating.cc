@@ -18,8 +18,9 @@ constexpr Site kAtFactor{unit::kFinalRating, 0x0006};
 constexpr Site kAtRating{unit::kFinalRating, 0x0007};
 
 // The selection sort, simulated in O(n log n). A tournament tree over the
-// places holds at every node the place that SelectBestFrom's scan would
-// pick within the node's range: the highest rating, and of equal ratings
+// places holds at every node the place that the selection sort's scan
+// (the best of places k..playerCount brought to place k) would pick within
+// the node's range: the highest rating, and of equal ratings
 // the lowest place (the scan replaces its best only on a strictly higher
 // rating). Places already sorted are out of the tree. Each step reads the
 // root, swaps exactly as the selection sort does, takes place k out and
@@ -62,6 +63,17 @@ class SelectionTree {
 
 SelectionTree selectionTree;
 
+// The factor and rating of one player, with the mean games per player.
+void ComputeFinalRating(int player, Real meanGames) {
+  PlayerRecord& record = PlayerAt(player, kAtPlayer);
+  const Real games = static_cast<Real>(record.gamesPlayed);
+  // (gamesPlayed + m) - 1.0, then the quotient: three roundings.
+  const Real sum = Add(games, meanGames, kAtDenominatorSum);
+  const Real denominator = Subtract(sum, 1.0L, kAtDenominator);
+  record.participationFactor = Divide(games, denominator, kAtFactor);
+  record.rating = Multiply(record.strength, record.participationFactor, kAtRating);
+}
+
 }  // namespace
 
 void ComputeFinalRatings() {
@@ -78,27 +90,9 @@ void ComputeFinalRatings() {
   }
 }
 
-void ComputeFinalRating(int player, Real meanGames) {
-  PlayerRecord& record = PlayerAt(player, kAtPlayer);
-  const Real games = static_cast<Real>(record.gamesPlayed);
-  // (gamesPlayed + m) - 1.0, then the quotient: three roundings.
-  const Real sum = Add(games, meanGames, kAtDenominatorSum);
-  const Real denominator = Subtract(sum, 1.0L, kAtDenominator);
-  record.participationFactor = Divide(games, denominator, kAtFactor);
-  record.rating = Multiply(record.strength, record.participationFactor, kAtRating);
-}
-
 void SortRankingList() {
   ShowAt(1, 19, " Sortieren der Rangliste aller Spieler");
   selectionTree.Sort(playerCount);
-}
-
-void SelectBestFrom(int k) {
-  int best = k;
-  for (int j = k + 1; j <= playerCount; ++j) {
-    if (PlayerAt(best, kAtPlayer).rating < PlayerAt(j, kAtPlayer).rating) best = j;
-  }
-  SwapPlayerRecords(k, best);
 }
 
 void SwapPlayerRecords(int a, int b) {

@@ -17,13 +17,8 @@ constexpr Site kAtWeightEnd{unit::kReferenceValues, 0x0007};
 constexpr Site kAtWeightMirror{unit::kReferenceValues, 0x0008};
 using reference_values_site::kAtLocalValue;
 
-}  // namespace
-
-void ComputeReferenceValues() {
-  ShowAt(1, 11, " Berechnung der Referenzwerte f\x81r alle Partien");
-  for (int game = 1; game <= gameCount; ++game) ComputeGameReferenceValue(game);
-}
-
+// referenceValue of one game: its position-weighted mean of points; 207
+// for a game without results, 215 when points times weight overflows.
 void ComputeGameReferenceValue(int game) {
   CheckIndex(game, 1, kMaxGames, kAtGame);
   GameRecord& record = *games[game];
@@ -44,17 +39,8 @@ void ComputeGameReferenceValue(int game) {
       Divide(weightedPoints, static_cast<Real>(weightSum), kAtReferenceValue);
 }
 
-int32_t PositionWeight(int16_t n, int16_t i) {
-  const int16_t end = CheckedAdd16(n, 1, kAtWeightEnd);
-  if (end / 2 >= i) return i;
-  return CheckedSubtract16(end, i, kAtWeightMirror);
-}
-
-void ComputeRelativeResults() {
-  ShowAt(1, 12, " Berechnung der relativen Partie-Ergebnisse aller Spieler");
-  for (int game = 1; game <= gameCount; ++game) ComputeGameRelativeResults(game);
-}
-
+// localValue of every result of one game: points / referenceValue; 207 or
+// 200 when the reference value is 0.
 void ComputeGameRelativeResults(int game) {
   CheckIndex(game, 1, kMaxGames, kAtGame);
   GameRecord& record = *games[game];
@@ -67,3 +53,22 @@ void ComputeGameRelativeResults(int game) {
                                record.referenceValue, kAtLocalValue);
   }
 }
+
+}  // namespace
+
+void ComputeReferenceValues() {
+  ShowAt(1, 11, " Berechnung der Referenzwerte f\x81r alle Partien");
+  for (int game = 1; game <= gameCount; ++game) ComputeGameReferenceValue(game);
+}
+
+int32_t PositionWeight(int16_t n, int16_t i) {
+  const int16_t end = CheckedAdd16(n, 1, kAtWeightEnd);
+  if (end / 2 >= i) return i;
+  return CheckedSubtract16(end, i, kAtWeightMirror);
+}
+
+void ComputeRelativeResults() {
+  ShowAt(1, 12, " Berechnung der relativen Partie-Ergebnisse aller Spieler");
+  for (int game = 1; game <= gameCount; ++game) ComputeGameRelativeResults(game);
+}
+

@@ -8,16 +8,10 @@
 
 /// Shows message 5 and computes every game's reference value.
 void ComputeReferenceValues();
-/// referenceValue of one game: its position-weighted mean of points; 207
-/// for a game without results, 215 when points times weight overflows.
-void ComputeGameReferenceValue(int game);
 /// min(i, n + 1 - i) as the file format weighs positions.
 int32_t PositionWeight(int16_t n, int16_t i);
 /// Shows message 6 and computes every result's local value.
 void ComputeRelativeResults();
-/// localValue of every result of one game: points / referenceValue; 207
-/// or 200 when the reference value is 0.
-void ComputeGameRelativeResults(int game);
 
 /// Sites of runtime errors that tests check by name; the other sites of
 /// the unit are numbered where they are raised.

@@ -195,26 +195,6 @@ void ComputeStrengthPassChecked() {
   StrengthPass(sums);
 }
 
-void ResetPlayerForPass(int player) {
-  RecordSums sums;
-  ResetPlayer(sums, player);
-}
-
-void AddGameToStrengths(int game) {
-  RecordSums sums;
-  AddGame(sums, game);
-}
-
-void AddResultToPlayer(const ResultRecord& result) {
-  RecordSums sums;
-  AddResult(sums, result);
-}
-
-void FinishPlayerStrength(int player) {
-  RecordSums sums;
-  FinishPlayer(sums, player);
-}
-
 bool FixedPointReached() {
   // Unchecked into a sum of its own first; a fault measures again with
   // every check, which raises.

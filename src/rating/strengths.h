@@ -17,14 +17,6 @@ void ComputeStrengthPass();
 /// The same pass with every operation checked as it is made: what
 /// ComputeStrengthPass falls back on after a fault.
 void ComputeStrengthPassChecked();
-/// previousStrength := strength, then strength, absolute, gamesPlayed := 0.
-void ResetPlayerForPass(int player);
-/// Adds the results of one game to their players.
-void AddGameToStrengths(int game);
-/// Adds one result to its player; 215 when gamesPlayed overflows.
-void AddResultToPlayer(const ResultRecord& result);
-/// strength := absolute / gamesPlayed.
-void FinishPlayerStrength(int player);
 /// Measures and shows the deviation (message 8); true when converged.
 bool FixedPointReached();
 /// deviation := the sum of the squared changes, every operation checked

@@ -5,6 +5,7 @@
 #include "console/banner.h"
 #include "console/console.h"
 #include "data/results_diagnostics.h"
+#include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/final_rating.h"
@@ -45,15 +46,21 @@ void Safely(Explain explain) {
 
 void SetIterationObserver(IterationObserver observer) { iterationObserver = observer; }
 
+// Everything a run keeps is set here, and only here, to what it is at
+// program start: a second run in the same process (the tests) starts as the
+// first.
 void StartUp() {
   // A break while a file is opened or read ends the run there as at the
   // console.
   SetInterruptCheck([] { TheConsole().CheckBreak(); });
   TheDiagnostics().Reset();
-  ResetTournament();
-  reportFile.Abandon();
+  ResetTables();
+  nameTable.Reset();
   ResetReader();
+  heldText = HeldText::kAsRead;
+  reportFile.Abandon();
   passNumber = 0;
+  deviation = 0;
 }
 
 void RunMainSequence() {

@@ -11,7 +11,9 @@
 /// The number of the current cycle of the iteration.
 extern int16_t passNumber;
 
-/// Start-up: name table and tables empty, reader state cleared.
+/// Start-up, the one place that resets what a run keeps: the diagnostics,
+/// the tables and the name table empty, the reader's state and the held
+/// text as before any file, no report file, pass number and deviation 0.
 void StartUp();
 
 /// Steps 1 to 14 of a run; raises RuntimeError or UserBreak.

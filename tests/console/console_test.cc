@@ -1,5 +1,5 @@
-// The console: positioning, the painter's bytes, and the user break at a
-// write.
+// The console: positioning, the repeated-write shortcut, painting after a
+// write, the end of the run, and the user break at a write.
 #include "console/console.h"
 
 #include <string>
@@ -14,14 +14,6 @@
 #include "support/runtime_error_of.h"
 
 namespace {
-
-const std::string kRule = " " + std::string(78, '#');
-
-void ShowBannerOn(Console& console) {
-  SetConsole(&console);
-  ShowBanner();
-  SetConsole(nullptr);
-}
 
 TEST(MoveCursorZeroBased, MovesOneBasedOrStops) {
   struct Case {
@@ -97,7 +89,9 @@ TEST(ConsoleWrite, RepeatedTextsLeaveTheScreenAsWritingThemAgain) {
   EXPECT_TRUE(terminal.faults().empty());
 }
 
-TEST(Painter, SendsOnlyTheCellsThatChanged) {
+// The console paints after every write: only the changed cells, nothing
+// for a repeated text, the cursor when placed.
+TEST(ConsoleWrite, PaintsOnlyTheCellsThatChanged) {
   FakeTerminal terminal;
   Console console(terminal);
   console.ClearScreen();
@@ -131,198 +125,10 @@ TEST(Painter, SendsOnlyTheCellsThatChanged) {
   EXPECT_EQ("", PictureDifference(terminal, console.screen()));
 }
 
-// A slow display gets a row rewritten again and again at most every 20 ms;
-// any other change, and placing the cursor, sends what was gathered at once.
-TEST(Painter, GathersRapidRewritesOfOneRow) {
-  FakeTerminal terminal;
-  terminal.clockMs = 1000;
-  Console console(terminal);
-  console.ClearScreen();
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 12 ");
-  terminal.TakeSent();
-
-  terminal.clockMs = 1005;
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 13 ");
-  terminal.clockMs = 1010;
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 14 ");
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 14 ");  // changes nothing, sends nothing
-  EXPECT_EQ("", terminal.TakeSent());
-
-  terminal.clockMs = 1020;
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 15 ");
-  EXPECT_EQ("\x1b[10;78H3\x1b[10;78H4\x1b[10;78H5", terminal.TakeSent());
-  EXPECT_EQ("                                                                   Spieler: 15",
-            terminal.PictureRow(10));
-
-  terminal.clockMs = 1021;
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 16 ");
-  EXPECT_EQ("", terminal.TakeSent());
-  console.MoveCursor(1, 11);
-  console.Write("x");
-  EXPECT_EQ("\x1b[10;78H6\x1b[11;1Hx", terminal.TakeSent());
-
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 17 ");
-  console.MoveCursor(68, 10);
-  console.Write("Spieler: 18 ");
-  console.PlaceCursor();
-  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
-}
-
-TEST(Painter, CodePage437GoesOutAsUtf8) {
-  FakeTerminal terminal;
-  Console console(terminal);
-  console.ClearScreen();
-  terminal.TakeSent();
-  console.Write("f\x81r");
-  EXPECT_EQ("f\xC3\xBCr", terminal.TakeSent());
-  EXPECT_EQ("für", terminal.PictureRow(1));
-}
-
-TEST(Painter, AddressesTheCellAfterColumn80Explicitly) {
-  FakeTerminal terminal;
-  Console console(terminal);
-  console.ClearScreen();
-  terminal.TakeSent();
-  console.MoveCursor(79, 3);
-  console.Write("abcd");
-  EXPECT_EQ("\x1b[3;79Hab\x1b[4;1Hcd", terminal.TakeSent());
-  console.MoveCursor(80, 5);
-  console.Write("e");
-  EXPECT_EQ("\x1b[5;80He", terminal.TakeSent());
-  console.PlaceCursor();
-  EXPECT_EQ("\x1b[6;1H", terminal.TakeSent());
-  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
-}
-
-// The terminal's picture follows the model through every kind of write:
-// overwrites, wraps, line ends and scrolls of the whole screen.
-TEST(Painter, PictureFollowsTheScreenThroughScrolling) {
-  FakeTerminal terminal;
-  Console console(terminal);
-  console.ClearScreen();
-  for (int row = 1; row <= 25; ++row) {
-    console.MoveCursor(row, row);
-    console.Write("row " + std::to_string(row));
-    console.PlaceCursor();
-    ASSERT_EQ("", PictureDifference(terminal, console.screen()));
-  }
-  console.MoveCursor(75, 25);
-  console.Write("wrapping at the bottom scrolls");
-  console.PlaceCursor();
-  ASSERT_EQ("", PictureDifference(terminal, console.screen()));
-  EXPECT_EQ(std::string(24, ' ') + "row 25" + std::string(44, ' ') + "wrappi",
-            console.screen().Row(24));
-  for (int i = 0; i < 30; ++i) {
-    console.Write("line " + std::to_string(i));
-    console.WriteLineEnd();
-    console.PlaceCursor();
-    ASSERT_EQ("", PictureDifference(terminal, console.screen())) << i;
-  }
-  // The picture stayed in the top left 80x25 of the bigger terminal.
-  for (int row = 1; row <= FakeTerminal::kRows; ++row) {
-    std::string full = terminal.PictureRow(row);
-    EXPECT_LE(full.size(), 80u) << row;
-  }
-}
-
-TEST(Painter, FirstPictureWithoutAClearDrawsEveryCell) {
-  FakeTerminal terminal;
-  Console console(terminal);
-  console.Write("x");
-  console.PlaceCursor();
-  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
-}
-
-TEST(Painter, WithoutADisplayNothingIsSent) {
-  FakeTerminal terminal;
-  terminal.hasDisplay = false;
-  Console console(terminal);
-  ShowBanner();  // the console in use is still the one without a terminal
-  console.ClearScreen();
-  console.Write("text");
-  console.WriteLineEnd();
-  EXPECT_EQ(0, terminal.sends);
-  EXPECT_EQ("text", console.screen().Row(1));
-}
-
-// A window smaller than the screen gets only its own cells, and the wrap
-// at its last column is never relied on; once larger, a redraw gives it
-// the whole picture.
-TEST(Painter, SmallWindowGetsItsCellsOnlyAndTheWholePictureOnRedraw) {
-  FakeTerminal terminal;
-  terminal.windowColumns = 40;
-  terminal.windowRows = 12;
-  Console console(terminal);
-  ShowBannerOn(console);
-  console.MoveCursor(30, 9);
-  console.Write("across the window's right edge");
-  console.MoveCursor(39, 11);
-  console.Write("abcd");
-  console.MoveCursor(1, 20);
-  console.Write("below the window");
-  console.PlaceCursor();
-  EXPECT_EQ(std::vector<std::string>{}, terminal.faults());
-  EXPECT_EQ(kRule.substr(0, 40), terminal.PictureRow(2));
-  EXPECT_EQ(std::string(29, ' ') + "across the", terminal.PictureRow(9));
-  EXPECT_EQ(std::string(38, ' ') + "ab", terminal.PictureRow(11));
-  EXPECT_EQ("", terminal.PictureRow(12));
-  // The cursor below the window stands on its last row.
-  EXPECT_EQ(std::make_pair(17, 12),
-            std::make_pair(terminal.pictureColumn(), terminal.pictureRow()));
-
-  terminal.windowColumns = 80;
-  terminal.windowRows = 25;
-  terminal.redrawRequested = true;
-  console.Write("");
-  console.PlaceCursor();
-  EXPECT_EQ("", PictureDifference(terminal, console.screen()));
-}
-
-// A picture lost meanwhile (a stop, another program's output) comes back
-// whole at the next write or cursor placement.
-TEST(Painter, RedrawRequestSendsTheWholePictureAgain) {
-  for (bool byWrite : {true, false}) {
-    SCOPED_TRACE(byWrite);
-    FakeTerminal terminal;
-    Console console(terminal);
-    ShowBannerOn(console);
-    console.MoveCursor(20, 16);
-    console.Write("Abweichung");
-    console.PlaceCursor();
-    terminal.Send("\x1b[H\x1b[2Jjunk\x1b[16;25Hjunk");
-    terminal.redrawRequested = true;
-    if (byWrite) {
-      console.Write("");
-    }
-    console.PlaceCursor();
-    EXPECT_EQ("", PictureDifference(terminal, console.screen()));
-    EXPECT_FALSE(terminal.redrawRequested);
-  }
-}
-
-// Without a display the request is taken all the same: a pending one would
-// cut every wait for a key short.
-TEST(Painter, RedrawRequestWithoutADisplayIsTaken) {
-  FakeTerminal terminal;
-  terminal.hasDisplay = false;
-  Console console(terminal);
-  terminal.redrawRequested = true;
-  console.Write("x");
-  EXPECT_FALSE(terminal.redrawRequested);
-  EXPECT_EQ(0, terminal.sends);
-}
-
 // The end of the run: the shell's prompt on a line of its own, unless the
 // cursor stands at the start of one or a message with its own line end
 // follows.
-TEST(Painter, EndOfTheRunOnAFreshLine) {
+TEST(ConsoleEndRun, OnAFreshLine) {
   struct Case {
     int column;
     bool messageFollows;

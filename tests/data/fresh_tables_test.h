@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/name_table.h"
 #include "data/tables.h"
+
+/// Empties the tables and the name table, as start-up does.
+inline void ResetTournament() {
+  ResetTables();
+  nameTable.Reset();
+}
 
 class FreshTablesTest : public testing::Test {
  protected:

@@ -62,12 +62,13 @@ TEST_F(NameTableTest, RegisteringAgainChangesNothing) {
   EXPECT_EQ(nullptr, players[3]);
 }
 
-TEST_F(NameTableTest, NewNameCreatesItsPlayer) {
+// The numbers raise playerCount; the player records are the reader's.
+TEST_F(NameTableTest, NewNamesTakeTheNextNumbersAndNoRecord) {
   ASSERT_EQ(1, Add("A"));
-  ASSERT_NE(nullptr, players[1]);
-  EXPECT_EQ(0, players[1]->strength);
   ASSERT_EQ(2, Add("BC"));
-  EXPECT_NE(players[1], players[2]);
+  EXPECT_EQ(2, playerCount);
+  EXPECT_EQ(nullptr, players[1]);
+  EXPECT_EQ(nullptr, players[2]);
   // Names lie back to back from position 1.
   EXPECT_EQ(3, nameTable.poolFill());
 }
@@ -162,11 +163,6 @@ TEST_F(NameTableTest, ANameThatOverrunsThePoolIs201) {
   EXPECT_EQ(kNamePoolSize, nameTable.poolFill());
   fillAllButTen();
   EXPECT_EQ(201, RuntimeErrorOf([] { nameTable.AddName("0123456789A"); }));
-}
-
-TEST_F(NameTableTest, NoMemoryForThePlayerIs203) {
-  SetRecordMemoryLimit(1);
-  EXPECT_EQ(203, RuntimeErrorOf([] { nameTable.AddName("A"); }));
 }
 
 TEST_F(NameTableTest, ResetEmptiesTheTable) {

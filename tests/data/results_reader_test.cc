@@ -407,4 +407,22 @@ TEST_F(ReaderTest, NoMemoryForARecordIs203) {
   EXPECT_EQ(0, playerCount);
 }
 
+// A new name gets its player record; a known one gets no second record.
+TEST_F(ReaderTest, ANewNameGetsItsPlayerRecord) {
+  EXPECT_EQ(1, RegisterPlayer("A"));
+  ASSERT_NE(nullptr, players[1]);
+  EXPECT_EQ(0, players[1]->strength);
+  players[1]->strength = 7;
+  EXPECT_EQ(1, RegisterPlayer("A"));
+  EXPECT_EQ(7, players[1]->strength);
+  EXPECT_EQ(1, playerCount);
+  EXPECT_EQ(2, RegisterPlayer("B"));
+  EXPECT_NE(players[1], players[2]);
+}
+
+TEST_F(ReaderTest, NoMemoryForThePlayerIs203) {
+  SetRecordMemoryLimit(1);
+  EXPECT_EQ(203, RuntimeErrorOf([] { RegisterPlayer("A"); }));
+}
+
 }  // namespace

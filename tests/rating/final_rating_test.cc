@@ -146,6 +146,16 @@ TEST_F(FinalRatingTest, SwapMovesWholeRecordsNotSlots) {
   EXPECT_EQ(0, players[2]->absolute);
 }
 
+// Brings the best of places k..playerCount to place k: the scan keeps the
+// first of equal ratings.
+void SelectBestFrom(int k) {
+  int best = k;
+  for (int j = k + 1; j <= playerCount; ++j) {
+    if (PlayerAt(best).rating < PlayerAt(j).rating) best = j;
+  }
+  SwapPlayerRecords(k, best);
+}
+
 // The literal procedure: SelectBestFrom for k = 1 .. playerCount - 1.
 std::vector<PlayerRecord> LiteralSort() {
   std::vector<PlayerRecord> sorted;

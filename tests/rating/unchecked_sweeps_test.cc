@@ -207,7 +207,7 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
          }
        },
        Error(205, pass::kAtAbsolute)},
-      {"player without results", kPass, [] { nameTable.AddName(" Z"); },
+      {"player without results", kPass, [] { RegisterPlayer(" Z"); },
        Error(207, pass::kAtStrength)},
       {"player number 0 in game 3", kPass, [&] { badPlayer(3, 0); }, Error(201, pass::kAtPlayer)},
       {"player number 5001 in game 3", kPass, [&] { badPlayer(3, 5001); },

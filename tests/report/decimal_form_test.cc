@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "decimal_form_cases.h"
+#include "digit_string.h"
 
 namespace {
 

@@ -109,6 +109,14 @@ TEST(FormatInteger, Fields) {
   }
 }
 
+// The character field: width - 1 blanks and then c; c alone for a width
+// of 0 or 1. No report has such a field; it lives here with its cases.
+std::string FormatChar(char c, int16_t width) {
+  std::string text(width > 1 ? static_cast<std::size_t>(width - 1) : 0, ' ');
+  text += c;
+  return text;
+}
+
 TEST(FormatChar, Fields) {
   struct Case {
     char c;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "digit_string.h"
 #include "reference_format.h"
 #include "report/base/decimal_form.h"
 #include "report/base/field_format.h"

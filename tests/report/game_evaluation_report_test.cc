@@ -56,7 +56,7 @@ class GameEvaluationReportTest : public ReportTest {
     game->referenceValue = referenceValue;
     game->relativeGameValue = relativeGameValue;
     for (const Result& r : results) {
-      nameTable.AddName(r.name);
+      RegisterPlayer(r.name);
       ResultRecord* result = NewResultRecord();
       result->playerId = nameTable.FindName(r.name);
       result->points = r.points;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
@@ -41,7 +42,7 @@ class ReportTest : public ::testing::Test {
 
   /// Registers the player; its record is entry playerCount of players.
   PlayerRecord& AddPlayer(const RankedPlayer& p) {
-    nameTable.AddName(p.name);
+    RegisterPlayer(p.name);
     PlayerRecord& player = *players[playerCount];
     player.nameId = playerCount;
     player.absolute = p.absolute;

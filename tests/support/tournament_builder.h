@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
+#include "data/results_reader.h"
 #include "data/tables.h"
 #include "run/base/runtime_error.h"
 
@@ -41,7 +43,7 @@ inline GameRecord& AddGame(const std::vector<ResultLine>& results,
     ResultRecord* result = NewResultRecord();
     game->results[++i] = result;
     result->points = line.points;
-    nameTable.AddName(line.name);
+    RegisterPlayer(line.name);
     result->playerId = nameTable.FindName(line.name);
     result->subjectiveLevel = 1;
   }

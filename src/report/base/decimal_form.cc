@@ -141,14 +141,3 @@ DecimalDigits MakeDecimalDigits(const Real& value) {
   assert(n < kTenTo18 && (n >= kTenTo17 / 10));
   return {n, exponent, false};
 }
-
-DecimalForm MakeDecimalForm(Real value) {
-  const DecimalDigits number = MakeDecimalDigits(value);
-  DecimalForm form;
-  if (number.none) return form;
-  char digits[18];
-  WriteEighteenDigits(number.digits, digits);
-  form.digits.assign(digits, 18);
-  form.exponent = number.exponent;
-  return form;
-}

@@ -3,42 +3,13 @@
 #ifndef QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_
 #define QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "run/base/real.h"
 
-/// At most 18 decimal digits, held in place.
-class DigitString {
- public:
-  static constexpr std::size_t kCapacity = 18;
-
-  std::size_t size() const { return length_; }
-  void assign(const char* digits, std::size_t count) {
-    std::memcpy(digits_, digits, count);
-    length_ = count;
-  }
-  std::string_view view() const { return {digits_, length_}; }
-
- private:
-  char digits_[kCapacity];
-  std::size_t length_ = 0;
-};
-
-/// Digits and exponent of a real's magnitude: digits[0] weighs 10^exponent.
-/// Zero and denormals give no digits and exponent 0; otherwise exactly 18.
-struct DecimalForm {
-  DigitString digits;
-  int exponent = 0;
-};
-
-/// The 18-digit decimal form of |value|; value must be finite.
-DecimalForm MakeDecimalForm(Real value);
-
-/// The same form as a number: its 18 digits are `digits` written with
-/// leading zeros, the first weighing 10^exponent. Zero and denormals give
+/// A real's 18 decimal digits as a number: `digits` written with leading
+/// zeros, the first weighing 10^exponent. Zero and denormals give
 /// digits 0 and exponent 0 with `none` set.
 struct DecimalDigits {
   uint64_t digits = 0;

@@ -287,12 +287,6 @@ std::string FormatInteger(int32_t value, int16_t width) {
   return std::string(IntegerField(value, width).view());
 }
 
-std::string FormatChar(char c, int16_t width) {
-  std::string text(width > 1 ? static_cast<std::size_t>(width - 1) : 0, ' ');
-  text += c;
-  return text;
-}
-
 int NameDots(std::size_t length) {
   return length <= 31 ? 32 - static_cast<int>(length) : 0;
 }

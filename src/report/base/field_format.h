@@ -57,9 +57,6 @@ std::string FormatReal(Real value, int16_t width, int16_t decimals);
 /// IntegerField as a string.
 std::string FormatInteger(int32_t value, int16_t width);
 
-/// width - 1 blanks and then c; c alone for a width of 0 or 1.
-std::string FormatChar(char c, int16_t width);
-
 /// Number of full stops after a name of `length` characters in the text
 /// reports: 32 - length up to 31 characters, none from 32 on.
 int NameDots(std::size_t length);

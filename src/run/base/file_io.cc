@@ -15,6 +15,52 @@
 
 namespace {
 
+// The runtime error number for a failed read, write or close.
+int TransferErrorNumber(int errnoValue) {
+  switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return 101;
+    case EROFS:
+      return 150;  // write-protected
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return 152;  // drive not ready
+    case EACCES:
+    case EPERM:
+      return 5;
+    default:
+      return 162;  // general device failure
+  }
+}
+
+// The runtime error number for a failed open (reading) or create (writing).
+int OpenErrorNumber(int errnoValue, bool creating) {
+  switch (errnoValue) {
+    case ENOENT:
+      return creating ? 3 : 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+      return 5;
+    case EROFS:
+      return 150;  // write-protected
+    default:
+      return TransferErrorNumber(errnoValue);
+  }
+}
+
 using file_io_site::kAtOpen;
 constexpr Site kAtOpenDirectory{unit::kFileIo, 0x0002};
 constexpr Site kAtRead{unit::kFileIo, 0x0003};
@@ -395,46 +441,3 @@ void SetFileSystem(FileSystem* fileSystem) {
   fileSystemInUse = fileSystem != nullptr ? fileSystem : &posixFileSystem;
 }
 
-int OpenErrorNumber(int errnoValue, bool creating) {
-  switch (errnoValue) {
-    case ENOENT:
-      return creating ? 3 : 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-    case EEXIST:
-      return 5;
-    case EROFS:
-      return 150;  // write-protected
-    default:
-      return TransferErrorNumber(errnoValue);
-  }
-}
-
-int TransferErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return 101;
-    case EROFS:
-      return 150;  // write-protected
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-      return 152;  // drive not ready
-    case EACCES:
-    case EPERM:
-      return 5;
-    default:
-      return 162;  // general device failure
-  }
-}

@@ -86,12 +86,6 @@ FileSystem& TheFileSystem();
 /// Puts a file system in place (nullptr: the operating system's again).
 void SetFileSystem(FileSystem* fileSystem);
 
-/// The runtime error number for a failed open (reading) or create (writing).
-int OpenErrorNumber(int errnoValue, bool creating);
-
-/// The runtime error number for a failed read, write or close.
-int TransferErrorNumber(int errnoValue);
-
 /// Sites of runtime errors that tests check by name; the other sites of
 /// the unit are numbered where they are raised.
 namespace file_io_site {
