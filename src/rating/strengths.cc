@@ -79,7 +79,7 @@ struct DenseSums {
 // access; the checked one raises it instead.
 
 template <typename Sums>
-bool ResetPlayer(Sums& sums, int player) {
+bool ResetPlayerForPass(Sums& sums, int player) {
   using A = typename Sums::Arithmetic;
   if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
   PlayerRecord& record = *players[player];
@@ -90,7 +90,7 @@ bool ResetPlayer(Sums& sums, int player) {
 }
 
 template <typename Sums>
-bool AddResult(Sums& sums, const ResultRecord& result) {
+bool AddResultToPlayer(Sums& sums, const ResultRecord& result) {
   using A = typename Sums::Arithmetic;
   const int16_t playerId = result.playerId;
   if (!A::InRange(playerId, 1, sums.playerLimit, kAtPlayer)) return false;
@@ -103,7 +103,7 @@ bool AddResult(Sums& sums, const ResultRecord& result) {
 }
 
 template <typename Sums>
-bool AddGame(Sums& sums, int game) {
+bool AddGameToStrengths(Sums& sums, int game) {
   using A = typename Sums::Arithmetic;
   if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
   const GameRecord& record = *games[game];
@@ -111,13 +111,13 @@ bool AddGame(Sums& sums, int game) {
   if (!A::CountFits(n, kMaxResults)) return false;
   for (int16_t i = 1; i <= n; ++i) {
     if (!A::IndexFits(i, kMaxResults, kAtResult)) return false;
-    if (!AddResult(sums, *record.results[i])) return false;
+    if (!AddResultToPlayer(sums, *record.results[i])) return false;
   }
   return true;
 }
 
 template <typename Sums>
-bool FinishPlayer(Sums& sums, int player) {
+bool FinishPlayerStrength(Sums& sums, int player) {
   using A = typename Sums::Arithmetic;
   if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
   PlayerRecord& record = *players[player];
@@ -142,13 +142,13 @@ bool StrengthPass(Sums& sums) {
   const int16_t count = playerCount;
   sums.Start(count);
   for (int player = 1; player <= count; ++player) {
-    if (!ResetPlayer(sums, player)) return false;
+    if (!ResetPlayerForPass(sums, player)) return false;
   }
   for (int game = 1; game <= gameCount; ++game) {
-    if (!AddGame(sums, game)) return false;
+    if (!AddGameToStrengths(sums, game)) return false;
   }
   for (int player = 1; player <= count; ++player) {
-    if (!FinishPlayer(sums, player)) return false;
+    if (!FinishPlayerStrength(sums, player)) return false;
   }
   return A::NoFault();
 }
