@@ -11,29 +11,32 @@
 # A unit may include headers of its own layer and of the layers below it;
 # rating and report stand side by side and include nothing of each other.
 
+# Each folder with its rank and layer, the more particular folders first.
+set(kLayers
+  "run/base/;0;base" "report/base/;0;base" "console/;1;console" "data/;2;data"
+  "rating/;3;rating" "report/;3;report" "run/;4;run")
+
+# The rank and the name of the layer that holds a path (-1 and "unknown" for
+# none).
 function(layer_of path out_rank out_name)
-  if(path MATCHES "^(run|report)/base/")
-    set(${out_rank} 0 PARENT_SCOPE)
-    set(${out_name} base PARENT_SCOPE)
-  elseif(path MATCHES "^console/")
-    set(${out_rank} 1 PARENT_SCOPE)
-    set(${out_name} console PARENT_SCOPE)
-  elseif(path MATCHES "^data/")
-    set(${out_rank} 2 PARENT_SCOPE)
-    set(${out_name} data PARENT_SCOPE)
-  elseif(path MATCHES "^rating/")
-    set(${out_rank} 3 PARENT_SCOPE)
-    set(${out_name} rating PARENT_SCOPE)
-  elseif(path MATCHES "^report/")
-    set(${out_rank} 3 PARENT_SCOPE)
-    set(${out_name} report PARENT_SCOPE)
-  elseif(path MATCHES "^run/")
-    set(${out_rank} 4 PARENT_SCOPE)
-    set(${out_name} run PARENT_SCOPE)
-  else()
-    set(${out_rank} -1 PARENT_SCOPE)
-    set(${out_name} unknown PARENT_SCOPE)
-  endif()
+  set(${out_rank} -1 PARENT_SCOPE)
+  set(${out_name} unknown PARENT_SCOPE)
+  list(LENGTH kLayers count)
+  math(EXPR last "${count} - 1")
+  foreach(at RANGE 0 ${last} 3)
+    math(EXPR rankAt "${at} + 1")
+    math(EXPR nameAt "${at} + 2")
+    list(GET kLayers ${at} folder)
+    string(LENGTH "${folder}" length)
+    string(SUBSTRING "${path}" 0 ${length} start)
+    if(start STREQUAL folder)
+      list(GET kLayers ${rankAt} rank)
+      list(GET kLayers ${nameAt} name)
+      set(${out_rank} ${rank} PARENT_SCOPE)
+      set(${out_name} ${name} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 if(NOT SOURCE_DIR)

@@ -27,6 +27,7 @@
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
+#include "support/latin1.h"
 
 namespace {
 
@@ -182,20 +183,6 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   return outcome;
 }
 
-std::string Utf8Of(std::string_view latin1) {
-  std::string out;
-  for (char c : latin1) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -235,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (twin.reports[i] != original.reports[i]) Finding("the LF twin writes otherwise", i);
     }
   }
-  const std::string utf8 = Utf8Of(results);
+  const std::string utf8 = Utf8OfLatin1(results);
   if (!fromUtf8 && utf8 != results) {
     const Outcome twin = RunOn(name, utf8);
     if (twin.exitCode != original.exitCode || twin.message != original.message) {
@@ -245,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // uses other references, so only its presence is compared.
     if (original.exitCode == 0) {
       for (int i = 0; i < 2; ++i) {
-        if (twin.reports[i] != Utf8Of(original.reports[i])) Finding("the UTF-8 twin writes otherwise", i);
+        if (twin.reports[i] != Utf8OfLatin1(original.reports[i])) Finding("the UTF-8 twin writes otherwise", i);
       }
       if (twin.reports[2].empty() != original.reports[2].empty()) Finding("the UTF-8 page", 2);
     }

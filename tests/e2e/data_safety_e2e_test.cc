@@ -33,16 +33,6 @@ constexpr int kHangMs = 20000;
 
 const std::string kExtensions[] = {".PAR", ".LST", ".HTM"};
 
-// "Runtime error NNN at XXXX:XXXX." CR LF, and nothing else on stdout.
-void ExpectRuntimeError(int number, const RunOutcome& outcome) {
-  EXPECT_EQ(number, outcome.exitCode);
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", number);
-  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
-                               std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << outcome.stdoutBytes;
-}
-
 // The names in the directory, sorted.
 std::vector<std::string> Names(const TempDir& dir) {
   std::vector<std::string> names;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/latin1.h"
 #include "support/piped_run.h"
 #include "support/test_files.h"
 
@@ -67,21 +68,6 @@ TEST(EncodingEndToEnd, CrOnlyTwinKeepsItsBytes) {
   }
 }
 
-// ISO 8859-1 text to UTF-8.
-std::string Utf8Of(const std::string& latin1) {
-  std::string out;
-  for (char c : latin1) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
-
 // The characters a page shows, as ISO 8859-1 bytes: the page's entities and
 // references by number resolved, its other bytes taken as ISO 8859-1.
 std::string ShownByPage(const std::string& page) {
@@ -118,7 +104,7 @@ TEST(EncodingEndToEnd, Utf8FileAnswersInUtf8WithTheCharactersOfItsLatin1Twin) {
       "\xE9\xE8\xEA\xEB\xE0\xE2\xE7\xEE\xEF\xF4\xFB\xF9\xFF\xC9\xC8\xCA\xCB\xC0\xC2\xC7"
       "\xCE\xCF\xD4\xDB\xD9\xF1\xD1\xE5\xC5\xF8\xD8\xE6\xC6\xAA\xBA\xB5xyzabcdef\r\n"
       " 5 M\xFCller\r\n";
-  const std::string utf8 = Utf8Of(latin1);
+  const std::string utf8 = Utf8OfLatin1(latin1);
   RunResult byLatin1 = RunOn(latin1);
   ASSERT_EQ(0, byLatin1.outcome.exitCode);
   for (const std::string& file : {utf8, "\xEF\xBB\xBF" + utf8, Replaced(utf8, "\r\n", "\n")}) {
@@ -126,8 +112,8 @@ TEST(EncodingEndToEnd, Utf8FileAnswersInUtf8WithTheCharactersOfItsLatin1Twin) {
     EXPECT_EQ(0, byUtf8.outcome.exitCode);
     EXPECT_EQ("", byUtf8.outcome.stdoutBytes);
     EXPECT_EQ("", byUtf8.outcome.stderrBytes);
-    EXPECT_EQ(Utf8Of(byLatin1.reports[".PAR"]), byUtf8.reports[".PAR"]);
-    EXPECT_EQ(Utf8Of(byLatin1.reports[".LST"]), byUtf8.reports[".LST"]);
+    EXPECT_EQ(Utf8OfLatin1(byLatin1.reports[".PAR"]), byUtf8.reports[".PAR"]);
+    EXPECT_EQ(Utf8OfLatin1(byLatin1.reports[".LST"]), byUtf8.reports[".LST"]);
     const std::string& page = byUtf8.reports[".HTM"];
     for (char c : page) EXPECT_LT(static_cast<unsigned char>(c), 128) << "a raw byte in the page";
     EXPECT_NE(std::string::npos, page.find("M&uuml;ller"));

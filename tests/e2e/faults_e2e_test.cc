@@ -18,16 +18,6 @@ namespace {
 // The two-game example.
 const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
-// "Runtime error NNN at XXXX:XXXX." CR LF, and nothing else on stdout.
-void ExpectRuntimeError(int number, const RunOutcome& outcome) {
-  EXPECT_EQ(number, outcome.exitCode);
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", number);
-  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
-                               std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << outcome.stdoutBytes;
-}
-
 // The reports of a complete run of the small tournament.
 struct CompleteReports {
   std::string par, lst, htm;

@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <stdexcept>
 
 TempDir::TempDir() {
@@ -56,6 +59,15 @@ bool WaitsInSystemCall(int pid, const std::string& number) {
     ::usleep(10000);
   }
   return false;
+}
+
+void ExpectRuntimeError(int number, const RunOutcome& outcome) {
+  EXPECT_EQ(number, outcome.exitCode);
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", number);
+  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
+                               std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << outcome.stdoutBytes;
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }

@@ -80,6 +80,10 @@ bool WaitsInSystemCall(int pid, const std::string& number);
 /// (a FIFO without its other end): ppoll, with the break signal let in.
 inline const std::string kWaitForFile = "271";
 
+/// Expects exit code `number` and "Runtime error NNN at XXXX:XXXX." CR LF,
+/// and nothing else, on standard output.
+void ExpectRuntimeError(int number, const RunOutcome& outcome);
+
 /// True when the tests run as root (and can drop privileges).
 bool RunningAsRoot();
 
