@@ -32,7 +32,7 @@ std::string_view Held() { return TheResultsInput().Held(); }
 // Gives the diagnostics the results file's name and held text, once.
 void HandOverResultsFile() {
   if (Out().ResultsFile().empty()) Out().SetResultsFile(JoinFileName(baseName, ".DAT"));
-  if (Out().HeldText().empty() && !Held().empty()) Out().KeepHeldText(std::string(Held()));
+  if (Out().HeldText().empty() && !Held().empty()) Out().KeepHeldText(Held());
 }
 
 std::size_t LineOf(std::size_t offset) { return Out().PlaceOf(offset).line; }

@@ -63,7 +63,7 @@ Diagnostics& TheDiagnostics() { return diagnostics; }
 
 void Diagnostics::Reset() {
   resultsFile_.clear();
-  std::string().swap(heldText_);
+  heldText_ = std::string_view();
   std::vector<std::size_t>().swap(lineStarts_);
   entries_.clear();
   moreWarnings_ = 0;
@@ -143,8 +143,8 @@ std::string Diagnostics::Render() const {
   return out;
 }
 
-void Diagnostics::KeepHeldText(std::string text) {
-  heldText_ = std::move(text);
+void Diagnostics::KeepHeldText(std::string_view text) {
+  heldText_ = text;
   lineStarts_ = LineStarts(heldText_);
 }
 
@@ -153,7 +153,15 @@ LinePlace Diagnostics::PlaceOf(std::size_t offset) const {
 }
 
 std::vector<std::size_t> LineStarts(std::string_view text) {
-  std::vector<std::size_t> starts{0};
+  // Counted first, so that the table takes no more room than it needs.
+  std::size_t lines = 1;
+  for (std::size_t at = text.find(kCarriageReturn); at != std::string_view::npos;
+       at = text.find(kCarriageReturn, at + 1)) {
+    ++lines;
+  }
+  std::vector<std::size_t> starts;
+  starts.reserve(lines);
+  starts.push_back(0);
   for (std::size_t at = text.find(kCarriageReturn); at != std::string_view::npos;
        at = text.find(kCarriageReturn, at + 1)) {
     // A CR LF is one line end.

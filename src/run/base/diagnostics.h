@@ -36,9 +36,10 @@ class Diagnostics {
   /// The name of the results file, which positions refer to.
   void SetResultsFile(std::string name) { resultsFile_ = std::move(name); }
   const std::string& ResultsFile() const { return resultsFile_; }
-  /// The results file's held text, in which offsets are counted; kept
-  /// until Reset.
-  void KeepHeldText(std::string text);
+  /// The results file's held text, in which offsets are counted. It is not
+  /// copied: its owner (the reader's input) keeps it until the next run
+  /// starts, and Reset forgets it.
+  void KeepHeldText(std::string_view text);
   std::string_view HeldText() const { return heldText_; }
   /// The line and column of an offset in the held text.
   LinePlace PlaceOf(std::size_t offset) const;
@@ -77,7 +78,7 @@ class Diagnostics {
   };
 
   std::string resultsFile_;
-  std::string heldText_;
+  std::string_view heldText_;
   std::vector<std::size_t> lineStarts_;
   std::vector<Entry> entries_;
   std::size_t moreWarnings_ = 0;
