@@ -43,6 +43,20 @@ class KeyBytes {
   int pending_ = kNothing;
 };
 
+// The next key of a line. A break ends the run before the wait and after
+// it (at the prompt the break key itself ends the wait for a key); a wait
+// cut short to draw the picture anew draws it and waits again.
+template <typename OnBreak, typename Redraw>
+int NextLineKey(Terminal& terminal, KeyBytes& keys, OnBreak onBreak, Redraw redraw) {
+  for (;;) {
+    if (terminal.BreakPending()) onBreak();
+    int key = keys.Next(-1);
+    if (terminal.BreakPending()) onBreak();
+    if (key != Terminal::kTimeout) return key;
+    redraw();
+  }
+}
+
 // Key-by-key input for as long as the line is read, on every way out.
 class LineInputMode {
  public:
@@ -149,14 +163,7 @@ std::string Console::ReadScriptLine() {
     Show(true);
   };
   for (;;) {
-    if (terminal_.BreakPending()) Break();
-    int key = keys.Next(-1);
-    if (terminal_.BreakPending()) Break();
-    if (key == Terminal::kTimeout) {
-      // The wait was cut short to draw the picture anew.
-      Show(true);
-      continue;
-    }
+    int key = NextLineKey(terminal_, keys, [this] { Break(); }, [this] { Show(true); });
     if (key == Terminal::kEndOfInput || key == kEnter || key == kLineFeed) break;
     // A longer line is no base name; cut, it would name another file.
     if (line.size() == kMaxLineBytes) {
@@ -188,15 +195,7 @@ std::string Console::ReadKeyboardLine() {
   };
 
   for (;;) {
-    // At the prompt the break key itself ends the wait for a key.
-    if (terminal_.BreakPending()) Break();
-    int key = keys.Next(-1);
-    if (terminal_.BreakPending()) Break();
-    if (key == Terminal::kTimeout) {
-      // The wait was cut short to draw the picture anew.
-      Show(true);
-      continue;
-    }
+    int key = NextLineKey(terminal_, keys, [this] { Break(); }, [this] { Show(true); });
     if (key == Terminal::kEndOfInput || key == kEnter) break;
     if (key == 8 || key == 127) {
       eraseLast();
