@@ -1,11 +1,13 @@
 // The keyboard line: one line typed at the prompt, with echo and the few
 // editing keys of the line input.
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "run/base/runtime_error.h"
+#include "run/base/utf8.h"
 
 namespace {
 
@@ -123,26 +125,17 @@ bool ReadUtf8Character(KeyBytes& keys, int lead, std::string& bytes, char32_t& c
 // byte, a malformed sequence).
 char32_t ScriptCharacter(const Terminal& terminal, std::string_view line, std::size_t at,
                          std::size_t& length) {
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   const int lead = static_cast<unsigned char>(line[at]);
   length = 1;
   if (lead < 32 || lead == 127) return U'?';
   if (lead < 0x80) return static_cast<char32_t>(lead);
   if (!terminal.Utf8Keys()) return terminal.ByteCharacter(static_cast<unsigned char>(lead));
-  const int size = Utf8Length(lead);
-  if (size == 0 || at + size > line.size()) return U'?';
-  char32_t character = static_cast<char32_t>(lead & (0x7F >> size));
-  for (int i = 1; i < size; ++i) {
-    const int next = static_cast<unsigned char>(line[at + i]);
-    if (next < 0x80 || next > 0xBF) return U'?';
-    character = (character << 6) | static_cast<char32_t>(next & 0x3F);
-  }
-  if (character < kLeast[size] || character > 0x10FFFF || character < 0xA0 ||
-      (character >= 0xD800 && character <= 0xDFFF)) {
-    return U'?';
-  }
-  length = static_cast<std::size_t>(size);
-  return character;
+  uint32_t codePoint = 0;
+  const std::size_t size = Utf8Sequence(line, at, codePoint);
+  // A C1 control character is no character either.
+  if (size == 0 || codePoint < 0xA0) return U'?';
+  length = size;
+  return static_cast<char32_t>(codePoint);
 }
 
 }  // namespace

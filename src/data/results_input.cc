@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "run/base/diagnostics.h"
 #include "run/base/runtime_error.h"
+#include "run/base/utf8.h"
 
 namespace {
 
@@ -90,10 +90,9 @@ bool IsUtf8(std::string_view bytes) {
 
 HeldTextForm PrepareHeldText(std::string& bytes) {
   HeldTextForm form;
-  // One look at the whole file decides; a file with CR LF or CR line ends
-  // and only ASCII is left as it is.
-  // Eight bytes at a time: this look is all that a file with CR LF or CR
-  // line ends and only ASCII pays.
+  // One look at the whole file decides, eight bytes at a time: this look is
+  // all that a file with CR LF or CR line ends and only ASCII pays, and it
+  // is left as it is.
   uint64_t any = 0;
   std::size_t at = 0;
   for (; at + 8 <= bytes.size(); at += 8) {

@@ -41,9 +41,10 @@ std::size_t FillerOffset() {
 }
 
 // Skips comment lines and consumes the filler of the next data line, which
-// begins `item`. When the filler of the current line is already consumed it
+// begins `item` (what the trace then says is being read). When the filler of the current line is already consumed it
 // reads nothing.
 void SkipToData(Item item) {
+  trace.item = item;
   if (!lineStarted) {
     char byte;
     do {
@@ -65,20 +66,18 @@ void SkipToData(Item item) {
 }
 
 void ReadTitle(GameRecord& game) {
-  trace.item = Item::kTitle;
   SkipToData(Item::kTitle);
-  trace.titleFillerAt.push_back(FillerOffset());
+  trace.gameLines.back().titleFiller = FillerOffset();
   game.title.Assign(input.ReadText(kMaxTextLength));
   input.SkipLine();
   lineStarted = false;
 }
 
 void ReadCount(GameRecord& game) {
-  trace.item = Item::kCount;
   SkipToData(Item::kCount);
-  trace.countFillerAt.push_back(FillerOffset());
+  trace.gameLines.back().countFiller = FillerOffset();
   int32_t count = input.ReadNumber();
-  trace.countTokenAt.push_back(input.TokenStart());
+  trace.gameLines.back().countToken = input.TokenStart();
   CheckIndex(count, INT16_MIN, INT16_MAX, kAtCountRange);
   game.resultCount = static_cast<int16_t>(count);
   input.SkipLine();
@@ -95,9 +94,11 @@ void ReadResult(ResultRecord& result) {
   input.SkipLine();
   lineStarted = false;
   // The number of the name, registered now if it is new.
-  const int16_t known = playerCount;
   result.playerId = RegisterPlayer(name);
-  if (playerCount != known) trace.nameFirstAt.push_back(trace.resultAt.back());
+  // A new name's player: where its name came first.
+  if (trace.nameFirstAt.size() < static_cast<std::size_t>(playerCount)) {
+    trace.nameFirstAt.push_back(trace.resultAt.back());
+  }
   result.subjectiveLevel = 1;
 }
 
@@ -106,7 +107,7 @@ void ReadGame(int16_t k) {
   CheckIndex(k, 1, kMaxGames, kAtGameIndex);
   GameRecord* game = NewGameRecord();
   games[k] = game;
-  trace.firstResultAt.push_back(trace.resultAt.size());
+  trace.gameLines.push_back({.firstResult = trace.resultAt.size()});
   ReadTitle(*game);
   ReadCount(*game);
   game->gameLevel = 1;
@@ -137,7 +138,6 @@ void ReadGame(int16_t k) {
   console.Write(gamesRead);
   // Skips the comments after the game and consumes the filler of the next
   // title line.
-  trace.item = Item::kTitle;
   SkipToData(Item::kTitle);
 }
 
@@ -201,7 +201,6 @@ void ReadResultsFile() {
   trace.form = input.Start(std::move(bytes));
   heldText = trace.form.fromUtf8 ? HeldText::kLatin1FromUtf8 : HeldText::kAsRead;
 
-  trace.item = Item::kTitle;
   SkipToData(Item::kTitle);
   while (!input.AtEnd()) {
     gameCount = CheckedAdd16(gameCount, 1, kAtGameCount);

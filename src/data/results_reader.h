@@ -34,12 +34,16 @@ struct ReaderTrace {
   Phase phase = Phase::kBeforeOpen;
   Item item = Item::kTitle;     // what is being read
   int16_t result = 0;           // the result being read, from 1
-  // Per game k at [k - 1]: the filler of its title line and of its count
-  // line, where its count's token began, its first entry in resultAt.
-  std::vector<std::size_t> titleFillerAt;
-  std::vector<std::size_t> countFillerAt;
-  std::vector<std::size_t> countTokenAt;
-  std::vector<std::size_t> firstResultAt;
+  // Where one game's lines were found; kNotRead for what was not read yet.
+  static constexpr std::size_t kNotRead = static_cast<std::size_t>(-1);
+  struct GameLines {
+    std::size_t titleFiller = kNotRead;  // the filler of its title line
+    std::size_t countFiller = kNotRead;  // the filler of its count line
+    std::size_t countToken = kNotRead;   // where its count's token began
+    std::size_t firstResult = 0;         // its first entry in resultAt
+  };
+  // Per game k at [k - 1].
+  std::vector<GameLines> gameLines;
   // The filler of every result line, in file order.
   std::vector<std::size_t> resultAt;
   // Per player number n at [n - 1]: the result line where its name came first.

@@ -4,7 +4,7 @@
 
 #include "console/banner.h"
 #include "console/console.h"
-#include "data/results_diagnostics.h"
+#include "run/results_diagnostics.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"

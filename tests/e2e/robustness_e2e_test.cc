@@ -54,6 +54,14 @@ void ExpectBreakEnded(TmuxScreen& tmux) {
   for (const char* report : {"T.PAR", "T.LST", "T.HTM"}) EXPECT_FALSE(tmux.dir().Exists(report));
 }
 
+// Presses the break key once the program waits for a file's other end.
+void BreakWhileWaitingForAFile(TmuxScreen& tmux) {
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitsInSystemCall(pid, kWaitForFile));
+  tmux.Press("C-c");
+}
+
 void StartAndOpen(TmuxScreen& tmux) {
   tmux.Run();
   ASSERT_TRUE(tmux.WaitForRow(8, kPrompt));
@@ -66,10 +74,7 @@ TEST(RobustnessEndToEnd, BreakWhileTheResultsFileIsOpened) {
   // A FIFO without a writer: open waits for one.
   ASSERT_EQ(0, ::mkfifo(tmux.dir().File("T.DAT").c_str(), 0644));
   StartAndOpen(tmux);
-  int pid = tmux.ProgramPid();
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitsInSystemCall(pid, kWaitForFile));
-  tmux.Press("C-c");
+  ASSERT_NO_FATAL_FAILURE(BreakWhileWaitingForAFile(tmux));
   ExpectBreakEnded(tmux);
   EXPECT_EQ("^C", tmux.Row(9));
   EXPECT_EQ("", tmux.Row(10));
@@ -87,10 +92,7 @@ TEST(RobustnessEndToEnd, BreakWhileTheResultsFileIsRead) {
   ASSERT_EQ(static_cast<ssize_t>(start.size()), ::write(writer, start.data(), start.size()));
   StartAndOpen(tmux);
   ASSERT_TRUE(tmux.WaitForRow(10, " Einlesen der Partie-Daten:"));
-  int pid = tmux.ProgramPid();
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitsInSystemCall(pid, kWaitForFile));
-  tmux.Press("C-c");
+  ASSERT_NO_FATAL_FAILURE(BreakWhileWaitingForAFile(tmux));
   ExpectBreakEnded(tmux);
   EXPECT_EQ(" Einlesen der Partie-Daten: ^C", tmux.Row(10));
   ::close(writer);
@@ -136,10 +138,7 @@ TEST(RobustnessEndToEnd, BreakWhileAReportWaitsForItsReader) {
   ASSERT_GE(reader, 0);
   StartAndOpen(tmux);
   ASSERT_TRUE(tmux.WaitForRow(18, " Ausgabe der Liste der Partie-Bewertungen"));
-  int pid = tmux.ProgramPid();
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitsInSystemCall(pid, kWaitForFile));
-  tmux.Press("C-c");
+  ASSERT_NO_FATAL_FAILURE(BreakWhileWaitingForAFile(tmux));
   EXPECT_EQ(255, tmux.WaitForExitCode());
   EXPECT_EQ("", tmux.StdoutBytes());
   EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());

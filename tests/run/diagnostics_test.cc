@@ -1,6 +1,7 @@
 // The diagnostics on their own: where lines begin, how file contents are
 // made safe for a terminal, and the lines that Render gives.
 #include "run/base/diagnostics.h"
+#include "run/base/utf8.h"
 
 #include <string>
 #include <vector>

@@ -104,11 +104,6 @@ std::string Shown(std::string_view bytes);
 /// bytes and anything else as \xNN.
 std::string ShownName(std::string_view bytes);
 
-/// The length of the strictly valid UTF-8 sequence at `at` (no overlong
-/// form, no surrogate, nothing above U+10FFFF) and its code point; 0 when
-/// the bytes there are no such sequence.
-std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, uint32_t& codePoint);
-
 /// A text of the file in German quotation marks, made safe as Shown does.
 std::string Quoted(std::string_view bytes);
 

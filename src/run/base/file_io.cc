@@ -115,14 +115,6 @@ void WaitUntilReady(int fd, short events) {
   }
 }
 
-// The directory part of a name ("." when it has none).
-std::string DirectoryOf(const std::string& name) {
-  std::string::size_type slash = name.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
-
 class PosixInputFile : public InputFile {
  public:
   explicit PosixInputFile(int fd) : fd_(fd) {}
@@ -300,13 +292,7 @@ class PosixFileSystem : public FileSystem {
     if (fd < 0) {
       int error = errno;
       // A missing file in a missing directory is "path not found".
-      if (error == ENOENT) {
-        struct stat info;
-        std::string directory = DirectoryOf(name);
-        if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-          RaiseRuntimeError(3, kAtOpen);
-        }
-      }
+      if (error == ENOENT && !IsDirectoryName(DirectoryOf(name))) RaiseRuntimeError(3, kAtOpen);
       RaiseRuntimeError(OpenErrorNumber(error, false), kAtOpen);
     }
     struct stat info;
@@ -385,6 +371,13 @@ void OpenStandardDescriptors() {
     int opened = ::open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) ::close(opened);
   }
+}
+
+std::string DirectoryOf(const std::string& name) {
+  std::string::size_type slash = name.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
 }
 
 bool IsDirectoryName(const std::string& name) {

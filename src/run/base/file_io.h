@@ -69,6 +69,9 @@ void OpenStandardDescriptors();
 
 /// What the explanations of a failed open ask of the operating system's
 /// files afterwards; none of them raises.
+/// The directory part of a name ("." when it has none, "/" for one right
+/// under the root).
+std::string DirectoryOf(const std::string& name);
 /// True when the name leads to a directory.
 bool IsDirectoryName(const std::string& name);
 /// True when the name leads to anything.

@@ -11,6 +11,7 @@
 struct Site {
   uint16_t unit;
   uint16_t point;
+  friend constexpr bool operator==(const Site&, const Site&) = default;
 };
 
 /// Unit numbers of the location. Each unit numbers its own sites.

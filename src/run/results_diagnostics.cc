@@ -1,4 +1,4 @@
-#include "data/results_diagnostics.h"
+#include "run/results_diagnostics.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +12,7 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "rating/reference_values.h"
 #include "report/base/text_file.h"
 #include "run/base/diagnostics.h"
 #include "run/base/file_io.h"
@@ -45,13 +46,24 @@ char HeldByte(std::size_t offset) {
   return offset < Held().size() ? Held()[offset] : '\0';
 }
 
-// The filler offset of game k's title line, or kNoPlace.
-std::size_t TitleAt(int k) {
+static_assert(ReaderTrace::kNotRead == kNoPlace, "what the reader did not read has no place");
+
+// Where game k's lines were found; all kNotRead for a game not begun.
+ReaderTrace::GameLines LinesOfGame(int k) {
   const ReaderTrace& trace = TheReaderTrace();
-  return k >= 1 && static_cast<std::size_t>(k) <= trace.titleFillerAt.size()
-             ? trace.titleFillerAt[k - 1]
-             : kNoPlace;
+  return k >= 1 && static_cast<std::size_t>(k) <= trace.gameLines.size()
+             ? trace.gameLines[k - 1]
+             : ReaderTrace::GameLines{};
 }
+
+// The lines of the game being read.
+ReaderTrace::GameLines LinesOfLastGame() {
+  const ReaderTrace& trace = TheReaderTrace();
+  return trace.gameLines.empty() ? ReaderTrace::GameLines{} : trace.gameLines.back();
+}
+
+// The filler offset of game k's title line, or kNoPlace.
+std::size_t TitleAt(int k) { return LinesOfGame(k).titleFiller; }
 
 // "Partie 3 „Titel“ (Zeile 7)", the game named by its number, title and
 // line.
@@ -80,9 +92,9 @@ void HintAtGameLines(int k) {
                             Quoted(std::string_view(&filler, 1)) +
                             " wurde als Füllzeichen überlesen.");
     }
-    if (k == gameCount && k >= 2 && games[k]->resultCount <= 0 &&
-        trace.countTokenAt.size() >= static_cast<std::size_t>(k) &&
-        trace.countTokenAt[k - 1] >= Held().size()) {
+    const std::size_t token = LinesOfGame(k).countToken;
+    if (k == gameCount && k >= 2 && games[k]->resultCount <= 0 && token != kNoPlace &&
+        token >= Held().size()) {
       Out().Hint(title, "Nach der letzten Partie steht noch eine Zeile, die kein "
                         "Kommentar ist; sie beginnt eine weitere Partie ohne Ergebnisse.");
     }
@@ -92,9 +104,10 @@ void HintAtGameLines(int k) {
                           " Ergebnisse dieser Partie; " + Number(static_cast<long long>(trace.resultsPastEnd)) +
                           " fehlende zählen als 0 Punkte ohne Namen.");
   }
-  if (static_cast<std::size_t>(k) <= trace.countFillerAt.size()) {
-    const std::size_t filler = trace.countFillerAt[k - 1];
-    const std::size_t token = trace.countTokenAt[k - 1];
+  const ReaderTrace::GameLines lines = LinesOfGame(k);
+  if (lines.countFiller != kNoPlace) {
+    const std::size_t filler = lines.countFiller;
+    const std::size_t token = lines.countToken;
     if (token < Held().size() && LineOf(token) != LineOf(filler)) {
       Out().Hint(token, "Die Anzahl der Ergebnisse wurde erst in dieser Zeile gefunden: "
                         "die Zahlzeile in Zeile " +
@@ -110,9 +123,10 @@ bool LooksWrong(int k) {
   const ReaderTrace& trace = TheReaderTrace();
   const std::size_t title = TitleAt(k);
   if (title != kNoPlace && !IsBlankOrTab(HeldByte(title))) return true;
-  if (static_cast<std::size_t>(k) > trace.countFillerAt.size()) return false;
-  const std::size_t token = trace.countTokenAt[k - 1];
-  return token >= Held().size() || LineOf(token) != LineOf(trace.countFillerAt[k - 1]) ||
+  const ReaderTrace::GameLines lines = LinesOfGame(k);
+  if (lines.countFiller == kNoPlace) return false;
+  const std::size_t token = lines.countToken;
+  return token >= Held().size() || LineOf(token) != LineOf(lines.countFiller) ||
          (k == gameCount && trace.resultsPastEnd > 0);
 }
 
@@ -127,14 +141,15 @@ void HintAtSuspectGames() {
   }
 }
 
-// Points times position weight, as the reference value forms it.
-int32_t PositionWeightOf(int n, int i) { return i <= (n + 1) / 2 ? i : n + 1 - i; }
+// Points times position weight, as the reference value forms it, without
+// its 32-bit bound.
+long long WeightedPointsOf(const GameRecord& game, int16_t i) {
+  return static_cast<long long>(game.results[i]->points) * PositionWeight(game.resultCount, i);
+}
 
 long long WeightedPointsOf(const GameRecord& game) {
   long long sum = 0;
-  for (int i = 1; i <= game.resultCount; ++i) {
-    sum += static_cast<long long>(game.results[i]->points) * PositionWeightOf(game.resultCount, i);
-  }
+  for (int16_t i = 1; i <= game.resultCount; ++i) sum += WeightedPointsOf(game, i);
   return sum;
 }
 
@@ -164,17 +179,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The directory part of a name as written, "" when it has none ("a/b" of
-// "a/b/c", "/" of "/a").
-std::string ParentOf(const std::string& name) {
-  std::string::size_type end = name.size();
-  while (end > 1 && name[end - 1] == '/') --end;
-  const std::string::size_type slash = name.find_last_of('/', end - 1);
-  if (slash == std::string::npos || end == 0) return "";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
-
 bool EndsWithDat(std::string_view name) {
   return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".dat";
 }
@@ -197,9 +201,10 @@ void ExplainOpen(int number) {
     case 2: reason = "Die Datei gibt es nicht."; break;
     case 3: {
       // The first directory on the way that is missing.
-      std::string missing = ParentOf(name);
-      while (!ParentOf(missing).empty() && !NameExists(ParentOf(missing))) {
-        missing = ParentOf(missing);
+      std::string missing = DirectoryOf(name);
+      for (std::string up = DirectoryOf(missing); up != "." && up != missing && !NameExists(up);
+           up = DirectoryOf(missing)) {
+        missing = up;
       }
       reason = "Das Verzeichnis " + QuotedName(missing) + " gibt es nicht.";
       break;
@@ -225,13 +230,11 @@ void ExplainOpen(int number) {
 
   // The .DAT files beside it whose name differs only in letter case or
   // extension, or else the first few .DAT files there.
-  const std::string::size_type slash = name.find_last_of('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+  const std::string::size_type slash = baseName.find_last_of('/');
   const std::string wanted = Lower(slash == std::string::npos ? baseName : baseName.substr(slash + 1));
   std::vector<std::string> similar;
   std::vector<std::string> others;
-  for (const std::string& entry : DirectoryEntries(directory)) {
+  for (const std::string& entry : DirectoryEntries(DirectoryOf(name))) {
     if (!EndsWithDat(entry)) continue;
     const std::string stem = Lower(entry.substr(0, entry.size() - 4));
     // The typed name without its own extension (".dat", ".txt"), if any.
@@ -259,6 +262,8 @@ void ExplainOpen(int number) {
 
 // --- While reading -----------------------------------------------------
 
+constexpr std::string_view kDigitsThenOther = "auf die Ziffern folgen direkt andere Zeichen";
+
 // Why a token is no number, in words.
 std::string WhyNoNumber(std::string_view token) {
   std::size_t at = 0;
@@ -273,7 +278,7 @@ std::string WhyNoNumber(std::string_view token) {
     ++at;
   }
   if (at == token.size()) return "die Zahl liegt außerhalb des 32-Bit-Bereichs";
-  if (at > digits) return "auf die Ziffern folgen direkt andere Zeichen";
+  if (at > digits) return std::string(kDigitsThenOther);
   return "es ist keine Zahl";
 }
 
@@ -289,12 +294,12 @@ void ExplainNumberFormat() {
   } else {
     expected = "die Punkte des " + Number(trace.result) + ". Ergebnisses der " + OfGame(k);
   }
+  const std::string why = WhyNoNumber(token);
   Out().Error(106, start, true,
-              Quoted(token) + " ist keine gültige Zahl (" + WhyNoNumber(token) +
-                  "); erwartet: " + expected + ".");
+              Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".");
 
   const std::size_t filler = trace.item == Item::kCount
-                                 ? (trace.countFillerAt.empty() ? kNoPlace : trace.countFillerAt.back())
+                                 ? LinesOfLastGame().countFiller
                                  : (trace.resultAt.empty() ? kNoPlace : trace.resultAt.back());
   const char fillerByte = filler == kNoPlace ? ' ' : HeldByte(filler);
   const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
@@ -303,7 +308,7 @@ void ExplainNumberFormat() {
                            Quoted(std::string_view(&fillerByte, 1)) +
                            " wurde als Füllzeichen überlesen.");
   } else if (trace.item == Item::kResult && trace.result >= 2 && letterFirst) {
-    const std::size_t count = trace.countFillerAt.empty() ? kNoPlace : trace.countFillerAt.back();
+    const std::size_t count = LinesOfLastGame().countFiller;
     Out().Hint(count, "Die Partie hat laut dieser Zeile " + Number(games[k]->resultCount) +
                           " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der "
                           "nächsten Partie als Ergebnisse gelesen.");
@@ -313,8 +318,7 @@ void ExplainNumberFormat() {
   } else if (trace.item == Item::kCount && letterFirst) {
     Out().Hint(start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                       "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?");
-  } else if (trace.item == Item::kResult && !letterFirst &&
-             WhyNoNumber(token) == "auf die Ziffern folgen direkt andere Zeichen") {
+  } else if (trace.item == Item::kResult && !letterFirst && why == kDigitsThenOther) {
     Out().Hint(start, "Zwischen den Punkten und dem Namen fehlt ein Leerzeichen.");
   }
 }
@@ -332,27 +336,22 @@ void ExplainRangeWhileReading(const RuntimeError& error) {
                           " Zeichen) ist voll (in der " + OfGame(gameCount) + ").");
     return;
   }
-  switch (error.site.point) {
-    case 0x0011:  // a game beyond the last
-      Out().Error(201, input.Position() > 0 ? input.Position() - 1 : 0, false,
-                  "Mehr als " + Number(kMaxGames) + " Partien: hier beginnt die " +
-                      Number(kMaxGames + 1) + ".");
-      return;
-    case 0x0012:  // a result beyond the last
-      Out().Error(201, input.Position(), false,
-                  "Mehr als " + Number(kMaxResults) + " Ergebnisse in einer Partie: die " +
-                      OfGame(gameCount) + " nennt " + Number(games[gameCount]->resultCount) +
-                      "; hier stünde das " + Number(kMaxResults + 1) + ".");
-      return;
-    case 0x0013: {  // a count beyond 16 bits
-      const std::size_t start = input.TokenStart();
-      Out().Error(201, start, true,
-                  "Die Anzahl " + Quoted(Held().substr(start, input.Position() - start)) +
-                      " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767.");
-      return;
-    }
-    default:
-      Out().Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
+  if (error.site == reader_site::kAtGameIndex) {
+    Out().Error(201, input.Position() > 0 ? input.Position() - 1 : 0, false,
+                "Mehr als " + Number(kMaxGames) + " Partien: hier beginnt die " +
+                    Number(kMaxGames + 1) + ".");
+  } else if (error.site == reader_site::kAtResultIndex) {
+    Out().Error(201, input.Position(), false,
+                "Mehr als " + Number(kMaxResults) + " Ergebnisse in einer Partie: die " +
+                    OfGame(gameCount) + " nennt " + Number(games[gameCount]->resultCount) +
+                    "; hier stünde das " + Number(kMaxResults + 1) + ".");
+  } else if (error.site == reader_site::kAtCountRange) {
+    const std::size_t start = input.TokenStart();
+    Out().Error(201, start, true,
+                "Die Anzahl " + Quoted(Held().substr(start, input.Position() - start)) +
+                    " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767.");
+  } else {
+    Out().Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
   }
 }
 
@@ -433,14 +432,13 @@ void ExplainOverflow(const RuntimeError& error) {
   if (error.site.unit == unit::kReferenceValues) {
     for (int k = 1; k <= gameCount; ++k) {
       const GameRecord& game = *games[k];
-      for (int i = 1; i <= game.resultCount; ++i) {
-        const long long product =
-            static_cast<long long>(game.results[i]->points) * PositionWeightOf(game.resultCount, i);
+      for (int16_t i = 1; i <= game.resultCount; ++i) {
+        const long long product = WeightedPointsOf(game, i);
         if (product >= INT32_MIN && product <= INT32_MAX) continue;
-        const std::size_t index = trace.firstResultAt[k - 1] + static_cast<std::size_t>(i) - 1;
+        const std::size_t index = LinesOfGame(k).firstResult + static_cast<std::size_t>(i) - 1;
         Out().Error(215, index < trace.resultAt.size() ? trace.resultAt[index] : kNoPlace, false,
                     "Die Punkte " + Number(game.results[i]->points) + " mal das Gewicht " +
-                        Number(PositionWeightOf(game.resultCount, i)) + " ihrer Stelle in der " +
+                        Number(PositionWeight(game.resultCount, i)) + " ihrer Stelle in der " +
                         OfGame(k) + " überschreiten 32 Bit.");
         return;
       }
@@ -572,15 +570,13 @@ void WarnAboutResultsFile() {
   };
   std::vector<std::pair<uint64_t, int>> hashes;
   hashes.reserve(static_cast<std::size_t>(playerCount));
+  std::string key;
   for (int n = 1; n <= playerCount; ++n) {
+    fold(nameTable.GetName(n), key);
     uint64_t hash = 14695981039346656037u;  // FNV-1a of the folded name
-    for (char c : nameTable.GetName(n)) {
-      if (IsBlankOrTab(c)) continue;
-      hash = (hash ^ static_cast<unsigned char>(FoldedCase(c))) * 1099511628211u;
-    }
+    for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
     hashes.push_back({hash, n});
   }
-  std::string key;
   std::sort(hashes.begin(), hashes.end());
   std::vector<std::pair<int, int>> variants;  // later name, first name
   std::string other;

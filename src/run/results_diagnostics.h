@@ -2,8 +2,8 @@
 // what the reader's trace, the tables and the held text tell about a
 // runtime error, and what a complete run read that is legal but most likely
 // a typing mistake. Everything goes to TheDiagnostics().
-#ifndef QUIRALEN_DATA_RESULTS_DIAGNOSTICS_H_
-#define QUIRALEN_DATA_RESULTS_DIAGNOSTICS_H_
+#ifndef QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
+#define QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
 
 #include "run/base/runtime_error.h"
 
@@ -17,4 +17,4 @@ void ExplainRuntimeError(const RuntimeError& error);
 /// lines and of characters read as "?".
 void WarnAboutResultsFile();
 
-#endif  // QUIRALEN_DATA_RESULTS_DIAGNOSTICS_H_
+#endif  // QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
