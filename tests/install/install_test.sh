@@ -122,11 +122,14 @@ diff "$work/expected" "$work/left" >&2 ||
 cmp -s "$doc/examples/BEISPIEL.LST" "$source/examples/BEISPIEL.LST" ||
   fail "make uninstall changed the report"
 
-# Into a DESTDIR that does not exist yet: make uninstall leaves nothing
+# Into a DESTDIR that does not exist yet, twice, the second installation
+# over the first (which created the folders): make uninstall leaves nothing
 # behind, and a second one finds nothing to remove and says so.
 fresh=$work/fresh
-clone_make install-fresh.log install DESTDIR="$fresh" PREFIX=/usr ||
-  { cat "$work/install-fresh.log" >&2; fail "make install into a new folder failed"; }
+for round in 1 2; do
+  clone_make install-fresh.log install DESTDIR="$fresh" PREFIX=/usr ||
+    { cat "$work/install-fresh.log" >&2; fail "make install into a new folder failed ($round)"; }
+done
 [ -x "$fresh/usr/bin/quiralen" ] || fail "no executable $fresh/usr/bin/quiralen"
 clone_make uninstall-fresh.log uninstall DESTDIR="$fresh" PREFIX=/usr ||
   { cat "$work/uninstall-fresh.log" >&2; fail "make uninstall of the new folder failed"; }
