@@ -4,6 +4,11 @@
 #               AddressSanitizer and UndefinedBehaviorSanitizer, a short
 #               fuzzing session, then the unit and end-to-end tests; it ends
 #               with a summary of the three
+# and those of its installation:
+#   make install     the program, its manual page and its documents into
+#                    DESTDIR followed by PREFIX
+#   make uninstall   removes what make install installed there
+#   make deb         the Debian package, in $(BUILD)/
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -11,17 +16,24 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # More options for every CMake configuration.
 CMAKE_ARGS ?=
+# Where make install puts the files, as in the GNU conventions: PREFIX is
+# the tree the program runs from, DESTDIR (empty, or set on the command line
+# or in the environment) a folder the tree is staged under. PREFIX is not
+# taken from the environment, where it often means something else.
+PREFIX = /usr/local
 
-.PHONY: all build run test check sanitize-test fuzz clean
+.PHONY: all build run test check sanitize-test fuzz clean install uninstall deb
 
 all: build
 
-# The program alone: no tests configured, so GoogleTest is not needed.
+# The program alone, with all that installing it and packaging it need (the
+# compressed manual page and changelog): no tests configured, so GoogleTest
+# is not needed.
 build:
 	@tools/ensure-tools
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=OFF \
 	  $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quiralen
+	cmake --build $(BUILD) -j $(JOBS) --target installable
 
 run: build
 	cd examples && $(abspath $(BUILD))/quiralen
@@ -74,6 +86,18 @@ fuzz:
 	    "the input is in $(FUZZ_BUILD)/findings/"; exit 1; }
 	@echo "fuzzing: $$(sed -n 's/^stat::number_of_executed_units: *//p' \
 	  $(FUZZ_BUILD)/fuzz.log) runs, nothing found"
+
+# make uninstall takes the same PREFIX and DESTDIR as the make install it
+# undoes; what it removes is recorded in $(BUILD)/ (tools/installation).
+install: build
+	@tools/installation install $(BUILD) "$(PREFIX)" "$(DESTDIR)"
+
+uninstall:
+	@tools/installation uninstall $(BUILD) "$(PREFIX)" "$(DESTDIR)"
+
+deb: build
+	@tools/ensure-tools --package
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BUILD)-logs

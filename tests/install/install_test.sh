@@ -1,18 +1,19 @@
 #!/bin/sh
-# Installs the build into a temporary prefix, runs the installed program on
-# the small example with its base name piped in, compares the three reports
-# with the reference outputs in examples/, and checks that the installed
-# manual page formats without a single warning. Then builds the Debian
-# package, checks that it holds what a Debian package holds, and lets
-# lintian check it: any error fails.
+# Installs the program as a user does: in a fresh clone of the source tree
+# (what is committed; changes not yet committed are not part of it), make
+# build alone, then make install into a staging folder with PREFIX=/usr.
+# Checks the installed files, runs the installed program on the small
+# example with its base name piped in, compares the three reports with the
+# reference outputs in examples/, and checks that the installed manual page
+# formats without a single warning. Then make uninstall must remove all
+# that the installation put there and nothing else. Last, make deb builds
+# the Debian package in the same tree; the test checks that it holds what a
+# Debian package holds and lets lintian check it: any error fails.
 #
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR [CMAKE [CPACK]]
+# Usage: install_test.sh SOURCE_DIR
 set -eu
 
-build=$1
-source=$2
-cmake=${3:-cmake}
-cpack=${4:-cpack}
+source=$1
 
 fail() {
   echo "install test: $*" >&2
@@ -30,14 +31,43 @@ command -v dpkg-shlibdeps >/dev/null 2>&1 ||
 
 work=$(mktemp -d -t quiralen-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT INT TERM
-prefix=$work/prefix
 
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+# The clone, of the commit that is checked out (even a detached one); a tree
+# that is no git checkout is copied without its build folders.
+clone=$work/clone
+if [ -e "$source/.git" ]; then
+  command -v git >/dev/null 2>&1 ||
+    fail "git is missing; install it with: sudo apt-get install git"
+  commit=$(git -C "$source" rev-parse HEAD)
+  git clone -q --no-checkout "$source" "$clone" &&
+    git -C "$clone" checkout -q --detach "$commit" ||
+    fail "cannot clone $source"
+else
+  mkdir "$clone"
+  (cd "$source" && tar --exclude='./build*' -cf - .) | tar -C "$clone" -xf -
+fi
 
-program=$prefix/bin/quiralen
-manual=$prefix/share/man/man1/quiralen.1.gz
-doc=$prefix/share/doc/quiralen
+# A make of its own, not a part of the make that may run this test, with
+# nothing to read on its standard input.
+clone_make() {  # clone_make LOG TARGET [VARIABLE=VALUE...]
+  log=$1
+  shift
+  env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -C "$clone" --no-print-directory \
+    JOBS=2 "$@" </dev/null >"$work/$log" 2>&1
+}
+
+clone_make build.log build || { cat "$work/build.log" >&2; fail "make build failed"; }
+
+# An installation beside a program of someone else's.
+root=$work/root
+mkdir -p "$root/usr/bin"
+echo 'another program' >"$root/usr/bin/other"
+clone_make install.log install DESTDIR="$root" PREFIX=/usr ||
+  { cat "$work/install.log" >&2; fail "make install failed"; }
+
+program=$root/usr/bin/quiralen
+manual=$root/usr/share/man/man1/quiralen.1.gz
+doc=$root/usr/share/doc/quiralen
 [ -x "$program" ] || fail "no executable $program"
 [ -f "$manual" ] || fail "no compressed manual page $manual"
 gzip -dc "$manual" | cmp -s - "$source/man/quiralen.1" ||
@@ -75,12 +105,46 @@ groff -man -ww -z "$work/quiralen.1" >"$work/groff.log" 2>&1 ||
 [ ! -s "$work/groff.log" ] ||
   { cat "$work/groff.log" >&2; fail "groff warns about the manual page"; }
 
+# A report the user made in an installed folder, then make uninstall: what
+# stays is the other program with its folders, and the report with the
+# folders that hold it.
+cp "$work/run/BEISPIEL.LST" "$doc/examples/"
+clone_make uninstall.log uninstall DESTDIR="$root" PREFIX=/usr ||
+  { cat "$work/uninstall.log" >&2; fail "make uninstall failed"; }
+(cd "$root" && find . | LC_ALL=C sort) >"$work/left"
+printf '%s\n' . ./usr ./usr/bin ./usr/bin/other ./usr/share ./usr/share/doc \
+  ./usr/share/doc/quiralen ./usr/share/doc/quiralen/examples \
+  ./usr/share/doc/quiralen/examples/BEISPIEL.LST >"$work/expected"
+diff "$work/expected" "$work/left" >&2 ||
+  fail "make uninstall did not leave exactly the other program and the report (diff: expected, left)"
+[ "$(cat "$root/usr/bin/other")" = 'another program' ] ||
+  fail "make uninstall changed the other program"
+cmp -s "$doc/examples/BEISPIEL.LST" "$source/examples/BEISPIEL.LST" ||
+  fail "make uninstall changed the report"
+
+# Into a DESTDIR that does not exist yet, twice, the second installation
+# over the first (which created the folders): make uninstall leaves nothing
+# behind, and a second one finds nothing to remove and says so.
+fresh=$work/fresh
+for round in 1 2; do
+  clone_make install-fresh.log install DESTDIR="$fresh" PREFIX=/usr ||
+    { cat "$work/install-fresh.log" >&2; fail "make install into a new folder failed ($round)"; }
+done
+[ -x "$fresh/usr/bin/quiralen" ] || fail "no executable $fresh/usr/bin/quiralen"
+clone_make uninstall-fresh.log uninstall DESTDIR="$fresh" PREFIX=/usr ||
+  { cat "$work/uninstall-fresh.log" >&2; fail "make uninstall of the new folder failed"; }
+[ ! -e "$fresh" ] ||
+  fail "make uninstall left behind: $(cd "$fresh" && find . | LC_ALL=C sort | tr '\n' ' ')"
+if clone_make uninstall-again.log uninstall DESTDIR="$fresh" PREFIX=/usr; then
+  fail "a second make uninstall succeeded"
+fi
+grep -q 'installed nothing with PREFIX=/usr DESTDIR=' "$work/uninstall-again.log" ||
+  { cat "$work/uninstall-again.log" >&2; fail "a second make uninstall does not say why it fails"; }
+
 # The Debian package, built from the same tree.
-"$cpack" -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" \
-  >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-set -- "$work"/package/quiralen_*.deb
-[ -f "$1" ] || fail "cpack made no package"
+clone_make deb.log deb || { cat "$work/deb.log" >&2; fail "make deb failed"; }
+set -- "$clone"/build/quiralen_*.deb
+[ -f "$1" ] || fail "make deb made no package"
 package=$1
 dpkg-deb -c "$package" | awk '{ print $6 }' >"$work/contents"
 for path in ./usr/bin/quiralen ./usr/share/man/man1/quiralen.1.gz \
