@@ -5,27 +5,7 @@
 
 #include <string>
 
-/// A fresh temporary directory, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  /// path() + "/" + name.
-  std::string File(const std::string& name) const;
-  /// Writes bytes to a file in the directory.
-  void WriteFile(const std::string& name, const std::string& bytes) const;
-  /// The bytes of a file in the directory; "" when it does not exist.
-  std::string ReadFile(const std::string& name) const;
-  /// True when the file exists.
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+#include "support/temp_dir.h"
 
 /// What a run left.
 struct RunOutcome {
