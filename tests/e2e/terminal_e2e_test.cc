@@ -74,15 +74,7 @@ bool WaitUntilStopped(int pid) {
 
 // What "stty" shows of the pane's terminal while the program runs.
 std::string PaneModes(TmuxScreen& tmux, const char* option) {
-  std::string command = std::string("stty ") + option + " -F " + tmux.PaneTty();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string text;
-  char buffer[512];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, count);
-  ::pclose(pipe);
-  return text;
+  return RunCommand({"stty", option, "-F", tmux.PaneTty()}).output;
 }
 
 bool EchoOn(const std::string& modes) {

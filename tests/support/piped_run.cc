@@ -1,5 +1,6 @@
 #include "support/piped_run.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -16,6 +17,23 @@
 #include <fstream>
 #include <regex>
 #include <stdexcept>
+
+namespace {
+
+// The status of a child once it has ended, waited for through
+// interruptions.
+int StatusWhenEnded(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  return status;
+}
+
+// The exit code of an ended child; -1 when a signal ended it.
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+}  // namespace
 
 bool WaitsInSystemCall(int pid, const std::string& number) {
   for (int tries = 0; tries < 500; ++tries) {
@@ -35,6 +53,44 @@ void ExpectRuntimeError(int number, const RunOutcome& outcome) {
   EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
                                std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << outcome.stdoutBytes;
+}
+
+CommandOutcome RunCommand(const std::vector<std::string>& argv, bool errorsToo,
+                          const std::vector<std::string>& environment) {
+  int output[2];
+  if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::dup2(output[1], 1);
+    if (errorsToo) ::dup2(output[1], 2);
+    ::close(output[0]);
+    ::close(output[1]);
+    for (const std::string& setting : environment) {
+      const std::size_t equals = setting.find('=');
+      ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
+    std::vector<std::string> words = argv;
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    ::execvp(pointers[0], pointers.data());
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  CommandOutcome outcome;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = ::read(output[0], buffer, sizeof buffer)) != 0) {
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    outcome.output.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(output[0]);
+  outcome.exitCode = ExitCodeOf(StatusWhenEnded(child));
+  return outcome;
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
@@ -119,13 +175,10 @@ RunOutcome PipedRun::Wait(int hangAfterMs) {
       ::usleep(10000);
     }
   }
-  if (hangAfterMs < 0 || hung) {
-    while (::waitpid(child_, &status, 0) < 0) {
-    }
-  }
+  if (hangAfterMs < 0 || hung) status = StatusWhenEnded(child_);
   waited_ = true;
   RunOutcome outcome;
-  outcome.exitCode = hung ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.exitCode = hung ? -2 : ExitCodeOf(status);
   outcome.stdoutBytes = scratch_.ReadFile("stdout");
   outcome.stderrBytes = scratch_.ReadFile("stderr");
   if (program_ != QUIRALEN_BINARY) std::filesystem::remove(program_);

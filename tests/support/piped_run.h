@@ -1,9 +1,11 @@
 // Runs the real program in a directory of its own, without a terminal, with
-// the base name piped to its standard input.
+// the base name piped to its standard input; runs the other programs that
+// tests ask (tmux, stty, xmllint) with their output piped back.
 #ifndef QUIRALEN_TESTS_SUPPORT_PIPED_RUN_H_
 #define QUIRALEN_TESTS_SUPPORT_PIPED_RUN_H_
 
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -63,6 +65,18 @@ inline const std::string kWaitForFile = "271";
 /// Expects exit code `number` and "Runtime error NNN at XXXX:XXXX." CR LF,
 /// and nothing else, on standard output.
 void ExpectRuntimeError(int number, const RunOutcome& outcome);
+
+/// What another program wrote and how it ended.
+struct CommandOutcome {
+  int exitCode = -1;   // -1: ended by a signal, 127: could not be started
+  std::string output;  // standard output, with standard error if asked
+};
+
+/// Runs a program found on the PATH, argv[0] its name, and reads its
+/// standard output (and standard error with `errorsToo`) through a pipe;
+/// `environment` holds "NAME=value" settings for it alone.
+CommandOutcome RunCommand(const std::vector<std::string>& argv, bool errorsToo = false,
+                          const std::vector<std::string>& environment = {});
 
 /// True when the tests run as root (and can drop privileges).
 bool RunningAsRoot();
