@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,21 +19,15 @@
 
 #include "e2e/console_picture.h"
 #include "e2e/tmux_screen.h"
+#include "support/test_files.h"
 
 namespace {
 
 const std::string kEmptyFile = "* ohne Partien\r\n";
 // The larger example; its game evaluation has 67300 bytes.
-const std::string kSeason = std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT";
+std::string Season() { return ReadExample("SAISON.DAT"); }
 
-std::string ReadSourceFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::string NonConverging() {
-  return ReadSourceFile(std::string(QUIRALEN_FIXTURES) + "/rating/nonconverging.DAT");
-}
+std::string NonConverging() { return ReadFixture("rating/nonconverging.DAT"); }
 
 // 2000 games of four players, 5000 players in all, whose strengths swing
 // like those of the small non-converging file: the iteration runs its 32767
@@ -152,7 +145,7 @@ TEST(TerminalEndToEnd, SignalsIgnoredAtStartStayIgnored) {
 
 TEST(TerminalEndToEnd, FileSizeLimitEndsWithTheDiskWriteError) {
   TmuxScreen tmux;
-  tmux.WriteFile("S.DAT", ReadSourceFile(kSeason));
+  tmux.WriteFile("S.DAT", Season());
   TmuxStart run;
   run.prelude = "ulimit -f 2";  // 1 KiB or 2 KiB, whatever the shell's unit
   RunToPrompt(tmux, run);
@@ -172,7 +165,7 @@ TEST(TerminalEndToEnd, FileSizeLimitEndsWithTheDiskWriteError) {
 
 TEST(TerminalEndToEnd, ReportPipeWhoseReaderGoesAwayEndsWithADeviceError) {
   TmuxScreen tmux;
-  tmux.WriteFile("S.DAT", ReadSourceFile(kSeason));
+  tmux.WriteFile("S.DAT", Season());
   const std::string fifo = tmux.dir().File("S.PAR");
   ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
   // The reader is there before the program opens the report, and takes in

@@ -46,13 +46,37 @@ bool WaitsInSystemCall(int pid, const std::string& number) {
   return false;
 }
 
+std::string ErrorPattern(int number) {
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.",
+                number);
+  return pattern;
+}
+
 void ExpectRuntimeError(int number, const RunOutcome& outcome) {
   EXPECT_EQ(number, outcome.exitCode);
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", number);
-  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
-                               std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes, std::regex(ErrorPattern(number) + "\r\n")))
       << outcome.stdoutBytes;
+}
+
+const std::string& ReportsRun::Report(const std::string& extension) const {
+  if (extension == ".PAR") return par;
+  if (extension == ".LST") return lst;
+  if (extension == ".HTM") return htm;
+  throw std::invalid_argument("no report has the extension " + extension);
+}
+
+ReportsRun RunOnResults(const std::string& results) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", results);
+  RunOutcome outcome = RunPiped(dir.path(), "T\r");
+  return {outcome, dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"), dir.ReadFile("T.HTM")};
+}
+
+void ExpectNoReports(const TempDir& dir, const std::string& base) {
+  for (const std::string& extension : kReportExtensions) {
+    EXPECT_FALSE(dir.Exists(base + extension)) << base << extension;
+  }
 }
 
 CommandOutcome RunCommand(const std::vector<std::string>& argv, bool errorsToo,

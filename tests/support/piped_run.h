@@ -1,6 +1,7 @@
 // Runs the real program in a directory of its own, without a terminal, with
-// the base name piped to its standard input; runs the other programs that
-// tests ask (tmux, stty, xmllint) with their output piped back.
+// the base name piped to its standard input, and checks what it left; runs
+// the other programs that tests ask (tmux, stty, xmllint) with their output
+// piped back.
 #ifndef QUIRALEN_TESTS_SUPPORT_PIPED_RUN_H_
 #define QUIRALEN_TESTS_SUPPORT_PIPED_RUN_H_
 
@@ -61,6 +62,29 @@ bool WaitsInSystemCall(int pid, const std::string& number);
 /// The system call in which the program waits for a file that is not ready
 /// (a FIFO without its other end): ppoll, with the break signal let in.
 inline const std::string kWaitForFile = "271";
+
+/// A run of the program on a results file of its own: the outcome and the
+/// three reports, "" for one not made.
+struct ReportsRun {
+  RunOutcome outcome;
+  std::string par, lst, htm;
+  /// The report of that extension: ".PAR", ".LST" or ".HTM".
+  const std::string& Report(const std::string& extension) const;
+};
+
+/// Runs the program to its end on `results` as T.DAT in a fresh directory,
+/// "T" piped in.
+ReportsRun RunOnResults(const std::string& results);
+
+/// The extensions of the three reports, in the order the run writes them.
+inline const std::string kReportExtensions[] = {".PAR", ".LST", ".HTM"};
+
+/// Expects none of the three reports of the base name in the directory.
+void ExpectNoReports(const TempDir& dir, const std::string& base);
+
+/// "Runtime error NNN at XXXX:XXXX." of that number, as a regular
+/// expression (without the line end).
+std::string ErrorPattern(int number);
 
 /// Expects exit code `number` and "Runtime error NNN at XXXX:XXXX." CR LF,
 /// and nothing else, on standard output.
