@@ -112,16 +112,28 @@ std::string CutRows(const std::string& rows, std::size_t columns) {
   return cut;
 }
 
+// Each signal whose default is to end the program, sent at the prompt: the
+// program ends as that signal ends it, says nothing, and leaves the modes
+// as they were.
 TEST(TerminalEndToEnd, EveryFatalSignalRestoresTheModes) {
-  for (int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
-                     SIGRTMIN + 1}) {
-    SCOPED_TRACE(signal);
+  struct Case {
+    const char* what;
+    int signal;
+  };
+  const Case kCases[] = {
+      {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},       {"SIGQUIT", SIGQUIT},
+      {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},     {"SIGALRM", SIGALRM},
+      {"SIGXCPU", SIGXCPU},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+      {"SIGIO", SIGIO},         {"SIGRTMIN+1", SIGRTMIN + 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
     TmuxScreen tmux;
     RunToPrompt(tmux);
     int pid = tmux.ProgramPid();
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(0, ::kill(pid, signal));
-    EXPECT_EQ(128 + signal, tmux.WaitForExitCode());
+    ASSERT_EQ(0, ::kill(pid, c.signal));
+    EXPECT_EQ(128 + c.signal, tmux.WaitForExitCode());
     EXPECT_EQ("", tmux.StdoutBytes());
     ExpectTerminalRestored(tmux);
   }
