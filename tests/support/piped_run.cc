@@ -17,6 +17,7 @@
 #include <fstream>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -81,6 +82,26 @@ void ExpectNoReports(const TempDir& dir, const std::string& base) {
 
 CommandOutcome RunCommand(const std::vector<std::string>& argv, bool errorsToo,
                           const std::vector<std::string>& environment) {
+  // Everything the child needs is made before the fork: other threads of
+  // the test may hold the allocator's lock at that moment.
+  std::vector<std::string> words = argv;
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+  std::vector<std::string> settings = environment;
+  std::vector<char*> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view entry(*variable);
+    bool replaced = false;
+    for (const std::string& setting : settings) {
+      replaced = replaced || entry.substr(0, entry.find('=') + 1) ==
+                                 std::string_view(setting).substr(0, setting.find('=') + 1);
+    }
+    if (!replaced) variables.push_back(*variable);
+  }
+  for (std::string& setting : settings) variables.push_back(setting.data());
+  variables.push_back(nullptr);
+
   int output[2];
   if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
   pid_t child = ::fork();
@@ -90,15 +111,7 @@ CommandOutcome RunCommand(const std::vector<std::string>& argv, bool errorsToo,
     if (errorsToo) ::dup2(output[1], 2);
     ::close(output[0]);
     ::close(output[1]);
-    for (const std::string& setting : environment) {
-      const std::size_t equals = setting.find('=');
-      ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-    }
-    std::vector<std::string> words = argv;
-    std::vector<char*> pointers;
-    for (std::string& word : words) pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    ::execvp(pointers[0], pointers.data());
+    ::execvpe(arguments[0], arguments.data(), variables.data());
     ::_exit(127);
   }
   ::close(output[1]);
