@@ -18,8 +18,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "run/base/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
+#include "support/temp_dir.h"
 
 // Every allocation of the process is counted, so that the benchmarks can
 // show which phases allocate per line or per field.
@@ -502,15 +504,15 @@ void BM_AllReports(benchmark::State& state) {
   const bool onDisk = state.range(0) != 0;
   ReadAndIterate(2);
   RunConsole console("MAX", false);
-  std::string directory;
+  std::optional<TempDir> directory;
   if (onDisk) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quiralen-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    try {
+      directory.emplace();
+    } catch (const std::runtime_error&) {
       state.SkipWithError("no temporary directory");
       return;
     }
-    directory = pattern;
-    baseName = directory + "/MAX";
+    baseName = directory->File("MAX");
     SetFileSystem(nullptr);
   }
   for (auto _ : state) {
@@ -520,11 +522,7 @@ void BM_AllReports(benchmark::State& state) {
     WriteRankingList();
     WriteHtmlRankingList();
   }
-  if (onDisk) {
-    SetFileSystem(&Files());
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-  }
+  if (onDisk) SetFileSystem(&Files());
 }
 BENCHMARK(BM_AllReports)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,19 +2,28 @@
 # sibling layer. Run by the build before the libraries are compiled:
 #   cmake -DSOURCE_DIR=src -P cmake/CheckLayers.cmake
 #
-# The layers, bottom to top (a folder's layer is that of its longest match):
-#   0  run/base, report/base     what every layer uses
-#   1  console                   the screen, the keyboard, the terminal
-#   2  data                      the tables, the name table, the reader
-#   3  rating | report           the computation | the three reports
-#   4  run                       the run sequence and the program's entry
 # A unit may include headers of its own layer and of the layers below it;
-# rating and report stand side by side and include nothing of each other.
+# layers of the same rank stand side by side and include nothing of each
+# other. Every spelling of an include counts: "..." and <...>, blanks and
+# tabs around the # and before the name, a comment between them, a line
+# joined to the next by a backslash, include_next, and a name that goes up
+# and down again ("console/../data/tables.h"). A <...> name in no layer is a
+# header of the system unless it names a file of the tree; a "..." name in
+# no layer, a name that leaves the tree and an include through a macro are
+# refused.
 
-# Each folder with its rank and layer, the more particular folders first.
+# The layers, bottom to top: each folder of SOURCE_DIR with its rank and its
+# layer's name. A path is in the first folder it starts with, so the more
+# particular folders come first. This table is the one place that names
+# them.
 set(kLayers
-  "run/base/;0;base" "report/base/;0;base" "console/;1;console" "data/;2;data"
-  "rating/;3;rating" "report/;3;report" "run/;4;run")
+  "run/base/;0;base"       # what every layer uses
+  "report/base/;0;base"
+  "console/;1;console"     # the screen, the keyboard, the terminal
+  "data/;2;data"           # the tables, the name table, the reader
+  "rating/;3;rating"       # the computation
+  "report/;3;report"       # the three reports
+  "run/;4;run")            # the run sequence and the program's entry
 
 # The rank and the name of the layer that holds a path (-1 and "unknown" for
 # none).
@@ -43,6 +52,13 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers: SOURCE_DIR is not set")
 endif()
 
+# A comment that opens and closes on the line; the preprocessor reads it as
+# one blank.
+set(kComment "/\\*([^*]|\\*+[^*/])*\\*+/")
+# The directive up to the name: what follows it is "name", <name> or a
+# macro.
+set(kDirective "^[ \t]*#[ \t]*include(_next)?[ \t]*")
+
 file(GLOB_RECURSE units RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cc)
 set(violations "")
 foreach(unit IN LISTS units)
@@ -51,12 +67,41 @@ foreach(unit IN LISTS units)
     string(APPEND violations "\n  ${unit}: in no layer")
     continue()
   endif()
-  file(STRINGS ${SOURCE_DIR}/${unit} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+  file(READ ${SOURCE_DIR}/${unit} content)
+  string(REPLACE "\r" "" content "${content}")
+  # A backslash at the end of a line joins the next one to it, as in the
+  # preprocessor.
+  string(REPLACE "\\\n" "" content "${content}")
+  # Brackets, semicolons and backslashes would cut or join the list of
+  # lines; no header's name holds one.
+  string(REPLACE "[" " " content "${content}")
+  string(REPLACE "]" " " content "${content}")
+  string(REPLACE ";" " " content "${content}")
+  string(REPLACE "\\" " " content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
-    layer_of(${header} headerRank headerName)
+    if(NOT line MATCHES "include")
+      continue()
+    endif()
+    string(REGEX REPLACE "${kComment}" " " line "${line}")
+    if(NOT line MATCHES "${kDirective}")
+      continue()
+    endif()
+    if(line MATCHES "${kDirective}\"([^\"]+)\"")
+      set(quoted TRUE)
+    elseif(line MATCHES "${kDirective}<([^>]+)>")
+      set(quoted FALSE)
+    else()
+      string(STRIP "${line}" line)
+      string(APPEND violations "\n  ${unit}: \"${line}\" names no header the check can follow")
+      continue()
+    endif()
+    cmake_path(SET header NORMALIZE "${CMAKE_MATCH_2}")
+    layer_of("${header}" headerRank headerName)
     if(headerRank EQUAL -1)
-      string(APPEND violations "\n  ${unit}: includes ${header}, which is in no layer")
+      if(quoted OR header MATCHES "^(\\.\\./|/)" OR EXISTS ${SOURCE_DIR}/${header})
+        string(APPEND violations "\n  ${unit}: includes ${header}, which is in no layer")
+      endif()
     elseif(headerRank GREATER rank OR
            (headerRank EQUAL rank AND NOT headerName STREQUAL name))
       string(APPEND violations

@@ -1,8 +1,6 @@
 // The console in a real terminal: the banner and the prompt, line editing,
 // the runtime error message at the cursor, the user break, and the
 // terminal's modes after every way out.
-#include <signal.h>
-
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -120,19 +118,6 @@ TEST(ConsoleEndToEnd, PipedBaseNameIsEchoedOnTheScreen) {
   EXPECT_EQ(kBanner + kPrompt + "turnier\n", tmux.Rows(1, 8));
   EXPECT_TRUE(std::regex_match(tmux.Row(9), std::regex(ErrorPattern(2)))) << tmux.Rows(1, 25);
   ExpectTerminalRestored(tmux);
-}
-
-TEST(ConsoleEndToEnd, FatalSignalsRestoreTheModes) {
-  for (int signal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    TmuxScreen tmux;
-    RunToPrompt(tmux);
-    int pid = tmux.ProgramPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(0, ::kill(pid, signal));
-    EXPECT_EQ(128 + signal, tmux.WaitForExitCode());
-    ExpectTerminalRestored(tmux);
-  }
 }
 
 TEST(ConsoleEndToEnd, LocaleWithoutTheUmlautShowsAQuestionMark) {

@@ -3,7 +3,6 @@
 #ifndef QUIRALEN_TESTS_E2E_CONSOLE_PICTURE_H_
 #define QUIRALEN_TESTS_E2E_CONSOLE_PICTURE_H_
 
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,14 +18,6 @@ inline const std::string kBanner = "\n" + kRule + "\n" +
 // Message 1 with its trailing blank; the typed name follows from column 50.
 inline const std::string kPrompt = " Basisname der auszuwertenden Datei (ohne .DAT): ";
 inline const std::string kPromptRow = kPrompt.substr(0, kPrompt.size() - 1);
-
-/// The runtime error message of that number, as a regular expression.
-inline std::string ErrorPattern(int number) {
-  char pattern[64];
-  std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.",
-                number);
-  return pattern;
-}
 
 inline std::string EmptyRows(int count) { return std::string(count, '\n'); }
 

@@ -43,12 +43,12 @@ std::vector<std::string> Names(const TempDir& dir) {
   return names;
 }
 
-// The three reports of a complete run of a results file under a base name.
+// The three reports of a complete run of a results file, in the order of
+// kExtensions.
 std::vector<std::string> ReportsOf(const std::string& results) {
-  TempDir dir;
-  dir.WriteFile("T.DAT", results);
-  EXPECT_EQ(0, RunPiped(dir.path(), "T\r").exitCode);
-  return {dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"), dir.ReadFile("T.HTM")};
+  const ReportsRun run = RunOnResults(results);
+  EXPECT_EQ(0, run.outcome.exitCode);
+  return {run.par, run.lst, run.htm};
 }
 
 std::string LinkTarget(int pid, int fd) {
@@ -185,7 +185,7 @@ TEST(ReadingTheResultsFile, ASourceWithoutEndEndsInHeapOverflow) {
   std::filesystem::create_symlink("/dev/zero", dir.File("T.DAT"));
   PipedRun run(dir.path(), "T\r", {.maxAddressSpaceKb = 512 * 1024});
   ExpectRuntimeError(203, run.Wait(kHangMs));
-  for (const std::string& extension : kExtensions) EXPECT_FALSE(dir.Exists("T" + extension));
+  ExpectNoReports(dir, "T");
 }
 
 // A large regular file is read once into memory of its size: with room for

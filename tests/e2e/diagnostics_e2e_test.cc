@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -64,13 +63,6 @@ void ExpectSaid(const std::vector<Said>& said, const std::string& text) {
     EXPECT_EQ(said[i].start, lines[i].substr(0, said[i].start.size())) << text;
     EXPECT_NE(std::string::npos, lines[i].find(said[i].holds)) << lines[i];
   }
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 std::string Repeated(int count, const std::function<std::string(int)>& line) {
@@ -177,9 +169,7 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
     EXPECT_EQ(c.message, outcome.stdoutBytes);
     ExpectWellFormed(outcome.stderrBytes, "T.DAT");
     ExpectSaid(c.said, outcome.stderrBytes);
-    for (const char* extension : {".PAR", ".LST", ".HTM"}) {
-      EXPECT_FALSE(dir.Exists(std::string("T") + extension));
-    }
+    ExpectNoReports(dir, "T");
   }
 }
 
@@ -283,8 +273,7 @@ TEST(DiagnosticsEndToEnd, ReportThatCannotBeWrittenIsNamed) {
     limits.maxFileSize = 128;  // the .PAR takes one block, then the disk is full
     RunOutcome outcome = RunPiped(dir.path(), "T\r", limits);
     EXPECT_EQ(101, outcome.exitCode);
-    EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
-                                 std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")));
+    EXPECT_TRUE(std::regex_match(outcome.stdoutBytes, std::regex(ErrorPattern(101) + "\r\n")));
     ExpectSaid({{"T.PAR: Fehler 101: ", "voll"}}, outcome.stderrBytes);
   }
 }
@@ -364,7 +353,7 @@ TEST(DiagnosticsEndToEnd, EveryReaderFixtureKeepsItsOutputAndExplainsInForm) {
   for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
     SCOPED_TRACE(entry.path().filename().string());
     TempDir dir;
-    dir.WriteFile("T.DAT", ReadAll(entry.path().string()));
+    dir.WriteFile("T.DAT", ReadTreeFile(entry.path().string()));
     RunOutcome outcome = RunPiped(dir.path(), "T\r");
     ExpectWellFormed(outcome.stderrBytes, "T.DAT");
     if (outcome.exitCode == 0) {
@@ -372,12 +361,11 @@ TEST(DiagnosticsEndToEnd, EveryReaderFixtureKeepsItsOutputAndExplainsInForm) {
       EXPECT_EQ(std::string::npos, outcome.stderrBytes.find("Fehler"));
       continue;
     }
+    EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
+                                 std::regex(ErrorPattern(outcome.exitCode) + "\r\n")))
+        << outcome.stdoutBytes;
     char number[4];
     std::snprintf(number, sizeof number, "%03d", outcome.exitCode);
-    EXPECT_TRUE(std::regex_match(
-        outcome.stdoutBytes,
-        std::regex("Runtime error " + std::string(number) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-        << outcome.stdoutBytes;
     // An error is explained first, with its number.
     EXPECT_NE(std::string::npos,
               LinesOf(outcome.stderrBytes).at(0).find(": Fehler " + std::string(number) + ": "));

@@ -12,27 +12,12 @@
 
 namespace {
 
-const char* const kReports[] = {".PAR", ".LST", ".HTM"};
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-struct RunResult {
-  RunOutcome outcome;
-  std::map<std::string, std::string> reports;
-};
-
-RunResult RunOn(const std::string& results) {
-  TempDir dir;
-  dir.WriteFile("T.DAT", results);
-  RunResult run{RunPiped(dir.path(), "T\r"), {}};
-  for (const char* extension : kReports) run.reports[extension] = dir.ReadFile(std::string("T") + extension);
-  return run;
 }
 
 TEST(EncodingEndToEnd, LfFileGivesTheReportsOfItsCrLfTwin) {
@@ -45,12 +30,12 @@ TEST(EncodingEndToEnd, LfFileGivesTheReportsOfItsCrLfTwin) {
     std::size_t half = crLf.find("\r\n", crLf.size() / 2) + 2;
     const std::string mixed = crLf.substr(0, half) + Replaced(crLf.substr(half), "\r\n", "\n");
     for (const std::string& file : {lf, mixed}) {
-      RunResult run = RunOn(file);
+      ReportsRun run = RunOnResults(file);
       EXPECT_EQ(0, run.outcome.exitCode);
       EXPECT_EQ("", run.outcome.stdoutBytes);
       EXPECT_EQ("", run.outcome.stderrBytes);
-      for (const char* extension : kReports) {
-        EXPECT_EQ(ReadExample(std::string(example) + extension), run.reports[extension])
+      for (const std::string& extension : kReportExtensions) {
+        EXPECT_EQ(ReadExample(std::string(example) + extension), run.Report(extension))
             << extension;
       }
     }
@@ -60,11 +45,11 @@ TEST(EncodingEndToEnd, LfFileGivesTheReportsOfItsCrLfTwin) {
 TEST(EncodingEndToEnd, CrOnlyTwinKeepsItsBytes) {
   // CR alone was read line by line before; nothing about it changes.
   const std::string crLf = ReadExample("BEISPIEL.DAT");
-  RunResult run = RunOn(Replaced(crLf, "\r\n", "\r"));
+  ReportsRun run = RunOnResults(Replaced(crLf, "\r\n", "\r"));
   EXPECT_EQ(0, run.outcome.exitCode);
   EXPECT_EQ("", run.outcome.stderrBytes);
-  for (const char* extension : kReports) {
-    EXPECT_EQ(ReadExample(std::string("BEISPIEL") + extension), run.reports[extension]);
+  for (const std::string& extension : kReportExtensions) {
+    EXPECT_EQ(ReadExample(std::string("BEISPIEL") + extension), run.Report(extension));
   }
 }
 
@@ -105,40 +90,40 @@ TEST(EncodingEndToEnd, Utf8FileAnswersInUtf8WithTheCharactersOfItsLatin1Twin) {
       "\xCE\xCF\xD4\xDB\xD9\xF1\xD1\xE5\xC5\xF8\xD8\xE6\xC6\xAA\xBA\xB5xyzabcdef\r\n"
       " 5 M\xFCller\r\n";
   const std::string utf8 = Utf8OfLatin1(latin1);
-  RunResult byLatin1 = RunOn(latin1);
+  ReportsRun byLatin1 = RunOnResults(latin1);
   ASSERT_EQ(0, byLatin1.outcome.exitCode);
   for (const std::string& file : {utf8, "\xEF\xBB\xBF" + utf8, Replaced(utf8, "\r\n", "\n")}) {
-    RunResult byUtf8 = RunOn(file);
+    ReportsRun byUtf8 = RunOnResults(file);
     EXPECT_EQ(0, byUtf8.outcome.exitCode);
     EXPECT_EQ("", byUtf8.outcome.stdoutBytes);
     EXPECT_EQ("", byUtf8.outcome.stderrBytes);
-    EXPECT_EQ(Utf8OfLatin1(byLatin1.reports[".PAR"]), byUtf8.reports[".PAR"]);
-    EXPECT_EQ(Utf8OfLatin1(byLatin1.reports[".LST"]), byUtf8.reports[".LST"]);
-    const std::string& page = byUtf8.reports[".HTM"];
+    EXPECT_EQ(Utf8OfLatin1(byLatin1.par), byUtf8.par);
+    EXPECT_EQ(Utf8OfLatin1(byLatin1.lst), byUtf8.lst);
+    const std::string& page = byUtf8.htm;
     for (char c : page) EXPECT_LT(static_cast<unsigned char>(c), 128) << "a raw byte in the page";
     EXPECT_NE(std::string::npos, page.find("M&uuml;ller"));
     EXPECT_NE(std::string::npos, page.find("Jos&#233; Pe&#241;a"));
-    EXPECT_EQ(ShownByPage(byLatin1.reports[".HTM"]), ShownByPage(page));
+    EXPECT_EQ(ShownByPage(byLatin1.htm), ShownByPage(page));
   }
 }
 
 TEST(EncodingEndToEnd, Utf8PageWritesSmallAWithAcuteByItsNumber) {
   // Byte 225 is the sharp s of code page 437; in a UTF-8 file it is "á".
-  RunResult run = RunOn(" Partie\r\n 3\r\n 3 \xC3\xA1\r\n 2 B\r\n 1 C\r\n");
+  ReportsRun run = RunOnResults(" Partie\r\n 3\r\n 3 \xC3\xA1\r\n 2 B\r\n 1 C\r\n");
   EXPECT_EQ(0, run.outcome.exitCode);
-  EXPECT_NE(std::string::npos, run.reports[".HTM"].find(">&#225;<"));
-  EXPECT_EQ(std::string::npos, run.reports[".HTM"].find("&szlig;"));
-  EXPECT_NE(std::string::npos, run.reports[".LST"].find(" \xC3\xA1..."));
+  EXPECT_NE(std::string::npos, run.htm.find(">&#225;<"));
+  EXPECT_EQ(std::string::npos, run.htm.find("&szlig;"));
+  EXPECT_NE(std::string::npos, run.lst.find(" \xC3\xA1..."));
 }
 
 TEST(EncodingEndToEnd, CharactersBeyondLatin1BecomeQuestionMarks) {
   // "Ōno" and "Ozan" differ in one character; "?no" takes its place.
-  RunResult run = RunOn(" Partie\r\n 3\r\n 3 \xC5\x8Cno\r\n 2 \xE2\x82\xAC\r\n 1 B\r\n"
+  ReportsRun run = RunOnResults(" Partie\r\n 3\r\n 3 \xC5\x8Cno\r\n 2 \xE2\x82\xAC\r\n 1 B\r\n"
                   " Partie\r\n 2\r\n 2 \xC5\x8Cno\r\n 1 B\r\n");
   EXPECT_EQ(0, run.outcome.exitCode);
-  EXPECT_NE(std::string::npos, run.reports[".LST"].find(" ?no..."));
-  EXPECT_NE(std::string::npos, run.reports[".LST"].find(" ?...."));
-  EXPECT_NE(std::string::npos, run.reports[".HTM"].find(">?no<"));
+  EXPECT_NE(std::string::npos, run.lst.find(" ?no..."));
+  EXPECT_NE(std::string::npos, run.lst.find(" ?...."));
+  EXPECT_NE(std::string::npos, run.htm.find(">?no<"));
   EXPECT_EQ(
       "T.DAT:3: Warnung: Das Zeichen U+014C gibt es in ISO 8859-1 nicht; es wird als \"?\" gelesen.\n"
       "T.DAT:4: Warnung: Das Zeichen U+20AC gibt es in ISO 8859-1 nicht; es wird als \"?\" gelesen.\n"
@@ -153,14 +138,14 @@ TEST(EncodingEndToEnd, FileThatIsNoUtf8KeepsItsBytes) {
   const std::string base = " Partie\r\n 3\r\n 3 M\xC3\xBCller\r\n 2 X";
   for (const std::string bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3"}) {
     SCOPED_TRACE(testing::PrintToString(bad));
-    RunResult run = RunOn(base + bad + "\r\n 1 B\r\n");
+    ReportsRun run = RunOnResults(base + bad + "\r\n 1 B\r\n");
     EXPECT_EQ(0, run.outcome.exitCode);
-    EXPECT_NE(std::string::npos, run.reports[".LST"].find(" M\xC3\xBCller.."));
-    EXPECT_NE(std::string::npos, run.reports[".LST"].find(" X" + bad + "."));
+    EXPECT_NE(std::string::npos, run.lst.find(" M\xC3\xBCller.."));
+    EXPECT_NE(std::string::npos, run.lst.find(" X" + bad + "."));
   }
-  RunResult saison = RunOn(ReadExample("SAISON.DAT"));
-  for (const char* extension : kReports) {
-    EXPECT_EQ(ReadExample(std::string("SAISON") + extension), saison.reports[extension]);
+  ReportsRun saison = RunOnResults(ReadExample("SAISON.DAT"));
+  for (const std::string& extension : kReportExtensions) {
+    EXPECT_EQ(ReadExample(std::string("SAISON") + extension), saison.Report(extension));
   }
 }
 

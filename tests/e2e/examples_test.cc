@@ -46,7 +46,6 @@ TEST(FirstDifference, NamesTheLineWhereTheTextsPart) {
 // 120 games with umlauts in code page 437, negative points and guests who
 // played once or twice.
 const char* const kExampleBaseNames[] = {"BEISPIEL", "SAISON"};
-const char* const kReportExtensions[] = {".PAR", ".LST", ".HTM"};
 
 TEST(Examples, RunsReproduceTheCommittedReports) {
   for (const char* baseName : kExampleBaseNames) {
@@ -61,7 +60,7 @@ TEST(Examples, RunsReproduceTheCommittedReports) {
     EXPECT_EQ(0, outcome.exitCode);
     EXPECT_EQ("", outcome.stdoutBytes);
     EXPECT_EQ("", outcome.stderrBytes);  // nothing to explain or warn of
-    for (const char* extension : kReportExtensions) {
+    for (const std::string& extension : kReportExtensions) {
       const std::string name = std::string(baseName) + extension;
       SCOPED_TRACE(name);
       const std::string reference = ReadExample(name);

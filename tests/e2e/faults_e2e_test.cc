@@ -19,22 +19,10 @@ namespace {
 const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
 // The reports of a complete run of the small tournament.
-struct CompleteReports {
-  std::string par, lst, htm;
-};
-
-CompleteReports ReportsOfCompleteRun() {
-  TempDir dir;
-  dir.WriteFile("T.DAT", kSmallRun);
-  RunOutcome outcome = RunPiped(dir.path(), "T\r");
-  EXPECT_EQ(0, outcome.exitCode);
-  return {dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"), dir.ReadFile("T.HTM")};
-}
-
-void ExpectNoReports(const TempDir& dir, const std::string& base) {
-  EXPECT_FALSE(dir.Exists(base + ".PAR"));
-  EXPECT_FALSE(dir.Exists(base + ".LST"));
-  EXPECT_FALSE(dir.Exists(base + ".HTM"));
+ReportsRun ReportsOfCompleteRun() {
+  ReportsRun complete = RunOnResults(kSmallRun);
+  EXPECT_EQ(0, complete.outcome.exitCode);
+  return complete;
 }
 
 TEST(OpeningTheResultsFile, FailsWithTheSystemsNumber) {
@@ -80,17 +68,15 @@ TEST(OpeningTheResultsFile, UnreadableFileIsAccessDenied) {
 // a full device): the reports before it stay complete, the ones after it
 // are not made.
 TEST(WritingAReport, AFailedReportStopsTheRunAtThatReport) {
-  const CompleteReports complete = ReportsOfCompleteRun();
-  const std::string kExtensions[] = {".PAR", ".LST", ".HTM"};
-  const std::string* completeReports[] = {&complete.par, &complete.lst, &complete.htm};
+  const ReportsRun complete = ReportsOfCompleteRun();
   enum class Fault { kDirectory, kFullDevice };
   for (Fault fault : {Fault::kDirectory, Fault::kFullDevice}) {
     for (int failing = 0; failing < 3; ++failing) {
       SCOPED_TRACE((fault == Fault::kDirectory ? "directory " : "full device ") +
-                   kExtensions[failing]);
+                   kReportExtensions[failing]);
       TempDir dir;
       dir.WriteFile("T.DAT", kSmallRun);
-      const std::string report = dir.File("T" + kExtensions[failing]);
+      const std::string report = dir.File("T" + kReportExtensions[failing]);
       if (fault == Fault::kDirectory) {
         std::filesystem::create_directory(report);
       } else {
@@ -98,10 +84,11 @@ TEST(WritingAReport, AFailedReportStopsTheRunAtThatReport) {
       }
       ExpectRuntimeError(fault == Fault::kDirectory ? 5 : 101, RunPiped(dir.path(), "T\r"));
       for (int before = 0; before < failing; ++before) {
-        EXPECT_EQ(*completeReports[before], dir.ReadFile("T" + kExtensions[before]));
+        EXPECT_EQ(complete.Report(kReportExtensions[before]),
+                  dir.ReadFile("T" + kReportExtensions[before]));
       }
       for (int after = failing + 1; after < 3; ++after) {
-        EXPECT_FALSE(dir.Exists("T" + kExtensions[after]));
+        EXPECT_FALSE(dir.Exists("T" + kReportExtensions[after]));
       }
       EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
     }
@@ -109,7 +96,7 @@ TEST(WritingAReport, AFailedReportStopsTheRunAtThatReport) {
 }
 
 TEST(WritingAReport, AFullDiskKeepsTheWholeBlocksWritten) {
-  const CompleteReports complete = ReportsOfCompleteRun();
+  const ReportsRun complete = ReportsOfCompleteRun();
   ASSERT_GT(complete.par.size(), 3 * 128u);
   TempDir dir;
   dir.WriteFile("T.DAT", kSmallRun);
@@ -123,7 +110,7 @@ TEST(WritingAReport, AFullDiskKeepsTheWholeBlocksWritten) {
 }
 
 TEST(WritingAReport, ABlockThatDoesNotFitWholeIsTakenBack) {
-  const CompleteReports complete = ReportsOfCompleteRun();
+  const ReportsRun complete = ReportsOfCompleteRun();
   TempDir dir;
   dir.WriteFile("T.DAT", kSmallRun);
   // Room for two blocks and part of a third: the part is not kept.
@@ -134,7 +121,7 @@ TEST(WritingAReport, ABlockThatDoesNotFitWholeIsTakenBack) {
 }
 
 TEST(CompleteRun, ReplacesExistingReports) {
-  const CompleteReports complete = ReportsOfCompleteRun();
+  const ReportsRun complete = ReportsOfCompleteRun();
   TempDir dir;
   dir.WriteFile("T.DAT", kSmallRun);
   const std::string old(5000, 'x');

@@ -3,7 +3,6 @@
 // number as exit code, writes no report and leaves the results file as it
 // was.
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,38 +14,23 @@
 
 namespace {
 
-void ExpectNoReports(const TempDir& dir, const std::string& base) {
-  for (const char* extension : {".PAR", ".LST", ".HTM"}) {
-    EXPECT_FALSE(dir.Exists(base + extension)) << base << extension;
-  }
-}
-
-// "Runtime error NNN at XXXX:XXXX." CR LF and nothing else.
-std::regex MessageOf(const std::string& number) {
-  return std::regex("Runtime error " + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-}
-
 TEST(ReaderEndToEnd, UnopenableResultsFile) {
   struct Case {
     const char* what;
     const char* typed;
-    int exitCode;
-    const char* number;
+    int exitCode;  // and the number of the message
   };
   const Case kCases[] = {
-      {"no such file", "MISSING\r", 2, "002"},
-      {"no such directory", "nowhere/T\r", 3, "003"},
-      {"no such directory, two levels", "sub/nowhere/T\r", 3, "003"},
-      {"no such file in an existing directory", "sub/MISSING\r", 2, "002"},
+      {"no such file", "MISSING\r", 2},
+      {"no such directory", "nowhere/T\r", 3},
+      {"no such directory, two levels", "sub/nowhere/T\r", 3},
+      {"no such file in an existing directory", "sub/MISSING\r", 2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     std::filesystem::create_directory(dir.File("sub"));
-    RunOutcome outcome = RunPiped(dir.path(), c.typed);
-    EXPECT_EQ(c.exitCode, outcome.exitCode);
-    EXPECT_TRUE(std::regex_match(outcome.stdoutBytes, MessageOf(c.number)))
-        << outcome.stdoutBytes;
+    ExpectRuntimeError(c.exitCode, RunPiped(dir.path(), c.typed));
     ExpectNoReports(dir, "MISSING");
     ExpectNoReports(dir, "sub/MISSING");
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("sub")));

@@ -16,23 +16,10 @@ namespace {
 // The two-game example.
 const std::string kSmallRun = ReadExample("BEISPIEL.DAT");
 
-struct Reports {
-  int exitCode;
-  std::string par, lst, htm;
-};
-
-Reports RunOn(const std::string& results) {
-  TempDir dir;
-  dir.WriteFile("T.DAT", results);
-  RunOutcome outcome = RunPiped(dir.path(), "T\r");
-  EXPECT_EQ("", outcome.stdoutBytes);
-  return {outcome.exitCode, dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"),
-          dir.ReadFile("T.HTM")};
-}
-
 TEST(Reports, OfTheSmallRun) {
-  const Reports reports = RunOn(kSmallRun);
-  EXPECT_EQ(0, reports.exitCode);
+  const ReportsRun reports = RunOnResults(kSmallRun);
+  EXPECT_EQ(0, reports.outcome.exitCode);
+  EXPECT_EQ("", reports.outcome.stdoutBytes);
 
   EXPECT_EQ(std::string(kRankingListHead) +
                 "   1.) A..............................    1.3446   1.3446    1 / 0.600   0.8067\r\n"
@@ -82,8 +69,9 @@ TEST(Reports, OfTheSmallRun) {
 }
 
 TEST(Reports, WithoutAnyGame) {
-  const Reports reports = RunOn("* nur ein Kommentar\r\n");
-  EXPECT_EQ(0, reports.exitCode);
+  const ReportsRun reports = RunOnResults("* nur ein Kommentar\r\n");
+  EXPECT_EQ(0, reports.outcome.exitCode);
+  EXPECT_EQ("", reports.outcome.stdoutBytes);
   EXPECT_EQ(kGameEvaluationHead, reports.par);
   EXPECT_EQ(kRankingListHead, reports.lst);
   EXPECT_EQ(std::string(kHtmlRankingListHead) + kHtmlRankingListTail, reports.htm);

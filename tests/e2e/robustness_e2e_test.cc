@@ -51,7 +51,7 @@ void ExpectBreakEnded(TmuxScreen& tmux) {
   EXPECT_EQ("", tmux.StdoutBytes());
   EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());
   EXPECT_TRUE(tmux.EchoOnAfterwards());
-  for (const char* report : {"T.PAR", "T.LST", "T.HTM"}) EXPECT_FALSE(tmux.dir().Exists(report));
+  ExpectNoReports(tmux.dir(), "T");
 }
 
 // Presses the break key once the program waits for a file's other end.

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,21 +19,15 @@
 
 #include "e2e/console_picture.h"
 #include "e2e/tmux_screen.h"
+#include "support/test_files.h"
 
 namespace {
 
 const std::string kEmptyFile = "* ohne Partien\r\n";
 // The larger example; its game evaluation has 67300 bytes.
-const std::string kSeason = std::string(QUIRALEN_FIXTURES) + "/../../examples/SAISON.DAT";
+std::string Season() { return ReadExample("SAISON.DAT"); }
 
-std::string ReadSourceFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::string NonConverging() {
-  return ReadSourceFile(std::string(QUIRALEN_FIXTURES) + "/rating/nonconverging.DAT");
-}
+std::string NonConverging() { return ReadFixture("rating/nonconverging.DAT"); }
 
 // 2000 games of four players, 5000 players in all, whose strengths swing
 // like those of the small non-converging file: the iteration runs its 32767
@@ -74,15 +67,7 @@ bool WaitUntilStopped(int pid) {
 
 // What "stty" shows of the pane's terminal while the program runs.
 std::string PaneModes(TmuxScreen& tmux, const char* option) {
-  std::string command = std::string("stty ") + option + " -F " + tmux.PaneTty();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string text;
-  char buffer[512];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, count);
-  ::pclose(pipe);
-  return text;
+  return RunCommand({"stty", option, "-F", tmux.PaneTty()}).output;
 }
 
 bool EchoOn(const std::string& modes) {
@@ -127,16 +112,28 @@ std::string CutRows(const std::string& rows, std::size_t columns) {
   return cut;
 }
 
+// Each signal whose default is to end the program, sent at the prompt: the
+// program ends as that signal ends it, says nothing, and leaves the modes
+// as they were.
 TEST(TerminalEndToEnd, EveryFatalSignalRestoresTheModes) {
-  for (int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
-                     SIGRTMIN + 1}) {
-    SCOPED_TRACE(signal);
+  struct Case {
+    const char* what;
+    int signal;
+  };
+  const Case kCases[] = {
+      {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},       {"SIGQUIT", SIGQUIT},
+      {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},     {"SIGALRM", SIGALRM},
+      {"SIGXCPU", SIGXCPU},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+      {"SIGIO", SIGIO},         {"SIGRTMIN+1", SIGRTMIN + 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
     TmuxScreen tmux;
     RunToPrompt(tmux);
     int pid = tmux.ProgramPid();
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(0, ::kill(pid, signal));
-    EXPECT_EQ(128 + signal, tmux.WaitForExitCode());
+    ASSERT_EQ(0, ::kill(pid, c.signal));
+    EXPECT_EQ(128 + c.signal, tmux.WaitForExitCode());
     EXPECT_EQ("", tmux.StdoutBytes());
     ExpectTerminalRestored(tmux);
   }
@@ -160,7 +157,7 @@ TEST(TerminalEndToEnd, SignalsIgnoredAtStartStayIgnored) {
 
 TEST(TerminalEndToEnd, FileSizeLimitEndsWithTheDiskWriteError) {
   TmuxScreen tmux;
-  tmux.WriteFile("S.DAT", ReadSourceFile(kSeason));
+  tmux.WriteFile("S.DAT", Season());
   TmuxStart run;
   run.prelude = "ulimit -f 2";  // 1 KiB or 2 KiB, whatever the shell's unit
   RunToPrompt(tmux, run);
@@ -180,7 +177,7 @@ TEST(TerminalEndToEnd, FileSizeLimitEndsWithTheDiskWriteError) {
 
 TEST(TerminalEndToEnd, ReportPipeWhoseReaderGoesAwayEndsWithADeviceError) {
   TmuxScreen tmux;
-  tmux.WriteFile("S.DAT", ReadSourceFile(kSeason));
+  tmux.WriteFile("S.DAT", Season());
   const std::string fifo = tmux.dir().File("S.PAR");
   ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
   // The reader is there before the program opens the report, and takes in

@@ -1,11 +1,8 @@
 #include "e2e/tmux_screen.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -65,40 +62,10 @@ TmuxScreen::~TmuxScreen() {
 }
 
 std::string TmuxScreen::Tmux(const std::vector<std::string>& args) {
-  int output[2];
-  if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
-  pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::dup2(output[1], 1);
-    ::close(output[0]);
-    ::close(output[1]);
-    // The server and the pane see UTF-8 whatever the tests were started in.
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    std::vector<std::string> all = {"tmux", "-u", "-L", socket_, "-f", "/dev/null"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execvp("tmux", argv.data());
-    ::_exit(127);
-  }
-  ::close(output[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t count;
-  while ((count = ::read(output[0], buffer, sizeof buffer)) != 0) {
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(output[0]);
-  int status;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return text;
+  std::vector<std::string> all = {"tmux", "-u", "-L", socket_, "-f", "/dev/null"};
+  all.insert(all.end(), args.begin(), args.end());
+  // The server and the pane see UTF-8 whatever the tests were started in.
+  return RunCommand(all, false, {"LC_ALL=C.UTF-8"}).output;
 }
 
 void TmuxScreen::Run(const TmuxStart& run) {

@@ -1,5 +1,6 @@
 #include "support/piped_run.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -14,41 +15,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quiralen-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+namespace {
+
+// The status of a child once it has ended, waited for through
+// interruptions.
+int StatusWhenEnded(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  return status;
 }
 
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Tests may leave read-only directories behind; make them removable.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
+// The exit code of an ended child; -1 when a signal ended it.
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-std::string TempDir::File(const std::string& name) const { return path_ + "/" + name; }
-
-void TempDir::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(File(name), std::ios::binary);
-  out << bytes;
-}
-
-std::string TempDir::ReadFile(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool TempDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(std::filesystem::symlink_status(File(name)));
-}
+}  // namespace
 
 bool WaitsInSystemCall(int pid, const std::string& number) {
   for (int tries = 0; tries < 500; ++tries) {
@@ -61,13 +47,87 @@ bool WaitsInSystemCall(int pid, const std::string& number) {
   return false;
 }
 
+std::string ErrorPattern(int number) {
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.",
+                number);
+  return pattern;
+}
+
 void ExpectRuntimeError(int number, const RunOutcome& outcome) {
   EXPECT_EQ(number, outcome.exitCode);
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", number);
-  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes,
-                               std::regex(std::string(prefix) + "[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+  EXPECT_TRUE(std::regex_match(outcome.stdoutBytes, std::regex(ErrorPattern(number) + "\r\n")))
       << outcome.stdoutBytes;
+}
+
+const std::string& ReportsRun::Report(const std::string& extension) const {
+  if (extension == ".PAR") return par;
+  if (extension == ".LST") return lst;
+  if (extension == ".HTM") return htm;
+  throw std::invalid_argument("no report has the extension " + extension);
+}
+
+ReportsRun RunOnResults(const std::string& results) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", results);
+  RunOutcome outcome = RunPiped(dir.path(), "T\r");
+  return {outcome, dir.ReadFile("T.PAR"), dir.ReadFile("T.LST"), dir.ReadFile("T.HTM")};
+}
+
+void ExpectNoReports(const TempDir& dir, const std::string& base) {
+  for (const std::string& extension : kReportExtensions) {
+    EXPECT_FALSE(dir.Exists(base + extension)) << base << extension;
+  }
+}
+
+CommandOutcome RunCommand(const std::vector<std::string>& argv, bool errorsToo,
+                          const std::vector<std::string>& environment) {
+  // Everything the child needs is made before the fork: other threads of
+  // the test may hold the allocator's lock at that moment.
+  std::vector<std::string> words = argv;
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+  std::vector<std::string> settings = environment;
+  std::vector<char*> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view entry(*variable);
+    bool replaced = false;
+    for (const std::string& setting : settings) {
+      replaced = replaced || entry.substr(0, entry.find('=') + 1) ==
+                                 std::string_view(setting).substr(0, setting.find('=') + 1);
+    }
+    if (!replaced) variables.push_back(*variable);
+  }
+  for (std::string& setting : settings) variables.push_back(setting.data());
+  variables.push_back(nullptr);
+
+  int output[2];
+  if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::dup2(output[1], 1);
+    if (errorsToo) ::dup2(output[1], 2);
+    ::close(output[0]);
+    ::close(output[1]);
+    ::execvpe(arguments[0], arguments.data(), variables.data());
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  CommandOutcome outcome;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = ::read(output[0], buffer, sizeof buffer)) != 0) {
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    outcome.output.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(output[0]);
+  outcome.exitCode = ExitCodeOf(StatusWhenEnded(child));
+  return outcome;
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
@@ -152,13 +212,10 @@ RunOutcome PipedRun::Wait(int hangAfterMs) {
       ::usleep(10000);
     }
   }
-  if (hangAfterMs < 0 || hung) {
-    while (::waitpid(child_, &status, 0) < 0) {
-    }
-  }
+  if (hangAfterMs < 0 || hung) status = StatusWhenEnded(child_);
   waited_ = true;
   RunOutcome outcome;
-  outcome.exitCode = hung ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.exitCode = hung ? -2 : ExitCodeOf(status);
   outcome.stdoutBytes = scratch_.ReadFile("stdout");
   outcome.stderrBytes = scratch_.ReadFile("stderr");
   if (program_ != QUIRALEN_BINARY) std::filesystem::remove(program_);

@@ -1,31 +1,14 @@
 // Runs the real program in a directory of its own, without a terminal, with
-// the base name piped to its standard input.
+// the base name piped to its standard input, and checks what it left; runs
+// the other programs that tests ask (tmux, stty, xmllint) with their output
+// piped back.
 #ifndef QUIRALEN_TESTS_SUPPORT_PIPED_RUN_H_
 #define QUIRALEN_TESTS_SUPPORT_PIPED_RUN_H_
 
 #include <string>
+#include <vector>
 
-/// A fresh temporary directory, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  /// path() + "/" + name.
-  std::string File(const std::string& name) const;
-  /// Writes bytes to a file in the directory.
-  void WriteFile(const std::string& name, const std::string& bytes) const;
-  /// The bytes of a file in the directory; "" when it does not exist.
-  std::string ReadFile(const std::string& name) const;
-  /// True when the file exists.
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+#include "support/temp_dir.h"
 
 /// What a run left.
 struct RunOutcome {
@@ -80,9 +63,44 @@ bool WaitsInSystemCall(int pid, const std::string& number);
 /// (a FIFO without its other end): ppoll, with the break signal let in.
 inline const std::string kWaitForFile = "271";
 
+/// A run of the program on a results file of its own: the outcome and the
+/// three reports, "" for one not made.
+struct ReportsRun {
+  RunOutcome outcome;
+  std::string par, lst, htm;
+  /// The report of that extension: ".PAR", ".LST" or ".HTM".
+  const std::string& Report(const std::string& extension) const;
+};
+
+/// Runs the program to its end on `results` as T.DAT in a fresh directory,
+/// "T" piped in.
+ReportsRun RunOnResults(const std::string& results);
+
+/// The extensions of the three reports, in the order the run writes them.
+inline const std::string kReportExtensions[] = {".PAR", ".LST", ".HTM"};
+
+/// Expects none of the three reports of the base name in the directory.
+void ExpectNoReports(const TempDir& dir, const std::string& base);
+
+/// "Runtime error NNN at XXXX:XXXX." of that number, as a regular
+/// expression (without the line end).
+std::string ErrorPattern(int number);
+
 /// Expects exit code `number` and "Runtime error NNN at XXXX:XXXX." CR LF,
 /// and nothing else, on standard output.
 void ExpectRuntimeError(int number, const RunOutcome& outcome);
+
+/// What another program wrote and how it ended.
+struct CommandOutcome {
+  int exitCode = -1;   // -1: ended by a signal, 127: could not be started
+  std::string output;  // standard output, with standard error if asked
+};
+
+/// Runs a program found on the PATH, argv[0] its name, and reads its
+/// standard output (and standard error with `errorsToo`) through a pipe;
+/// `environment` holds "NAME=value" settings for it alone.
+CommandOutcome RunCommand(const std::vector<std::string>& argv, bool errorsToo = false,
+                          const std::vector<std::string>& environment = {});
 
 /// True when the tests run as root (and can drop privileges).
 bool RunningAsRoot();

@@ -5,10 +5,6 @@
 #ifndef QUIRALEN_TESTS_SUPPORT_XHTML_VALIDATION_H_
 #define QUIRALEN_TESTS_SUPPORT_XHTML_VALIDATION_H_
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "support/piped_run.h"
@@ -16,23 +12,17 @@
 /// What xmllint says against the page; "" when it is valid XHTML 1.1. A
 /// missing xmllint or DTD is a complaint too, naming the package to install.
 inline std::string XhtmlValidationErrors(const std::string& pageBytes) {
-  if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {
+  TempDir dir;
+  dir.WriteFile("page.htm", pageBytes);
+  CommandOutcome run =
+      RunCommand({"xmllint", "--valid", "--nonet", "--noout", dir.File("page.htm")}, true);
+  // 127: no xmllint on the PATH (xmllint itself ends with at most 10).
+  if (run.exitCode == 127 && run.output.empty()) {
     return "xmllint is missing: install the packages libxml2-utils and "
            "w3c-sgml-lib";
   }
-  TempDir dir;
-  dir.WriteFile("page.htm", pageBytes);
-  std::string command =
-      "xmllint --valid --nonet --noout '" + dir.File("page.htm") + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "xmllint could not be started";
-  std::string output;
-  char chunk[512];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-    output.append(chunk, got);
-  }
-  int status = ::pclose(pipe);
-  bool valid = WIFEXITED(status) && WEXITSTATUS(status) == 0 && output.empty();
+  std::string output = run.output;
+  bool valid = run.exitCode == 0 && output.empty();
   if (valid) return "";
   if (output.find("failed to load external entity") != std::string::npos ||
       output.find("Could not load") != std::string::npos) {
