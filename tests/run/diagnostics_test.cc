@@ -57,6 +57,28 @@ TEST(ShownName, ValidUtf8StaysAndEverythingElseIsHex) {
   EXPECT_EQ("\\xC2\\x85.DAT", ShownName("\xC2\x85.DAT"));  // U+0085, a control
 }
 
+// The controls that turn text around are escaped, their neighbours are not.
+TEST(ShownName, DirectionControlsAreHex) {
+  struct Case {
+    const char* bytes;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"\xE2\x80\x94", "\xE2\x80\x94"},        // U+2014, a dash
+      {"\xE2\x80\xAA", "\\xE2\\x80\\xAA"},  // U+202A
+      {"\xE2\x80\xAE", "\\xE2\\x80\\xAE"},  // U+202E, right-to-left override
+      {"\xE2\x80\xAF", "\xE2\x80\xAF"},        // U+202F, a narrow blank
+      {"\xE2\x81\xA5", "\xE2\x81\xA5"},        // U+2065
+      {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"},  // U+2066
+      {"\xE2\x81\xA9", "\\xE2\\x81\\xA9"},  // U+2069
+      {"\xE2\x81\xAA", "\xE2\x81\xAA"},        // U+206A
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(std::string("T") + c.shown + ".DAT", ShownName(std::string("T") + c.bytes + ".DAT"));
+  }
+}
+
 TEST(Utf8Sequence, StrictLengthsAndCodePoints) {
   struct Case {
     std::string bytes;
