@@ -566,6 +566,10 @@ void ExplainRuntimeError(const RuntimeError& error) {
   if (trace.phase == Phase::kOpening) {
     if (error.site == file_io_site::kAtLocked) {
       ExplainLockedResultsFile();
+    } else if (error.number == 203) {
+      out.SetResultsFile(baseName + ".DAT");
+      out.ErrorOfFile(203, baseName + ".DAT",
+                      "Kein Speicher mehr frei beim Öffnen der Ergebnisdatei.");
     } else {
       ExplainOpen(error.number);
     }
