@@ -3,6 +3,8 @@
 #include "run/base/diagnostics.h"
 #include "run/base/utf8.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -77,6 +79,39 @@ TEST(ShownName, DirectionControlsAreHex) {
     SCOPED_TRACE(c.shown);
     EXPECT_EQ(std::string("T") + c.shown + ".DAT", ShownName(std::string("T") + c.bytes + ".DAT"));
   }
+}
+
+// What a descriptor gets from WriteDiagnostics.
+std::string Written() {
+  int ends[2];
+  if (::pipe(ends) != 0) return "(no pipe)";
+  WriteDiagnostics(ends[1]);
+  ::close(ends[1]);
+  std::string text;
+  char piece[256];
+  for (ssize_t count; (count = ::read(ends[0], piece, sizeof piece)) > 0;) {
+    text.append(piece, static_cast<std::size_t>(count));
+  }
+  ::close(ends[0]);
+  return text;
+}
+
+// The fixed line follows whatever could be formed, and only when something
+// could not; a new run starts without it.
+TEST(WriteDiagnostics, TheFixedLineFollowsWhatCouldBeFormed) {
+  Diagnostics& diagnostics = TheDiagnostics();
+  diagnostics.Reset();
+  EXPECT_EQ("", Written());
+  diagnostics.SetResultsFile("T.DAT");
+  diagnostics.Warning(Diagnostics::kNoPlace, "Eine Warnung.");
+  EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n", Written());
+  diagnostics.MarkLost();
+  EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n" + std::string(kDiagnosticsLost), Written());
+  diagnostics.Reset();
+  diagnostics.MarkLost();
+  EXPECT_EQ(kDiagnosticsLost, Written());
+  diagnostics.Reset();
+  EXPECT_EQ("", Written());
 }
 
 TEST(Utf8Sequence, StrictLengthsAndCodePoints) {
