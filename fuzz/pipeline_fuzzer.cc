@@ -80,7 +80,9 @@ void CheckTablesFinite() {
 
 // Every line begins with a file of the run (as shown: made safe) or, for a
 // piped line too long to be a base name, with the program's name; then an
-// optional line and column, and a known kind. No line holds a control byte.
+// optional line and column, and a known kind. No line holds a control byte
+// or a control that changes the direction of text (U+202A to U+202E, U+2066
+// to U+2069).
 void CheckDiagnostics(const std::string& text, int exitCode, const std::string& base) {
   if (text.empty()) {
     // Every runtime error of these runs is explained.
@@ -128,6 +130,13 @@ void CheckDiagnostics(const std::string& text, int exitCode, const std::string& 
       lineStart = at + 1;
     } else if (byte < 32 || byte == 127) {
       Finding("control byte in the diagnostics", byte);
+    } else if (byte == 0xE2 && at + 2 < text.size()) {
+      const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+      const unsigned char third = static_cast<unsigned char>(text[at + 2]);
+      if ((second == 0x80 && third >= 0xAA && third <= 0xAE) ||
+          (second == 0x81 && third >= 0xA6 && third <= 0xA9)) {
+        Finding("direction control in the diagnostics", third);
+      }
     }
   }
 }

@@ -31,7 +31,11 @@
 //
 // Ctrl-C is the break key: ISIG stays on, and the SIGINT handler only sets a
 // flag. It is installed without SA_RESTART, so that it also wakes a read
-// that is waiting for a key.
+// that is waiting for a key. The display is written without waiting: when
+// the terminal takes nothing (its other side does not read, or its output
+// was stopped), the write waits in ppoll with the break let in only there,
+// and after a break what does not fit is dropped, so that the run ends at
+// once.
 #include "console/terminal_posix.h"
 
 #include <errno.h>
@@ -168,6 +172,22 @@ void InstallSignalHandlers() {
   Handle(SIGWINCH, OnWindowChange);
 }
 
+// Waits until the display takes bytes again, or a break was pressed. The
+// break signal is held back from the look at the flag until ppoll lets it
+// in, so that one that comes in between still ends the wait.
+void WaitForRoom(int fd) {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
+  if (!breakPressed) {
+    struct pollfd display = {fd, POLLOUT, 0};
+    ::ppoll(&display, 1, nullptr, &previous);
+  }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 long long NowMs() {
   struct timespec now;
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -193,7 +213,7 @@ class PosixTerminal : public Terminal {
     }
     utf8_ = ::strcmp(::nl_langinfo_l(CODESET, locale_), "UTF-8") == 0;
 
-    displayFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    displayFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     keysFromTerminal_ = ::isatty(0) == 1;
     int fd = keysFromTerminal_ ? 0 : displayFd_;
     if (fd >= 0 && ::tcgetattr(fd, &savedModes) == 0) {
@@ -228,7 +248,15 @@ class PosixTerminal : public Terminal {
     while (left > 0) {
       ssize_t written = ::write(displayFd_, data, left);
       if (written < 0) {
-        if (errno == EINTR) continue;  // a break: the picture is finished first
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) {
+          // A terminal that takes bytes gets the whole picture, also after
+          // a break; one that does not is not waited for once the break
+          // was pressed.
+          if (breakPressed) return;
+          WaitForRoom(displayFd_);
+          continue;
+        }
         displayLost_ = true;
         return;
       }

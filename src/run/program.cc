@@ -61,8 +61,10 @@ int RunOnUserTerminal() {
     FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
     ssize_t ignored = ::write(1, fixedMessage, std::char_traits<char>::length(fixedMessage));
     (void)ignored;
+    WriteDiagnosticsLost(2);
     return 203;
   }
+  ReserveDiagnosticsMemory();
   std::string message;
   int exitCode;
   try {
@@ -79,6 +81,7 @@ int RunOnUserTerminal() {
     exitCode = 203;
     message.clear();
     FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+    TheDiagnostics().MarkLost();
   }
   // The runtime error message goes to standard output in one write, after
   // all console output, wherever the cursor stands.

@@ -183,6 +183,32 @@ bool EndsWithDat(std::string_view name) {
   return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".dat";
 }
 
+// Why a name cannot be reached when a step on the way is a file and no
+// directory, or symbolic links lead round in a loop; "" otherwise.
+std::string PathFaultReason(const std::string& name) {
+  const PathFault fault = FindPathFault(name);
+  switch (fault.kind) {
+    case PathFault::Kind::kNotDirectory:
+      return QuotedName(fault.part) + " ist eine Datei, kein Verzeichnis.";
+    case PathFault::Kind::kLoop:
+      return QuotedName(fault.part) +
+             " ist ein symbolischer Link, der im Kreis verweist (eine Schleife "
+             "symbolischer Links).";
+    default: return {};
+  }
+}
+
+// Another run of the program holds the results file's lock.
+void ExplainLockedResultsFile() {
+  const std::string name = baseName + ".DAT";
+  Out().SetResultsFile(name);
+  Out().ErrorOfFile(5, name,
+                    "Die Ergebnisdatei " + QuotedName(FullFileName(name)) +
+                        " kann nicht geöffnet werden. Ein anderer Lauf des Programms "
+                        "arbeitet gerade mit dieser Datei; dieser Lauf ändert keinen "
+                        "Bericht.");
+}
+
 void ExplainOpen(int number) {
   // Joined without the check of JoinFileName, which raised this error when
   // the name does not fit.
@@ -200,6 +226,8 @@ void ExplainOpen(int number) {
   switch (number) {
     case 2: reason = "Die Datei gibt es nicht."; break;
     case 3: {
+      reason = PathFaultReason(name);
+      if (!reason.empty()) break;
       // The first directory on the way that is missing.
       std::string missing = DirectoryOf(name);
       for (std::string up = DirectoryOf(missing); up != "." && up != missing && !NameExists(up);
@@ -473,6 +501,31 @@ void ExplainOverflow(const RuntimeError& error) {
 
 // --- Writing the reports -----------------------------------------------
 
+// A report that the file system refused to create for what it is: the
+// results file under another name, or a terminal; "" for any other error.
+std::string RefusedReportReason(const RuntimeError& error) {
+  if (error.site == file_io_site::kAtCreateResultsFile) {
+    return "Sie ist die Ergebnisdatei unter einem anderen Namen (ein Link auf "
+           "sie); die Ergebnisdatei wird nie überschrieben.";
+  }
+  if (error.site == file_io_site::kAtCreateTerminal) {
+    return "Sie ist ein Terminal; ein Bericht wird nicht auf ein Terminal geschrieben.";
+  }
+  return {};
+}
+
+// The bound on what is read from a source of unknown size.
+void ExplainReadBound() {
+  const std::string bound =
+      Number(static_cast<long long>(kMaxUnsizedInput >> 20)) + " MiB";
+  Out().Error(203, kNoPlace, false,
+              TheFileSystem().ReadsRegularFile()
+                  ? "Die Ergebnisdatei ist beim Lesen um mehr als " + bound +
+                        " gewachsen; weiter liest das Programm über ihre Größe hinaus nicht."
+                  : "Die Ergebnisdatei ist keine gewöhnliche Datei und liefert mehr als " +
+                        bound + "; mehr liest das Programm aus einer solchen Quelle nicht.");
+}
+
 std::string ReasonOfFileError(int number) {
   switch (number) {
     case 3: return "Das Verzeichnis gibt es nicht.";
@@ -498,9 +551,11 @@ void ExplainRuntimeError(const RuntimeError& error) {
   if (out.HasError()) return;
   const ReaderTrace& trace = TheReaderTrace();
   if (trace.phase == Phase::kBeforeOpen) {
-    // The only error before the results file is named: a piped line that
-    // is too long to be a base name.
-    if (error.number == 201) {
+    // The only errors before the results file is named: a piped line that
+    // is too long to be a base name, and memory that ran out.
+    if (error.number == 203) {
+      out.ErrorOfFile(203, "quiralen", "Kein Speicher mehr frei.");
+    } else if (error.number == 201) {
       out.ErrorOfFile(201, "quiralen",
                       "Die Zeile der Standardeingabe ist länger als " +
                           Number(static_cast<long long>(kMaxFileName)) +
@@ -509,7 +564,15 @@ void ExplainRuntimeError(const RuntimeError& error) {
     return;
   }
   if (trace.phase == Phase::kOpening) {
-    ExplainOpen(error.number);
+    if (error.site == file_io_site::kAtLocked) {
+      ExplainLockedResultsFile();
+    } else if (error.number == 203) {
+      out.SetResultsFile(baseName + ".DAT");
+      out.ErrorOfFile(203, baseName + ".DAT",
+                      "Kein Speicher mehr frei beim Öffnen der Ergebnisdatei.");
+    } else {
+      ExplainOpen(error.number);
+    }
     return;
   }
   HandOverResultsFile();
@@ -518,6 +581,8 @@ void ExplainRuntimeError(const RuntimeError& error) {
       ExplainNumberFormat();
     } else if (error.number == 201) {
       ExplainRangeWhileReading(error);
+    } else if (error.number == 203 && error.site == file_io_site::kAtReadBound) {
+      ExplainReadBound();
     } else if (error.number == 203) {
       out.Error(203, TheResultsInput().Position(), false,
                 "Kein Speicher mehr frei beim Lesen der Ergebnisdatei.");
@@ -532,12 +597,15 @@ void ExplainRuntimeError(const RuntimeError& error) {
                          error.number == 101 || (error.number >= 150 && error.number <= 162);
   if (fileError && !reportFile.Name().empty()) {
     const bool directory = error.number == 5 && IsDirectoryName(reportFile.Name());
+    std::string reason = RefusedReportReason(error);
+    if (reason.empty() && error.number == 3) reason = PathFaultReason(reportFile.Name());
+    if (reason.empty()) {
+      reason = directory ? std::string("Das ist ein Verzeichnis.") : ReasonOfFileError(error.number);
+    }
     out.ErrorOfFile(error.number, reportFile.Name(),
                     "Die Datei kann nicht " +
                         std::string(error.number <= 5 ? "angelegt" : "geschrieben") +
-                        " werden. " +
-                        (directory ? std::string("Das ist ein Verzeichnis.")
-                                   : ReasonOfFileError(error.number)));
+                        " werden. " + reason);
     return;
   }
   switch (error.number) {
@@ -547,6 +615,7 @@ void ExplainRuntimeError(const RuntimeError& error) {
     case 205:
       out.Error(205, kNoPlace, false, "Ein Gleitkommawert der Berechnung ist übergelaufen.");
       return;
+    case 203: out.Error(203, kNoPlace, false, "Kein Speicher mehr frei."); return;
     default:
       out.Error(error.number, kNoPlace, false, "Die Berechnung wurde abgebrochen.");
       return;

@@ -33,12 +33,16 @@ constexpr Site kAtMemory{unit::kRunSequence, 0x0002};
 IterationObserver iterationObserver = nullptr;
 
 // The diagnostics only explain a run; whatever fails while they are
-// formed leaves the run's outcome as it is, with what was said so far.
+// formed leaves the run's outcome as it is, with what was said so far and
+// a line that says that more is missing. The memory held for them is given
+// back first.
 template <typename Explain>
 void Safely(Explain explain) {
+  ReleaseDiagnosticsMemory();
   try {
     explain();
   } catch (...) {
+    TheDiagnostics().MarkLost();
   }
 }
 
@@ -116,6 +120,7 @@ int RunProgram(std::string* message) {
   } catch (const std::bad_alloc&) {
     reportFile.KeepWrittenBlocks();
     *message = RuntimeErrorMessage(203, kAtMemory);
+    Safely([] { ExplainRuntimeError(RuntimeError{203, kAtMemory}); });
     return 203;
   }
 }

@@ -1,24 +1,30 @@
 // The results file is never lost, and the run never hangs on a file: base
 // names too long for their extension, reports that are links to the results
-// file or FIFOs, sources without end, closed standard descriptors, memory
-// that runs out, the piped base name taken as it stands and control bytes
-// in the page. Each case runs the real program without a terminal and
+// file, terminals or FIFOs, two runs on one base, a file saved by rename
+// while it is read, sources without end, closed standard descriptors,
+// memory that runs out, the piped base name taken as it stands and control
+// bytes in the page. Each case runs the real program without a terminal and
 // checks the exit code, standard output, the results file's bytes and which
 // reports exist.
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "run/base/diagnostics.h"
 #include "support/piped_run.h"
 #include "support/test_files.h"
 #include "support/xhtml_validation.h"
@@ -123,6 +129,138 @@ TEST(ReportIsTheResultsFile, EndsWithAccessDeniedAndLeavesTheResultsFile) {
       }
     }
   }
+}
+
+// A report that is a terminal: runtime error 5 before anything of the run
+// reaches it, also with names full of escape sequences; the reports before
+// it are complete, the ones after it are not made.
+TEST(ReportIsATerminal, EndsWithAccessDeniedAndNothingReachesIt) {
+  const std::string results =
+      " Partie 1\r\n 3\r\n 30 \x1b[2J\x1b]0;Titel\x07\r\n 20 \x1b[31mB\r\n 10 C\r\n";
+  const std::vector<std::string> complete = ReportsOf(results);
+  for (int terminal = 0; terminal < 3; ++terminal) {
+    SCOPED_TRACE(kExtensions[terminal]);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(0, ::grantpt(master));
+    ASSERT_EQ(0, ::unlockpt(master));
+    const std::string slave = ::ptsname(master);
+    // Held open, so that the terminal stays there between the run's opens.
+    const int held = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    TempDir dir;
+    dir.WriteFile("T.DAT", results);
+    std::filesystem::create_symlink(slave, dir.File("T" + kExtensions[terminal]));
+    PipedRun run(dir.path(), "T\r");
+    RunOutcome outcome = run.Wait(kHangMs);
+    ExpectRuntimeError(5, outcome);
+    EXPECT_NE(std::string::npos, outcome.stderrBytes.find("Sie ist ein Terminal")) << outcome.stderrBytes;
+    // The run has ended: whatever it wrote would be waiting to be read.
+    char byte;
+    EXPECT_EQ(-1, ::read(master, &byte, 1));
+    EXPECT_EQ(EAGAIN, errno);
+    ::close(held);
+    ::close(master);
+    EXPECT_EQ(results, dir.ReadFile("T.DAT"));
+    for (int before = 0; before < terminal; ++before) {
+      EXPECT_EQ(complete[before], dir.ReadFile("T" + kExtensions[before]));
+    }
+    for (int after = terminal + 1; after < 3; ++after) {
+      EXPECT_FALSE(dir.Exists("T" + kExtensions[after]));
+    }
+  }
+}
+
+// Everything a FIFO holds until its writer closes it, waiting at most
+// kHangMs for each piece.
+std::string ReadUntilClosed(int fd) {
+  std::string bytes;
+  for (;;) {
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, kHangMs) <= 0) return bytes;
+    char piece[4096];
+    const ssize_t count = ::read(fd, piece, sizeof piece);
+    if (count > 0) {
+      bytes.append(piece, static_cast<std::size_t>(count));
+    } else if (count == 0 || errno != EAGAIN) {
+      return bytes;
+    }
+  }
+}
+
+// A second run on the base while the first one writes its reports ends at
+// once with error 5, even with a file size limit that would make it fail
+// its writes, and leaves every report alone; the first run's reports are
+// those of a run alone. The first run waits for the reader of its game
+// evaluation report, a FIFO with a small buffer, in the middle of writing.
+TEST(OneRunPerBase, ASecondRunEndsAtOnceAndChangesNoReport) {
+  const std::string results = ReadExample("SAISON.DAT");
+  const std::vector<std::string> alone = ReportsOf(results);
+  ASSERT_GT(alone[0].size(), 16384u);
+  TempDir dir;
+  dir.WriteFile("T.DAT", results);
+  dir.WriteFile("T.LST", "alt\r\n");
+  dir.WriteFile("T.HTM", "alt\r\n");
+  ASSERT_EQ(0, ::mkfifo(dir.File("T.PAR").c_str(), 0644));
+  const int reader = ::open(dir.File("T.PAR").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  PipedRun first(dir.path(), "T\r");
+  ASSERT_TRUE(WaitsInSystemCall(first.pid(), kWaitForFile));
+
+  PipedRun second(dir.path(), "T\r", {.maxFileSize = 512});
+  RunOutcome refused = second.Wait(kHangMs);
+  ExpectRuntimeError(5, refused);
+  EXPECT_NE(std::string::npos,
+            refused.stderrBytes.find("Ein anderer Lauf des Programms arbeitet gerade mit dieser Datei"))
+      << refused.stderrBytes;
+  EXPECT_EQ("alt\r\n", dir.ReadFile("T.LST"));
+  EXPECT_EQ("alt\r\n", dir.ReadFile("T.HTM"));
+
+  const std::string evaluation = ReadUntilClosed(reader);
+  ::close(reader);
+  RunOutcome outcome = first.Wait(kHangMs);
+  EXPECT_EQ(0, outcome.exitCode);
+  EXPECT_EQ("", outcome.stdoutBytes);
+  EXPECT_EQ(alone[0], evaluation);
+  EXPECT_EQ(alone[1], dir.ReadFile("T.LST"));
+  EXPECT_EQ(alone[2], dir.ReadFile("T.HTM"));
+  EXPECT_EQ(results, dir.ReadFile("T.DAT"));
+
+  // The first run has ended: the next one works on the base again.
+  std::filesystem::remove(dir.File("T.PAR"));
+  EXPECT_EQ(0, RunPiped(dir.path(), "T\r").exitCode);
+  EXPECT_EQ(alone[0], dir.ReadFile("T.PAR"));
+}
+
+// An editor saves by writing a new file and renaming it over the old one.
+// Saved again and again while runs read, compute and write, it never makes
+// a run fail: the file a run opened stays its own, and no new report is
+// taken for it. Every run computes what it read, here always the same.
+TEST(OneRunPerBase, AFileSavedByRenameDuringTheRunsNeverFailsThem) {
+  const std::string results = ReadExample("SAISON.DAT");
+  const std::vector<std::string> alone = ReportsOf(results);
+  TempDir dir;
+  dir.WriteFile("T.DAT", results);
+  std::atomic<bool> stop{false};
+  std::thread editor([&] {
+    while (!stop) {
+      dir.WriteFile("T.DAT.neu", results);
+      std::filesystem::rename(dir.File("T.DAT.neu"), dir.File("T.DAT"));
+    }
+  });
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    // New reports each time: a new file may get the inode of a file freed
+    // just before.
+    for (const std::string& extension : kExtensions) std::filesystem::remove(dir.File("T" + extension));
+    RunOutcome outcome = RunPiped(dir.path(), "T\r");
+    EXPECT_EQ(0, outcome.exitCode) << outcome.stderrBytes;
+    EXPECT_EQ("", outcome.stdoutBytes);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(alone[i], dir.ReadFile("T" + kExtensions[i]));
+  }
+  stop = true;
+  editor.join();
 }
 
 // A FIFO that no one reads fails at once with a device number instead of
@@ -277,6 +415,51 @@ TEST(OutOfMemory, EveryLimitEndsInACompleteRunOrHeapOverflow) {
     ++overflows;
   }
   EXPECT_GT(overflows, 0);
+  EXPECT_EQ(3, completed);
+}
+
+// The same steps with a results file that has a warning: every run that
+// completes shows it, or the one line that says that diagnostics are
+// missing; every run that ends in a runtime error explains it, or shows
+// that line. Standard output and the exit code are those of a run without
+// them.
+TEST(OutOfMemory, EveryRunShowsItsDiagnosticsOrSaysTheyAreMissing) {
+  std::string results = ReadExample("SAISON.DAT");
+  const std::string first = " 158 Monika J\x81rgens\r\n";
+  const std::string::size_type at = results.find(first);
+  ASSERT_NE(std::string::npos, at);
+  results.replace(at, first.size(), " 158 MONIKA J\x81rgens\r\n");
+  TempDir alone;
+  alone.WriteFile("S.DAT", results);
+  const std::string warnings = RunPiped(alone.path(), "S\r").stderrBytes;
+  ASSERT_NE(std::string::npos, warnings.find(": Warnung: Der Name")) << warnings;
+  const std::string lost = kDiagnosticsLost;
+  int completed = 0;
+  int failed = 0;
+  bool started = false;
+  for (long kb = 1024; kb <= 16384 && completed < 3; kb += 16) {
+    SCOPED_TRACE(kb);
+    TempDir dir;
+    dir.WriteFile("S.DAT", results);
+    RunOutcome outcome = RunPiped(dir.path(), "S\r", {.maxAddressSpaceKb = kb});
+    const bool notLoaded = outcome.stdoutBytes.empty() &&
+                           (outcome.exitCode == 127 || outcome.exitCode == -1);
+    if (!started && notLoaded) continue;
+    started = true;
+    const std::string& said = outcome.stderrBytes;
+    const bool saysLost = said.size() >= lost.size() &&
+                          said.compare(said.size() - lost.size(), lost.size(), lost) == 0;
+    if (outcome.exitCode == 0) {
+      ++completed;
+      EXPECT_EQ("", outcome.stdoutBytes);
+      EXPECT_TRUE(said == warnings || saysLost) << said;
+      continue;
+    }
+    ++failed;
+    ExpectRuntimeError(203, outcome);
+    EXPECT_TRUE(said.find(": Fehler 203: ") != std::string::npos || saysLost) << said;
+  }
+  EXPECT_GT(failed, 0);
   EXPECT_EQ(3, completed);
 }
 

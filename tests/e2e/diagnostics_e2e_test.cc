@@ -222,6 +222,60 @@ TEST(DiagnosticsEndToEnd, UnopenableResultsFileNamesWhatWasTried) {
   }
 }
 
+// Each explanation names what the system found on the way: a loop of
+// symbolic links (the link that loops), a step that is a file and no
+// directory, the directory that ".." after a link leads to, the bound on a
+// source that is no regular file, and a report that is the results file.
+TEST(DiagnosticsEndToEnd, ExplanationsNameTheTrueCause) {
+  const std::string kGame = ReadExample("BEISPIEL.DAT");
+  struct Case {
+    const char* what;
+    const char* typed;
+    std::vector<std::pair<std::string, std::string>> links;  // name, target
+    int exitCode;
+    std::vector<Said> said;  // "%" in a line stands for the directory from the root
+  };
+  const Case kCases[] = {
+      {"the results file is a link to itself", "L\r", {{"L.DAT", "L.DAT"}}, 3,
+       {{"L.DAT: Fehler 003: ", "„L.DAT“ ist ein symbolischer Link, der im Kreis verweist"}}},
+      {"two links that lead to each other", "L\r", {{"L.DAT", "M.DAT"}, {"M.DAT", "L.DAT"}}, 3,
+       {{"L.DAT: Fehler 003: ", "„L.DAT“ ist ein symbolischer Link, der im Kreis verweist"}}},
+      {"a directory on the way is a loop", "loop/sub/T\r", {{"loop", "loop"}}, 3,
+       {{"loop/sub/T.DAT: Fehler 003: ", "„loop“ ist ein symbolischer Link, der im Kreis"}}},
+      {"a file on the way", "T.DAT/x\r", {}, 3,
+       {{"T.DAT/x.DAT: Fehler 003: ", "„T.DAT“ ist eine Datei, kein Verzeichnis."}}},
+      {"a file deeper on the way", "T.DAT/x/y\r", {}, 3,
+       {{"T.DAT/x/y.DAT: Fehler 003: ", "„T.DAT“ ist eine Datei, kein Verzeichnis."}}},
+      {"\"..\" after a link", "lnk/../T\r", {{"lnk", "d/sub"}}, 2,
+       {{"lnk/../T.DAT: Fehler 002: ", "„%/d/T.DAT“ kann nicht geöffnet werden. Die Datei gibt es nicht."}}},
+      {"a source without end", "Z\r", {{"Z.DAT", "/dev/zero"}}, 203,
+       {{"Z.DAT: Fehler 203: ", "keine gewöhnliche Datei und liefert mehr als 64 MiB"}}},
+      {"a report that is a link to the results file", "T\r", {{"T.LST", "T.DAT"}}, 5,
+       {{"T.LST: Fehler 005: ", "Sie ist die Ergebnisdatei unter einem anderen Namen"}}},
+      {"a report that is a loop", "T\r", {{"T.HTM", "T.HTM"}}, 3,
+       {{"T.HTM: Fehler 003: ", "„T.HTM“ ist ein symbolischer Link, der im Kreis"}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string full = std::filesystem::canonical(dir.path()).string();
+    dir.WriteFile("T.DAT", kGame);
+    std::filesystem::create_directories(dir.File("d/sub"));
+    for (const auto& [name, target] : c.links) {
+      std::filesystem::create_symlink(target, dir.File(name));
+    }
+    RunOutcome outcome = RunPiped(dir.path(), c.typed);
+    ExpectRuntimeError(c.exitCode, outcome);
+    std::vector<Said> said = c.said;
+    for (Said& line : said) {
+      const std::string::size_type at = line.holds.find('%');
+      if (at != std::string::npos) line.holds.replace(at, 1, full);
+    }
+    ExpectSaid(said, outcome.stderrBytes);
+    EXPECT_EQ(kGame, dir.ReadFile("T.DAT"));
+  }
+}
+
 // A base name that leaves no room for the extension, and a piped line that
 // is too long to be one: neither opens a file, and both say why.
 TEST(DiagnosticsEndToEnd, NamesTooLongForAFileSayWhy) {

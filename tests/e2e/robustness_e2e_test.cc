@@ -1,10 +1,15 @@
 // Runs in a real terminal that end in a fault the system provokes: the
 // picture, the message at the cursor, the exit code and the terminal's modes.
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,6 +20,7 @@
 #include "report/base/text_file.h"
 #include "run/base/file_io.h"
 #include "run/base/runtime_error.h"
+#include "support/piped_run.h"
 #include "support/test_files.h"
 
 namespace {
@@ -146,6 +152,73 @@ TEST(RobustnessEndToEnd, BreakWhileAReportWaitsForItsReader) {
   EXPECT_FALSE(tmux.dir().Exists("T.LST"));
   EXPECT_EQ(results, tmux.dir().ReadFile("T.DAT"));
   ::close(reader);
+}
+
+// A terminal whose output is stopped (Ctrl-S, or a reader that takes
+// nothing more): the program's first picture cannot go out and its write
+// waits. The break key, typed on that terminal, ends the run at once with
+// 255, the terminal's modes as before. The terminal is one of the test's
+// own, the program's controlling terminal; the base name comes from a
+// pipe.
+TEST(RobustnessEndToEnd, BreakWhileTheTerminalTakesNothing) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(0, ::grantpt(master));
+  ASSERT_EQ(0, ::unlockpt(master));
+  const std::string slaveName = ::ptsname(master);
+  const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  struct termios before;
+  ASSERT_EQ(0, ::tcgetattr(slave, &before));
+  ASSERT_NE(0u, before.c_iflag & IXON);
+  ASSERT_NE(0u, before.c_lflag & ISIG);
+  const char stop = static_cast<char>(before.c_cc[VSTOP]);
+  ASSERT_EQ(1, ::write(master, &stop, 1));
+
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  dir.WriteFile("keys", "T\r");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    const int terminal = ::open(slaveName.c_str(), O_RDWR);  // the controlling terminal
+    const int keys = ::open(dir.File("keys").c_str(), O_RDONLY);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (terminal < 0 || keys < 0 || null < 0 || ::chdir(dir.path().c_str()) != 0) ::_exit(126);
+    ::dup2(keys, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(QUIRALEN_BINARY, QUIRALEN_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const bool waits = WaitsInSystemCall(child, kWaitForFile);
+  const char interrupt = static_cast<char>(before.c_cc[VINTR]);
+  EXPECT_EQ(1, ::write(master, &interrupt, 1));
+  int status = 0;
+  pid_t ended = 0;
+  for (int tries = 0; tries < 1000 && ended == 0; ++tries) {
+    ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == 0) ::usleep(10000);
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(waits);
+  ASSERT_EQ(child, ended) << "the run did not end after the break";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(255, WEXITSTATUS(status));
+  struct termios after;
+  ASSERT_EQ(0, ::tcgetattr(slave, &after));
+  EXPECT_EQ(before.c_iflag, after.c_iflag);
+  EXPECT_EQ(before.c_oflag, after.c_oflag);
+  EXPECT_EQ(before.c_cflag, after.c_cflag);
+  EXPECT_EQ(before.c_lflag, after.c_lflag);
+  EXPECT_EQ(0, std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc));
+  for (const char* report : {"T.PAR", "T.LST", "T.HTM"}) EXPECT_FALSE(dir.Exists(report));
+  ::close(slave);
+  ::close(master);
 }
 
 // 85 euro signs typed in a UTF-8 terminal are 255 bytes: no room for the

@@ -3,6 +3,8 @@
 #include "run/base/diagnostics.h"
 #include "run/base/utf8.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,61 @@ TEST(ShownName, ValidUtf8StaysAndEverythingElseIsHex) {
   EXPECT_EQ("\\x1B]0;x\\x07.DAT", ShownName("\x1b]0;x\x07.DAT"));
   EXPECT_EQ("\\xFC.DAT", ShownName("\xFC.DAT"));          // no UTF-8
   EXPECT_EQ("\\xC2\\x85.DAT", ShownName("\xC2\x85.DAT"));  // U+0085, a control
+}
+
+// The controls that turn text around are escaped, their neighbours are not.
+TEST(ShownName, DirectionControlsAreHex) {
+  struct Case {
+    const char* bytes;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"\xE2\x80\x94", "\xE2\x80\x94"},        // U+2014, a dash
+      {"\xE2\x80\xAA", "\\xE2\\x80\\xAA"},  // U+202A
+      {"\xE2\x80\xAE", "\\xE2\\x80\\xAE"},  // U+202E, right-to-left override
+      {"\xE2\x80\xAF", "\xE2\x80\xAF"},        // U+202F, a narrow blank
+      {"\xE2\x81\xA5", "\xE2\x81\xA5"},        // U+2065
+      {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"},  // U+2066
+      {"\xE2\x81\xA9", "\\xE2\\x81\\xA9"},  // U+2069
+      {"\xE2\x81\xAA", "\xE2\x81\xAA"},        // U+206A
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(std::string("T") + c.shown + ".DAT", ShownName(std::string("T") + c.bytes + ".DAT"));
+  }
+}
+
+// What a descriptor gets from WriteDiagnostics.
+std::string Written() {
+  int ends[2];
+  if (::pipe(ends) != 0) return "(no pipe)";
+  WriteDiagnostics(ends[1]);
+  ::close(ends[1]);
+  std::string text;
+  char piece[256];
+  for (ssize_t count; (count = ::read(ends[0], piece, sizeof piece)) > 0;) {
+    text.append(piece, static_cast<std::size_t>(count));
+  }
+  ::close(ends[0]);
+  return text;
+}
+
+// The fixed line follows whatever could be formed, and only when something
+// could not; a new run starts without it.
+TEST(WriteDiagnostics, TheFixedLineFollowsWhatCouldBeFormed) {
+  Diagnostics& diagnostics = TheDiagnostics();
+  diagnostics.Reset();
+  EXPECT_EQ("", Written());
+  diagnostics.SetResultsFile("T.DAT");
+  diagnostics.Warning(Diagnostics::kNoPlace, "Eine Warnung.");
+  EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n", Written());
+  diagnostics.MarkLost();
+  EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n" + std::string(kDiagnosticsLost), Written());
+  diagnostics.Reset();
+  diagnostics.MarkLost();
+  EXPECT_EQ(kDiagnosticsLost, Written());
+  diagnostics.Reset();
+  EXPECT_EQ("", Written());
 }
 
 TEST(Utf8Sequence, StrictLengthsAndCodePoints) {

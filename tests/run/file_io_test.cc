@@ -3,6 +3,8 @@
 #include "run/base/file_io.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,45 @@ TEST(PosixFileSystem, ACreateThatLeadsToTheFileReadIsRefusedUntouched) {
     EXPECT_EQ(5, RuntimeErrorOf([&] { TheFileSystem().Create(report); }));
     EXPECT_EQ("data\r\n", dir.ReadFile("T.DAT"));
   }
+}
+
+// A file that another run holds locked is refused at once; the file read
+// holds the lock until the next file is read.
+TEST(PosixFileSystem, AFileLockedByAnotherRunIsRefusedAtOnce) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", "data\r\n");
+  dir.WriteFile("U.DAT", "other\r\n");
+  const std::string name = dir.File("T.DAT");
+  int other = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(0, ::flock(other, LOCK_EX | LOCK_NB));
+  std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().OpenForReading(name); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(5, error->number);
+  EXPECT_TRUE(error->site == file_io_site::kAtLocked);
+  ::close(other);
+
+  EXPECT_EQ("data\r\n", ReadThrough(name));
+  other = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(0, ::flock(other, LOCK_EX | LOCK_NB));
+  EXPECT_EQ("other\r\n", ReadThrough(dir.File("U.DAT")));
+  EXPECT_EQ(0, ::flock(other, LOCK_EX | LOCK_NB));
+  ::close(other);
+}
+
+// A terminal is no report: refused before anything reaches it.
+TEST(PosixFileSystem, ACreateOnATerminalIsRefused) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(0, ::grantpt(master));
+  ASSERT_EQ(0, ::unlockpt(master));
+  const std::string slave = ::ptsname(master);
+  std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().Create(slave); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(5, error->number);
+  EXPECT_TRUE(error->site == file_io_site::kAtCreateTerminal);
+  ::close(master);
 }
 
 TEST(PosixFileSystem, CreateEmptiesAnotherFileAndWritesOnDevices) {

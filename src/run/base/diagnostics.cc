@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "report/base/text_file.h"
@@ -16,6 +17,27 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 
 Diagnostics diagnostics;
+
+// Enough for the warnings' tables and the first lines of a large run.
+constexpr std::size_t kReserveBytes = 64 * 1024;
+void* reserve = nullptr;
+
+// The embeddings, overrides and isolates that would turn the rest of a
+// line around on the terminal.
+bool ChangesDirection(uint32_t codePoint) {
+  return (codePoint >= 0x202A && codePoint <= 0x202E) ||
+         (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+// Writes all the bytes, or as many as the descriptor takes.
+void WriteAll(int descriptor, std::string_view rest) {
+  while (!rest.empty()) {
+    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
 
 void AppendHex(std::string& out, unsigned char byte) {
   char hex[8];
@@ -34,6 +56,7 @@ void Diagnostics::Reset() {
   entries_.clear();
   moreWarnings_ = 0;
   hasError_ = false;
+  lost_ = false;
 }
 
 void Diagnostics::Error(int number, std::size_t offset, bool withColumn, std::string text) {
@@ -175,7 +198,7 @@ std::string ShownName(std::string_view bytes) {
     if (byte >= 32 && byte < 127) {
       out += static_cast<char>(byte);
       ++at;
-    } else if (length > 0 && codePoint >= 0xA0) {
+    } else if (length > 0 && codePoint >= 0xA0 && !ChangesDirection(codePoint)) {
       out.append(bytes.substr(at, length));
       at += length;
     } else {
@@ -196,16 +219,25 @@ std::string QuotedName(std::string_view bytes) {
 
 void WriteDiagnostics(int descriptor) {
   std::string text;
+  bool complete = !diagnostics.Lost();
   try {
     text = diagnostics.Render();
   } catch (...) {
-    return;
+    complete = false;
   }
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+  WriteAll(descriptor, text);
+  if (!complete) WriteDiagnosticsLost(descriptor);
+}
+
+void WriteDiagnosticsLost(int descriptor) {
+  WriteAll(descriptor, std::string_view(kDiagnosticsLost, sizeof kDiagnosticsLost - 1));
+}
+
+void ReserveDiagnosticsMemory() {
+  if (reserve == nullptr) reserve = std::malloc(kReserveBytes);
+}
+
+void ReleaseDiagnosticsMemory() {
+  std::free(reserve);
+  reserve = nullptr;
 }

@@ -14,8 +14,25 @@
 #include <vector>
 
 /// Writes the run's diagnostics (Render) to a descriptor; nothing when
-/// there are none, and a failed write changes nothing.
+/// there are none, and a failed write changes nothing. When some of them
+/// could not be formed, or Render finds no memory, kDiagnosticsLost follows
+/// what could be written.
 void WriteDiagnostics(int descriptor);
+
+/// The one line that says that warnings or an explanation are missing; it
+/// needs no memory to be written.
+inline constexpr char kDiagnosticsLost[] =
+    "quiralen: Hinweis: Nicht alle Warnungen und Erklärungen dieses Laufs "
+    "konnten gebildet werden (zu wenig Speicher).\n";
+
+/// Writes kDiagnosticsLost to a descriptor.
+void WriteDiagnosticsLost(int descriptor);
+
+/// Memory held from the start for the diagnostics: given back to the heap
+/// just before a run's warnings or its explanation are formed, so that
+/// these and their first lines find room after a run that used up the rest.
+void ReserveDiagnosticsMemory();
+void ReleaseDiagnosticsMemory();
 
 /// A line (from 1) and column (from 1) in a held text.
 struct LinePlace {
@@ -58,6 +75,10 @@ class Diagnostics {
   /// Warnings that were found but not kept; counted with the hidden ones.
   void MoreWarnings(std::size_t count) { moreWarnings_ += count; }
 
+  /// Marks that some warnings or the explanation could not be formed.
+  void MarkLost() { lost_ = true; }
+  bool Lost() const { return lost_; }
+
   /// True when an error has been explained.
   bool HasError() const { return hasError_; }
   bool Empty() const { return entries_.empty(); }
@@ -83,6 +104,7 @@ class Diagnostics {
   std::vector<Entry> entries_;
   std::size_t moreWarnings_ = 0;
   bool hasError_ = false;
+  bool lost_ = false;
 };
 
 /// The run's diagnostics.
@@ -101,7 +123,8 @@ LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t off
 std::string Shown(std::string_view bytes);
 
 /// A file name made safe: valid UTF-8 characters as they are, control
-/// bytes and anything else as \xNN.
+/// bytes, the controls that change the direction of text (U+202A to U+202E,
+/// U+2066 to U+2069) and anything else as \xNN.
 std::string ShownName(std::string_view bytes);
 
 /// A text of the file in German quotation marks, made safe as Shown does.

@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "run/base/runtime_error.h"
@@ -64,13 +66,14 @@ int OpenErrorNumber(int errnoValue, bool creating) {
 using file_io_site::kAtOpen;
 constexpr Site kAtOpenDirectory{unit::kFileIo, 0x0002};
 constexpr Site kAtRead{unit::kFileIo, 0x0003};
-constexpr Site kAtCloseInput{unit::kFileIo, 0x0004};
 using file_io_site::kAtCreate;
 constexpr Site kAtWrite{unit::kFileIo, 0x0006};
 constexpr Site kAtCloseOutput{unit::kFileIo, 0x0007};
-constexpr Site kAtCreateResultsFile{unit::kFileIo, 0x0008};
+using file_io_site::kAtCreateResultsFile;
 constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
-constexpr Site kAtReadBound{unit::kFileIo, 0x000A};
+using file_io_site::kAtReadBound;
+using file_io_site::kAtLocked;
+using file_io_site::kAtCreateTerminal;
 
 // A long read goes in pieces of this size, so that a break is heard
 // between them.
@@ -115,12 +118,11 @@ void WaitUntilReady(int fd, short events) {
   }
 }
 
+// The descriptor belongs to the file system, which keeps it open for the
+// rest of the run.
 class PosixInputFile : public InputFile {
  public:
   explicit PosixInputFile(int fd) : fd_(fd) {}
-  ~PosixInputFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
   std::string ReadAll() override {
     // A regular file is read into a buffer of its size, one byte more for
     // the read that finds the end, and is never copied; one that grows
@@ -167,11 +169,9 @@ class PosixInputFile : public InputFile {
       CheckInterrupt();
     }
   }
-  void Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseRuntimeError(TransferErrorNumber(errno), kAtCloseInput);
-  }
+  // The file stays open until the run ends: its lock keeps a second run on
+  // the same base away, and its inode cannot be given to a report.
+  void Close() override {}
 
  private:
   int fd_;
@@ -281,13 +281,15 @@ class PosixFileSystem : public FileSystem {
     // No file has a NUL byte in its name; the system would see only the
     // part in front of it.
     if (name.find('\0') != std::string::npos) RaiseRuntimeError(2, kAtOpen);
+    // The file of an earlier run in this process is done with.
+    LetGoOfResultsFile();
     // Opened without waiting: a FIFO without a writer would wait in open,
     // where a break that came just before it would not be heard. It waits
     // for its writer below, and its reads wait for more where a break is
-    // heard.
+    // heard. A terminal opened here never becomes the run's own.
     int fd;
     do {
-      fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       int error = errno;
@@ -301,9 +303,15 @@ class PosixFileSystem : public FileSystem {
         ::close(fd);
         RaiseRuntimeError(5, kAtOpenDirectory);
       }
-      opened_ = true;
-      openedDevice_ = info.st_dev;
-      openedInode_ = info.st_ino;
+      // One run per base at a time: another run that holds the lock is
+      // writing the reports of this file. A device is one for the whole
+      // machine (/dev/zero) and no run's own, so it is not locked; a file
+      // system that has no locks lets the run go on as before.
+      if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode) &&
+          ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        RaiseRuntimeError(5, kAtLocked);
+      }
       // Until a writer has sent something or has gone again, a read would
       // find the end at once.
       if (S_ISFIFO(info.st_mode)) {
@@ -315,17 +323,19 @@ class PosixFileSystem : public FileSystem {
         }
       }
     }
+    resultsFd_ = fd;
     return std::make_unique<PosixInputFile>(fd);
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
     if (name.find('\0') != std::string::npos) RaiseRuntimeError(3, kAtCreate);
     // Opened without emptying it, so that a report that turns out to be
-    // the results file is left alone; and without waiting, so that a FIFO
-    // that no one reads fails at once (ENXIO) instead of hanging.
+    // the results file is left alone; without waiting, so that a FIFO that
+    // no one reads fails at once (ENXIO) instead of hanging; and never as
+    // the run's terminal.
     int fd;
     do {
-      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) RaiseRuntimeError(OpenErrorNumber(errno, true), kAtCreate);
     struct stat info;
@@ -334,9 +344,19 @@ class PosixFileSystem : public FileSystem {
       ::close(fd);
       RaiseRuntimeError(TransferErrorNumber(error), kAtCreate);
     }
-    if (opened_ && info.st_dev == openedDevice_ && info.st_ino == openedInode_) {
+    // The results file is still open: its device and inode are its own
+    // even when its name now leads to another file.
+    struct stat results;
+    if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 &&
+        info.st_dev == results.st_dev && info.st_ino == results.st_ino) {
       ::close(fd);
       RaiseRuntimeError(5, kAtCreateResultsFile);
+    }
+    // A report on a terminal would write the names' bytes, escape
+    // sequences and all, to a screen.
+    if (S_ISCHR(info.st_mode) && ::isatty(fd) == 1) {
+      ::close(fd);
+      RaiseRuntimeError(5, kAtCreateTerminal);
     }
     // Only a regular file is emptied; a device or a FIFO has nothing to
     // empty, as with O_TRUNC.
@@ -350,11 +370,20 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixOutputFile>(fd);
   }
 
+  bool ReadsRegularFile() const override {
+    struct stat info;
+    return resultsFd_ >= 0 && ::fstat(resultsFd_, &info) == 0 && S_ISREG(info.st_mode);
+  }
+
  private:
-  // The last file opened for reading: a report must never be that file.
-  bool opened_ = false;
-  dev_t openedDevice_ = 0;
-  ino_t openedInode_ = 0;
+  void LetGoOfResultsFile() {
+    if (resultsFd_ >= 0) ::close(resultsFd_);
+    resultsFd_ = -1;
+  }
+
+  // The results file, open from its opening to the end of the run (or to
+  // the next run of this process); a report must never be that file.
+  int resultsFd_ = -1;
 };
 
 PosixFileSystem posixFileSystem;
@@ -390,7 +419,10 @@ bool NameExists(const std::string& name) {
   return ::stat(name.c_str(), &info) == 0;
 }
 
-std::string FullFileName(const std::string& name) {
+namespace {
+
+// The name from the root, made from the name's steps alone.
+std::string LexicalFullName(const std::string& name) {
   std::string joined = name;
   if (name.empty() || name[0] != '/') {
     std::vector<char> directory(4096);
@@ -414,6 +446,41 @@ std::string FullFileName(const std::string& name) {
   std::string full;
   for (const std::string& step : steps) full += "/" + step;
   return full.empty() ? "/" : full;
+}
+
+}  // namespace
+
+std::string FullFileName(const std::string& name) {
+  // The directory as the system finds it: a ".." after a symbolic link
+  // goes up from where the link leads, not back over the link's name.
+  const std::string::size_type slash = name.find_last_of('/');
+  const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (char* real = ::realpath(DirectoryOf(name).c_str(), nullptr)) {
+    std::string full = real;
+    std::free(real);
+    if (full.empty() || full.back() != '/') full += '/';
+    return full + last;
+  }
+  return LexicalFullName(name);
+}
+
+PathFault FindPathFault(const std::string& name) {
+  // Each directory on the way, as the system takes the steps up to it.
+  for (std::string::size_type slash = name.find('/'); slash != std::string::npos;
+       slash = name.find('/', slash + 1)) {
+    if (slash == 0 || name[slash - 1] == '/') continue;
+    const std::string part = name.substr(0, slash);
+    struct stat info;
+    if (::stat(part.c_str(), &info) != 0) {
+      if (errno == ELOOP) return {PathFault::Kind::kLoop, part};
+      if (errno == ENOENT) return {PathFault::Kind::kMissing, part};
+      return {};
+    }
+    if (!S_ISDIR(info.st_mode)) return {PathFault::Kind::kNotDirectory, part};
+  }
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0 && errno == ELOOP) return {PathFault::Kind::kLoop, name};
+  return {};
 }
 
 std::vector<std::string> DirectoryEntries(const std::string& directory) {

@@ -18,7 +18,8 @@ class InputFile {
   /// and 203 when a source that is not a regular file goes on beyond
   /// kMaxUnsizedInput bytes (or a regular file grows by more than that).
   virtual std::string ReadAll() = 0;
-  /// Closes the file; raises the system's error number on failure.
+  /// Ends the reading. The operating system's file stays open to the end of
+  /// the run (the file system holds it).
   virtual void Close() = 0;
 };
 
@@ -40,15 +41,18 @@ class OutputFile {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// Opens an existing file for reading only; raises 2 (no such file, or a
-  /// name holding a NUL byte), 3 (no such directory), 4 (too many open
-  /// files) or 5 (access denied, a directory).
+  /// Opens an existing file for reading only and keeps it open, locked,
+  /// for the rest of the run; raises 2 (no such file, or a name holding a
+  /// NUL byte), 3 (no such directory), 4 (too many open files) or 5 (access
+  /// denied, a directory, or another run holds the file's lock).
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
   /// Creates the file, or empties an existing one; raises 3, 4 or 5, also 5
   /// when the name leads to the file opened for reading (a link to the
-  /// results file), before anything of it is changed, and 152 at once for a
-  /// FIFO that no one reads.
+  /// results file) or to a terminal, before anything of it is changed, and
+  /// 152 at once for a FIFO that no one reads.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
+  /// True when the file opened for reading is a regular file.
+  virtual bool ReadsRegularFile() const { return true; }
 };
 
 /// The most bytes read from a source whose size is not known beforehand (a
@@ -76,9 +80,19 @@ std::string DirectoryOf(const std::string& name);
 bool IsDirectoryName(const std::string& name);
 /// True when the name leads to anything.
 bool NameExists(const std::string& name);
-/// The name from the root, without "." and ".." steps; the name itself when
-/// the current directory is unknown.
+/// The name from the root, its directory as the system finds it (through
+/// symbolic links); without "." and ".." steps when the directory is not
+/// there, and the name itself when the current directory is unknown.
 std::string FullFileName(const std::string& name);
+/// What on the way to a name keeps the system from it: the first directory
+/// that is missing, the first step that is a file and no directory, or a
+/// loop of symbolic links (a directory on the way, or the name itself).
+struct PathFault {
+  enum class Kind { kNone, kMissing, kNotDirectory, kLoop };
+  Kind kind = Kind::kNone;
+  std::string part;  // the name up to that step
+};
+PathFault FindPathFault(const std::string& name);
 /// The names in a directory, without "." and ".."; empty when it cannot be
 /// read.
 std::vector<std::string> DirectoryEntries(const std::string& directory);
@@ -94,6 +108,10 @@ void SetFileSystem(FileSystem* fileSystem);
 namespace file_io_site {
 inline constexpr Site kAtOpen{unit::kFileIo, 0x0001};
 inline constexpr Site kAtCreate{unit::kFileIo, 0x0005};
+inline constexpr Site kAtCreateResultsFile{unit::kFileIo, 0x0008};
+inline constexpr Site kAtReadBound{unit::kFileIo, 0x000A};
+inline constexpr Site kAtLocked{unit::kFileIo, 0x000B};
+inline constexpr Site kAtCreateTerminal{unit::kFileIo, 0x000C};
 }  // namespace file_io_site
 
 #endif  // QUIRALEN_RUN_BASE_FILE_IO_H_
