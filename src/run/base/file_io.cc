@@ -390,6 +390,26 @@ bool NameExists(const std::string& name) {
   return ::stat(name.c_str(), &info) == 0;
 }
 
+namespace {
+
+// True when the permissions deny the access (not when the name is missing).
+bool Denied(const std::string& name, int mode) {
+  return ::access(name.c_str(), mode) != 0 && errno == EACCES;
+}
+
+}  // namespace
+
+Protection ProtectionOf(const std::string& name, bool creating) {
+  const std::string directory = DirectoryOf(name);
+  // The directory first: without its search permission the file itself
+  // cannot be looked at.
+  if (Denied(directory, X_OK)) return Protection::kDirectory;
+  if (NameExists(name)) {
+    return Denied(name, creating ? W_OK : R_OK) ? Protection::kFile : Protection::kUnknown;
+  }
+  return creating && Denied(directory, W_OK) ? Protection::kDirectory : Protection::kUnknown;
+}
+
 std::string FullFileName(const std::string& name) {
   std::string joined = name;
   if (name.empty() || name[0] != '/') {
