@@ -788,10 +788,12 @@ void WarnAboutNamelessResults() {
   for (int k = 1; k <= gameCount; ++k) {
     const GameRecord& game = *games[k];
     for (int i = 1; i <= game.resultCount; ++i) {
-      if (PastEnd(k, i) || !IsNameless(nameTable.GetName(game.results[i]->playerId))) continue;
+      const std::string_view name = nameTable.GetName(game.results[i]->playerId);
+      if (PastEnd(k, i) || !IsNameless(name)) continue;
       Warn(ResultLineAt(k, i),
-           "Das Ergebnis hat keinen Namen; alle Ergebnisse ohne Namen zählen für einen "
-           "Spieler ohne Namen.");
+           name.empty() ? "Das Ergebnis hat keinen Namen; alle Ergebnisse ohne Namen zählen für "
+                          "denselben Spieler."
+                        : "Das Ergebnis hat keinen Namen, nur Leerzeichen oder Tabulatoren.");
     }
   }
 }
