@@ -133,6 +133,28 @@ bool LooksWrong(int k) {
          (k == gameCount && trace.resultsPastEnd > 0);
 }
 
+// The line of game k that most likely has to be changed when it looks
+// wrong: its title line when that lost its blank, else its count line.
+std::size_t LineToChange(int k) {
+  const std::size_t title = TitleAt(k);
+  if (title != kNoPlace && !IsBlankOrTab(HeldByte(title))) return title;
+  return LinesOfGame(k).countFiller;
+}
+
+// The sentence that ends an error whose cause stands on another line.
+std::string ChangeLine(std::size_t offset) {
+  if (offset == kNoPlace) return {};
+  return " Zu ändern ist wahrscheinlich Zeile " + Number(static_cast<long long>(LineOf(offset))) + ".";
+}
+
+// The first game that looks wrong; 0 when none does.
+int FirstSuspectGame() {
+  for (int k = 1; k <= gameCount; ++k) {
+    if (LooksWrong(k)) return k;
+  }
+  return 0;
+}
+
 // The hints for the first games that look wrong, when no game is known to
 // be the cause.
 void HintAtSuspectGames() {
@@ -471,8 +493,7 @@ void ExplainNumberFormat() {
   std::string text =
       Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".";
   if (!cause.text.empty() && cause.offset != kNoPlace && LineOf(cause.offset) != LineOf(start)) {
-    text += " Zu ändern ist wahrscheinlich Zeile " +
-            Number(static_cast<long long>(LineOf(cause.offset))) + ".";
+    text += ChangeLine(cause.offset);
   }
   Out().Error(106, start, true, text);
   if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
@@ -536,18 +557,22 @@ void ExplainDivision(const RuntimeError& error) {
   for (int k = 1; k <= gameCount; ++k) {
     if (games[k]->resultCount == 1) {
       Out().Error(error.number, TitleAt(k), false,
-                  "Die " + OfGame(k) + " hat nur ein Ergebnis; jede Partie braucht mindestens zwei.");
+                  "Die " + OfGame(k) + " hat nur ein Ergebnis (Anzahl 1 in Zeile " +
+                      Number(static_cast<long long>(LineOf(LinesOfGame(k).countFiller))) +
+                      "); jede Partie braucht mindestens zwei.");
       Out().Hint(TitleAt(k), "Eine zu kleine Anzahl macht die übrigen Ergebniszeilen "
                              "zur Titel- und Zahlzeile der nächsten Partie.");
       HintAtGameLines(k);
       return;
     }
   }
+  const int suspect = FirstSuspectGame();
   Out().Error(error.number, kNoPlace, false,
-              error.number == 200
-                  ? "Division durch 0: die gewichtete Summe der Spielstärken einer Partie "
-                    "ist 0 (negative Punkte können Stärken aufheben)."
-                  : "Ungültige Gleitkommaoperation in der Berechnung.");
+              (error.number == 200
+                   ? "Division durch 0: die gewichtete Summe der Spielstärken einer Partie "
+                     "ist 0 (negative Punkte können Stärken aufheben)."
+                   : "Ungültige Gleitkommaoperation in der Berechnung.") +
+                  (suspect > 0 ? ChangeLine(LineToChange(suspect)) : std::string()));
   HintAtSuspectGames();
 }
 

@@ -104,7 +104,8 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
       {"a count that is too large runs into the next game",
        "* Saison\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n Partie 2\r\n 2\r\n 1 A\r\n 2 B\r\n", 106,
        RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
-       {{"T.DAT:6:2: Fehler 106: ", "3. Ergebnisses der Partie 1 „Partie 1“ (Zeile 2)"},
+       {{"T.DAT:6:2: Fehler 106: ", "3. Ergebnisses der Partie 1 „Partie 1“ (Zeile 2). Zu ändern "
+                                    "ist wahrscheinlich Zeile 3."},
         {"T.DAT:3: Hinweis: ", "Anzahl zu groß"}}},
       {"points whose only digit was taken as the filler",
        " Partie 1\r\n 2\r\n 30 A\r\n5 B\r\n", 106, RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
@@ -134,7 +135,8 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
         {"T.DAT:5: Hinweis: ", "weitere Partie"}}},
       {"a game with one result", " Partie 1\r\n 1\r\n 30 A\r\n" + kTwoGames, 207,
        RuntimeErrorMessage(207, levels_site::kAtOthersMean),
-       {{"T.DAT:1: Fehler 207: ", "nur ein Ergebnis"}, {"T.DAT:1: Hinweis: ", "zu kleine Anzahl"}}},
+       {{"T.DAT:1: Fehler 207: ", "nur ein Ergebnis (Anzahl 1 in Zeile 2)"},
+        {"T.DAT:1: Hinweis: ", "zu kleine Anzahl"}}},
       {"a title without its blank, in a game with one result",
        kTwoGames + "Partie 2\r\n 1\r\n 30 A\r\n", 207, RuntimeErrorMessage(207, levels_site::kAtOthersMean),
        {{"T.DAT:5: Fehler 207: ", "Partie 2 „artie 2“"},
@@ -146,7 +148,9 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
        RuntimeErrorMessage(200, reference_values_site::kAtLocalValue), {{"T.DAT:5: Fehler 200: ", "heben sich auf"}}},
       {"a count taken from the next line", " Partie 1\r\n2\r\n 30 A\r\n 20 B\r\n", 200,
        RuntimeErrorMessage(200, levels_site::kAtFactor),
-       {{"T.DAT: Fehler 200: ", "Division durch 0"},
+       {{"T.DAT: Fehler 200: ", "Division durch 0: die gewichtete Summe der Spielstärken einer "
+                                "Partie ist 0 (negative Punkte können Stärken aufheben). Zu ändern "
+                                "ist wahrscheinlich Zeile 2."},
         {"T.DAT:1: Hinweis: ", "endet vor"},
         {"T.DAT:3: Hinweis: ", "Zeile 2"}}},
       {"points times weight beyond 32 bits",
