@@ -49,6 +49,71 @@ char HeldByte(std::size_t offset) {
   return offset < Held().size() ? Held()[offset] : '\0';
 }
 
+// --- The held text ----------------------------------------------------
+
+// A text without the blanks and tabs before and after it.
+std::string_view WithoutOuterBlanks(std::string_view name) {
+  while (!name.empty() && IsBlankOrTab(name.front())) name.remove_prefix(1);
+  while (!name.empty() && IsBlankOrTab(name.back())) name.remove_suffix(1);
+  return name;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+
+// A data line without its filler.
+std::string_view AfterFiller(std::string_view line) {
+  return line.empty() ? line : line.substr(1);
+}
+
+// The bytes from the offset to its line end.
+std::string_view RestOfLine(std::size_t offset) {
+  const std::string_view held = Held();
+  if (offset >= held.size()) return {};
+  std::size_t end = offset;
+  while (end < held.size() && held[end] != '\r' && held[end] != kEndOfData) ++end;
+  return held.substr(offset, end - offset);
+}
+
+// The bytes of the line that holds the offset, from its first byte to its
+// line end.
+std::string_view LineAround(std::size_t offset) {
+  const std::string_view held = Held();
+  if (offset >= held.size()) return {};
+  std::size_t start = offset;
+  while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
+  return RestOfLine(start);
+}
+
+// The data line after the one that holds the offset, comment lines skipped,
+// without its filler; empty at the end of the file.
+std::string_view NextDataLine(std::size_t offset) {
+  const std::string_view held = Held();
+  std::size_t at = held.find('\r', offset);
+  while (at != std::string_view::npos) {
+    ++at;
+    if (at < held.size() && held[at] == '\n') ++at;
+    if (at >= held.size() || held[at] == kEndOfData) return {};
+    if (held[at] != '*') return AfterFiller(LineAround(at));
+    at = held.find('\r', at);
+  }
+  return {};
+}
+
+// A valid integer token at the front, after blanks and tabs, followed by
+// nothing (`alone`) or by a blank or tab and more.
+bool StartsWithInteger(std::string_view text, bool alone) {
+  while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t digits = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  if (at == digits) return false;
+  std::string_view rest = text.substr(at);
+  if (alone) return WithoutOuterBlanks(rest).empty();
+  return !rest.empty() && IsBlankOrTab(rest.front()) && !WithoutOuterBlanks(rest).empty();
+}
+
 static_assert(ReaderTrace::kNotRead == kNoPlace, "what the reader did not read has no place");
 
 // Where game k's lines were found; all kNotRead for a game not begun.
@@ -80,6 +145,27 @@ std::string OfGame(int k) {
   return text;
 }
 
+// A likely cause, as a hint at its line; no text when none is known.
+struct Cause {
+  std::size_t offset = kNoPlace;
+  std::string text;
+};
+
+// A count one too small: the surplus result line of game k - 1 became game
+// k's title. Known when that title looks like a result line.
+Cause CountTooSmallBefore(int k) {
+  const std::size_t title = TitleAt(k);
+  if (k < 2 || k > gameCount || title == kNoPlace ||
+      !StartsWithInteger(AfterFiller(LineAround(title)), false)) {
+    return {};
+  }
+  return {LinesOfGame(k - 1).countFiller,
+          "Die " + OfGame(k - 1) + " hat laut dieser Zeile " + Number(games[k - 1]->resultCount) +
+              " Ergebnisse; ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile " +
+              Number(static_cast<long long>(LineOf(title))) +
+              ") als Titel der nächsten Partie gelesen."};
+}
+
 // The lines where game k's title or count looks like the cause of a fault.
 void HintAtGameLines(int k) {
   const ReaderTrace& trace = TheReaderTrace();
@@ -102,6 +188,8 @@ void HintAtGameLines(int k) {
                         "Kommentar ist; sie beginnt eine weitere Partie ohne Ergebnisse.");
     }
   }
+  const Cause tooSmall = CountTooSmallBefore(k);
+  if (!tooSmall.text.empty()) Out().Hint(tooSmall.offset, tooSmall.text);
   if (k == gameCount && trace.resultsPastEnd > 0) {
     Out().Hint(title, "Die Datei endet vor dem letzten der " + Number(games[k]->resultCount) +
                           " Ergebnisse dieser Partie; " + Number(static_cast<long long>(trace.resultsPastEnd)) +
@@ -206,13 +294,6 @@ std::string Lower(std::string_view text) {
 
 bool EndsWithDat(std::string_view name) {
   return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".dat";
-}
-
-// The base name without the blanks and tabs before and after it.
-std::string_view WithoutOuterBlanks(std::string_view name) {
-  while (!name.empty() && IsBlankOrTab(name.front())) name.remove_prefix(1);
-  while (!name.empty() && IsBlankOrTab(name.back())) name.remove_suffix(1);
-  return name;
 }
 
 // What the permissions deny, when they are why the results file cannot be
@@ -329,8 +410,6 @@ void ExplainOpen(int number) {
 
 constexpr std::string_view kDigitsThenOther = "auf die Ziffern folgen direkt andere Zeichen";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Digits with a decimal comma or point ("12,5", "-0.5", ",5").
 bool IsDecimalFraction(std::string_view token) {
   std::size_t at = 0;
@@ -365,65 +444,8 @@ std::string WhyNoNumber(std::string_view token, Item item) {
   return "es ist keine Zahl";
 }
 
-// A data line without its filler.
-std::string_view AfterFiller(std::string_view line) {
-  return line.empty() ? line : line.substr(1);
-}
-
-// The bytes from the offset to its line end.
-std::string_view RestOfLine(std::size_t offset) {
-  const std::string_view held = Held();
-  if (offset >= held.size()) return {};
-  std::size_t end = offset;
-  while (end < held.size() && held[end] != '\r' && held[end] != kEndOfData) ++end;
-  return held.substr(offset, end - offset);
-}
-
-// The bytes of the line that holds the offset, from its first byte to its
-// line end.
-std::string_view LineAround(std::size_t offset) {
-  const std::string_view held = Held();
-  if (offset >= held.size()) return {};
-  std::size_t start = offset;
-  while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
-  return RestOfLine(start);
-}
-
-// The data line after the one that holds the offset, comment lines skipped,
-// without its filler; empty at the end of the file.
-std::string_view NextDataLine(std::size_t offset) {
-  const std::string_view held = Held();
-  std::size_t at = held.find('\r', offset);
-  while (at != std::string_view::npos) {
-    ++at;
-    if (at < held.size() && held[at] == '\n') ++at;
-    if (at >= held.size() || held[at] == kEndOfData) return {};
-    if (held[at] != '*') return AfterFiller(LineAround(at));
-    at = held.find('\r', at);
-  }
-  return {};
-}
-
-// A valid integer token at the front, after blanks and tabs, followed by
-// nothing (`alone`) or by a blank or tab and more.
-bool StartsWithInteger(std::string_view text, bool alone) {
-  while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  const std::size_t digits = at;
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  if (at == digits) return false;
-  std::string_view rest = text.substr(at);
-  if (alone) return WithoutOuterBlanks(rest).empty();
-  return !rest.empty() && IsBlankOrTab(rest.front()) && !WithoutOuterBlanks(rest).empty();
-}
-
 // What most likely caused a number error, as a hint at its line; an empty
 // text when the error says everything itself.
-struct Cause {
-  std::size_t offset = kNoPlace;
-  std::string text;
-};
 
 Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
   const ReaderTrace& trace = TheReaderTrace();
@@ -457,13 +479,10 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
   if (count && letterFirst) {
     // A count one too small: the surplus result line became this game's
     // title, and this game's title stands where its count should.
-    const std::size_t title = TitleAt(k);
-    if (k >= 2 && title != kNoPlace && StartsWithInteger(AfterFiller(LineAround(title)), false)) {
-      return {LinesOfGame(k - 1).countFiller,
-              "Die " + OfGame(k - 1) + " hat laut dieser Zeile " + Number(games[k - 1]->resultCount) +
-                  " Ergebnisse; ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile " +
-                  Number(static_cast<long long>(LineOf(title))) +
-                  ") als Titel der nächsten Partie gelesen und deren Titel als Anzahl."};
+    Cause tooSmall = CountTooSmallBefore(k);
+    if (!tooSmall.text.empty()) {
+      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      return tooSmall;
     }
     return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                    "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};

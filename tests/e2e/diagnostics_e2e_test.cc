@@ -330,6 +330,13 @@ TEST(DiagnosticsEndToEnd, ExplanationsPointAtTheCause) {
        {{"T.DAT:6:2: Fehler 106: ", "Partie 2 „10 C“ (Zeile 5). Zu ändern ist wahrscheinlich Zeile 2."},
         {"T.DAT:2: Hinweis: ", "Partie 1 „Partie 1“ (Zeile 1) hat laut dieser Zeile 2 Ergebnisse; "
                                "ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile 5)"}}},
+      {"a count one too small in the last game",
+       " Partie 1\r\n 2\r\n 30 A\r\n 20 B\r\n 10 C\r\n", 207,
+       RuntimeErrorMessage(207, reference_values_site::kAtReferenceValue),
+       {{"T.DAT:5: Fehler 207: ", "Partie 2 „10 C“ (Zeile 5) ist 0/0"},
+        {"T.DAT:5: Hinweis: ", "weitere Partie ohne Ergebnisse"},
+        {"T.DAT:2: Hinweis: ", "ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile 5) "
+                               "als Titel der nächsten Partie gelesen."}}},
       {"a count one too large",
        " Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n Partie 2\r\n 2\r\n 1 A\r\n 2 B\r\n", 106,
        RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
