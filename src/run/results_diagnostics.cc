@@ -879,59 +879,70 @@ void WarnAboutCutTitles() {
   }
 }
 
+// Per entry of resultAt: where its name's text begins when it was cut,
+// else kNoPlace.
+std::vector<std::size_t> CutNameStarts() {
+  const ReaderTrace& trace = TheReaderTrace();
+  std::vector<std::size_t> starts(trace.resultAt.size(), kNoPlace);
+  for (const ReaderTrace::CutName& cut : trace.cutNames) {
+    if (cut.result < starts.size()) starts[cut.result] = cut.start;
+  }
+  return starts;
+}
+
+// One way a player's name is written, and the line where it came first.
+struct WrittenName {
+  std::string_view text;
+  std::size_t at;
+};
+
+// The warning for a cut name written in a way not met before; `first` is
+// the player's first way, or nullptr when this is it.
+void WarnAboutCutName(std::string_view text, bool cut, std::size_t at, const WrittenName* first) {
+  const std::size_t limit = static_cast<std::size_t>(kMaxTextLength);
+  if (first != nullptr) {
+    Warn(at, "Der Name " + QuotedShort(text) + " wird auf " + Number(kMaxTextLength) +
+                 " Zeichen gekürzt und fällt so mit " + QuotedShort(first->text) + " (Zeile " +
+                 LineNumber(first->at) + ") zusammen; beide gelten als derselbe Spieler.");
+  } else if (cut) {
+    Warn(at, "Der Name ist länger als " + Number(kMaxTextLength) + " Zeichen; es gilt nur " +
+                 Quoted(text.substr(0, limit)) + ", der Rest " + QuotedShort(text.substr(limit)) +
+                 " wird überlesen.");
+  }
+}
+
 // A cut name is told once per way it is written, at its first line; when
 // the cut makes it one player with a name written otherwise (cut as well,
 // or of exactly 50 characters), both lines are named.
 void WarnAboutCutNames() {
-  const ReaderTrace& trace = TheReaderTrace();
-  if (trace.cutNames.empty()) return;
-  const std::size_t limit = static_cast<std::size_t>(kMaxTextLength);
+  if (TheReaderTrace().cutNames.empty()) return;
+  const std::vector<std::size_t> starts = CutNameStarts();
   std::vector<bool> hasCut(static_cast<std::size_t>(playerCount) + 1, false);
-  std::vector<std::size_t> cutStart(trace.resultAt.size(), kNoPlace);
-  for (const ReaderTrace::CutName& cut : trace.cutNames) {
-    if (cut.result < cutStart.size()) cutStart[cut.result] = cut.start;
-  }
   for (int k = 1; k <= gameCount; ++k) {
     for (int i = 1; i <= games[k]->resultCount; ++i) {
       const std::size_t entry = ResultEntry(k, i);
-      if (entry < cutStart.size() && cutStart[entry] != kNoPlace) {
+      if (entry < starts.size() && starts[entry] != kNoPlace) {
         hasCut[static_cast<std::size_t>(games[k]->results[i]->playerId)] = true;
       }
     }
   }
-  struct Written {
-    int16_t player;
-    std::string_view text;
-    std::size_t at;
-  };
-  std::vector<Written> seen;
+  // Per player with a cut name: the ways its name is written, in file order.
+  std::vector<std::vector<WrittenName>> ways(static_cast<std::size_t>(playerCount) + 1);
   for (int k = 1; k <= gameCount; ++k) {
     for (int i = 1; i <= games[k]->resultCount; ++i) {
       const int16_t n = games[k]->results[i]->playerId;
       if (!hasCut[static_cast<std::size_t>(n)]) continue;
       const std::size_t entry = ResultEntry(k, i);
-      const std::size_t start = entry < cutStart.size() ? cutStart[entry] : kNoPlace;
+      const std::size_t start = entry < starts.size() ? starts[entry] : kNoPlace;
       const std::string_view text = start != kNoPlace ? WrittenText(start) : nameTable.GetName(n);
-      std::size_t first = seen.size();
-      bool known = false;
-      for (std::size_t w = 0; w < seen.size(); ++w) {
-        if (seen[w].player != n) continue;
-        if (first == seen.size()) first = w;
-        if (seen[w].text == text) known = true;
+      std::vector<WrittenName>& known = ways[static_cast<std::size_t>(n)];
+      if (std::any_of(known.begin(), known.end(),
+                      [&](const WrittenName& way) { return way.text == text; })) {
+        continue;
       }
-      if (known) continue;
       const std::size_t at = ResultLineAt(k, i);
-      if (first < seen.size()) {
-        Warn(at, "Der Name " + QuotedShort(text) + " wird auf " + Number(kMaxTextLength) +
-                     " Zeichen gekürzt und fällt so mit " + QuotedShort(seen[first].text) +
-                     " (Zeile " + LineNumber(seen[first].at) +
-                     ") zusammen; beide gelten als derselbe Spieler.");
-      } else if (start != kNoPlace) {
-        Warn(at, "Der Name ist länger als " + Number(kMaxTextLength) + " Zeichen; es gilt nur " +
-                     Quoted(text.substr(0, limit)) + ", der Rest " + QuotedShort(text.substr(limit)) +
-                     " wird überlesen.");
-      }
-      seen.push_back({n, text, at});
+      WarnAboutCutName(text, start != kNoPlace, at, known.empty() ? nullptr : &known.front());
+      known.push_back({text, at});
     }
   }
 }
