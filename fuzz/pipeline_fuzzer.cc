@@ -7,8 +7,10 @@
 // errors; anything else (a crash, a sanitizer report, an uncaught exception,
 // an unknown error number, an infinity or NaN in the tables) is a finding.
 // The explanations for standard error are rendered on every run and must be
-// well formed and safe. Each input is also run as its LF twin and, taken as
-// ISO 8859-1, as its UTF-8 twin: both must end as the input itself does,
+// well formed and safe and name only lines the file has; after a complete
+// run they must tell every kind of misleading file that the tables show.
+// Each input is also run as its LF twin and, taken as ISO 8859-1, as its
+// UTF-8 twin: both must end as the input itself does,
 // with the same reports (those of the UTF-8 twin in UTF-8).
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,9 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "data/name_table.h"
 #include "data/results_input.h"
+#include "data/results_reader.h"
 #include "data/tables.h"
 #include "run/base/diagnostics.h"
 #include "run/run_sequence.h"
@@ -78,6 +82,46 @@ void CheckTablesFinite() {
   }
 }
 
+// True when a line number lies in the results file.
+bool IsLineOfTheFile(std::string_view digits) {
+  if (digits.empty() || digits.size() > 12) return false;
+  const std::size_t line = std::stoul(std::string(digits));
+  return line >= 1 && line <= LineStarts(TheResultsInput().Held()).size();
+}
+
+// Every line that the texts name ("Zeile N"), outside the quoted contents
+// of the file, is a line of the file. A base name that could itself hold such words or
+// the quotation marks is not looked at.
+void CheckLinesNamedInTheText(const std::string& text, const std::string& base, int exitCode) {
+  const std::string shown = ShownName(base);
+  if (shown.find("Zeile") != std::string::npos || shown.find("\u201E") != std::string::npos ||
+      shown.find("\u201C") != std::string::npos) {
+    return;
+  }
+  std::string plain;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, 3, "\u201E") == 0) {
+      const std::size_t close = text.find("\u201C", at);
+      at = close == std::string::npos ? text.size() : close + 3;
+      continue;
+    }
+    plain += text[at++];
+  }
+  for (std::size_t at = plain.find("Zeile "); at != std::string::npos;
+       at = plain.find("Zeile ", at + 1)) {
+    // "(Zeile 3)", "in Zeile 3", "wahrscheinlich Zeile 3", not "laut
+    // dieser Zeile 3 Ergebnisse".
+    const std::string_view before = std::string_view(plain).substr(0, at);
+    const bool namesALine = before.ends_with("(") || before.ends_with(" in ") ||
+                            before.ends_with(" wahrscheinlich ");
+    std::size_t end = at + 6;
+    while (end < plain.size() && plain[end] >= '0' && plain[end] <= '9') ++end;
+    if (namesALine && end > at + 6 && !IsLineOfTheFile(std::string_view(plain).substr(at + 6, end - at - 6))) {
+      Finding("a line named in the text that the file does not have", exitCode);
+    }
+  }
+}
+
 // Every line begins with a file of the run (as shown: made safe) or, for a
 // piped line too long to be a base name, with the program's name; then an
 // optional line and column, and a known kind. No line holds a control byte
@@ -113,12 +157,16 @@ void CheckDiagnostics(const std::string& text, int exitCode, const std::string& 
         }
       }
       if (!named) Finding("diagnostic without the file name", exitCode);
-      // The line and the column, each ":" and digits.
+      // The line and the column, each ":" and digits; the line is one of
+      // the file's.
       for (int place = 0; place < 2 && rest.size() > 1 && rest[0] == ':' &&
                           rest[1] >= '0' && rest[1] <= '9';
            ++place) {
         std::size_t digits = 1;
         while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+        if (place == 0 && !IsLineOfTheFile(rest.substr(1, digits - 1))) {
+          Finding("a diagnostic at a line that the file does not have", exitCode);
+        }
         rest.remove_prefix(digits);
       }
       const bool error = rest.substr(0, 9) == ": Fehler ";
@@ -139,6 +187,37 @@ void CheckDiagnostics(const std::string& text, int exitCode, const std::string& 
       }
     }
   }
+}
+
+// After a complete run every kind of misleading file that the tables show
+// is told, or the warnings were too many to show them all.
+void CheckWarningsCoverTheFile(const std::string& text) {
+  if (text.find(" nicht gezeigt.") != std::string::npos) return;
+  const ReaderTrace& trace = TheReaderTrace();
+  auto expect = [&](bool found, const char* words, const char* what) {
+    if (found && text.find(words) == std::string::npos) Finding(what, 0);
+  };
+  expect(gameCount == 0, "keine Partie", "a file without games not told");
+  expect(trace.resultsPastEnd > 0, "die Datei enthält aber nur", "missing results not told");
+  expect(!trace.cutTitles.empty(), "Der Titel ist länger als 50 Zeichen", "a cut title not told");
+  expect(!trace.cutNames.empty(), "50 Zeichen", "a cut name not told");
+  bool nameless = false;
+  bool repeated = false;
+  std::vector<int> gameOf(static_cast<std::size_t>(playerCount) + 1, 0);
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    const int pastEnd = k == gameCount ? static_cast<int>(trace.resultsPastEnd) : 0;
+    for (int i = 1; i <= game.resultCount - pastEnd; ++i) {
+      const int16_t n = game.results[i]->playerId;
+      const std::string_view name = nameTable.GetName(n);
+      const bool blank = name.find_first_not_of(" \t") == std::string_view::npos;
+      nameless |= blank;
+      repeated |= !blank && gameOf[static_cast<std::size_t>(n)] == k;
+      gameOf[static_cast<std::size_t>(n)] = k;
+    }
+  }
+  expect(nameless, "keinen Namen", "a result without a name not told");
+  expect(repeated, "schon in Zeile", "a name twice in one game not told");
 }
 
 // The base name line and how it comes: typed, or piped as it stands.
@@ -186,7 +265,10 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   } else if (outcome.message.size() != 33) {
     Finding("malformed runtime error message", exitCode);
   }
-  CheckDiagnostics(TheDiagnostics().Render(), exitCode, base);
+  const std::string said = TheDiagnostics().Render();
+  CheckDiagnostics(said, exitCode, base);
+  CheckLinesNamedInTheText(said, base, exitCode);
+  if (exitCode == 0) CheckWarningsCoverTheFile(said);
   for (int i = 0; i < 3; ++i) outcome.reports[i] = files.Contents(reports[i]);
   SetConsole(nullptr);
   return outcome;

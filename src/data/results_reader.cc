@@ -40,6 +40,13 @@ std::size_t FillerOffset() {
   return input.Position() > 0 ? input.Position() - 1 : 0;
 }
 
+// True when the text just read stopped at its limit with more of its line
+// left, which the reader skips.
+bool TextWasCut(std::string_view text) {
+  if (text.size() < static_cast<std::size_t>(kMaxTextLength) || input.AtEnd()) return false;
+  return input.Rest()[0] != '\r';
+}
+
 // Skips comment lines and consumes the filler of the next data line, which
 // begins `item` (what the trace then says is being read). When the filler of the current line is already consumed it
 // reads nothing.
@@ -68,7 +75,10 @@ void SkipToData(Item item) {
 void ReadTitle(GameRecord& game) {
   SkipToData(Item::kTitle);
   trace.gameLines.back().titleFiller = FillerOffset();
-  game.title.Assign(input.ReadText(kMaxTextLength));
+  const std::size_t start = input.Position();
+  const std::string_view title = input.ReadText(kMaxTextLength);
+  if (TextWasCut(title)) [[unlikely]] trace.cutTitles.push_back(start);
+  game.title.Assign(title);
   input.SkipLine();
   lineStarted = false;
 }
@@ -90,7 +100,11 @@ void ReadResult(ResultRecord& result) {
   trace.resultAt.push_back(FillerOffset());
   result.points = input.ReadNumber();
   // The name is everything after the number, its leading blanks included.
+  const std::size_t start = input.Position();
   std::string_view name = input.ReadText(kMaxTextLength);
+  if (TextWasCut(name)) [[unlikely]] {
+    trace.cutNames.push_back({trace.resultAt.size() - 1, start});
+  }
   input.SkipLine();
   lineStarted = false;
   // The number of the name, registered now if it is new.

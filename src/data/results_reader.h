@@ -53,6 +53,14 @@ struct ReaderTrace {
   std::size_t oddFillerCount = 0;
   // Result lines that the file's end left empty (0 points, the empty name).
   std::size_t resultsPastEnd = 0;
+  // Titles and names that went on beyond 50 characters, where their text
+  // begins; a name with the entry of its result in resultAt.
+  struct CutName {
+    std::size_t result;
+    std::size_t start;
+  };
+  std::vector<std::size_t> cutTitles;
+  std::vector<CutName> cutNames;
   HeldTextForm form;
 };
 

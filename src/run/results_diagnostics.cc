@@ -36,7 +36,10 @@ void HandOverResultsFile() {
   if (Out().HeldText().empty() && !Held().empty()) Out().KeepHeldText(Held());
 }
 
-std::size_t LineOf(std::size_t offset) { return Out().PlaceOf(offset).line; }
+std::size_t LineOf(std::size_t offset) {
+  HandOverResultsFile();
+  return Out().PlaceOf(offset).line;
+}
 
 std::string Number(long long value) { return std::to_string(value); }
 
@@ -44,6 +47,71 @@ bool IsBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
 char HeldByte(std::size_t offset) {
   return offset < Held().size() ? Held()[offset] : '\0';
+}
+
+// --- The held text ----------------------------------------------------
+
+// A text without the blanks and tabs before and after it.
+std::string_view WithoutOuterBlanks(std::string_view name) {
+  while (!name.empty() && IsBlankOrTab(name.front())) name.remove_prefix(1);
+  while (!name.empty() && IsBlankOrTab(name.back())) name.remove_suffix(1);
+  return name;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+
+// A data line without its filler.
+std::string_view AfterFiller(std::string_view line) {
+  return line.empty() ? line : line.substr(1);
+}
+
+// The bytes from the offset to its line end.
+std::string_view RestOfLine(std::size_t offset) {
+  const std::string_view held = Held();
+  if (offset >= held.size()) return {};
+  std::size_t end = offset;
+  while (end < held.size() && held[end] != '\r' && held[end] != kEndOfData) ++end;
+  return held.substr(offset, end - offset);
+}
+
+// The bytes of the line that holds the offset, from its first byte to its
+// line end.
+std::string_view LineAround(std::size_t offset) {
+  const std::string_view held = Held();
+  if (offset >= held.size()) return {};
+  std::size_t start = offset;
+  while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
+  return RestOfLine(start);
+}
+
+// The data line after the one that holds the offset, comment lines skipped,
+// without its filler; empty at the end of the file.
+std::string_view NextDataLine(std::size_t offset) {
+  const std::string_view held = Held();
+  std::size_t at = held.find('\r', offset);
+  while (at != std::string_view::npos) {
+    ++at;
+    if (at < held.size() && held[at] == '\n') ++at;
+    if (at >= held.size() || held[at] == kEndOfData) return {};
+    if (held[at] != '*') return AfterFiller(LineAround(at));
+    at = held.find('\r', at);
+  }
+  return {};
+}
+
+// A valid integer token at the front, after blanks and tabs, followed by
+// nothing (`alone`) or by a blank or tab and more.
+bool StartsWithInteger(std::string_view text, bool alone) {
+  while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t digits = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  if (at == digits) return false;
+  std::string_view rest = text.substr(at);
+  if (alone) return WithoutOuterBlanks(rest).empty();
+  return !rest.empty() && IsBlankOrTab(rest.front()) && !WithoutOuterBlanks(rest).empty();
 }
 
 static_assert(ReaderTrace::kNotRead == kNoPlace, "what the reader did not read has no place");
@@ -77,6 +145,27 @@ std::string OfGame(int k) {
   return text;
 }
 
+// A likely cause, as a hint at its line; no text when none is known.
+struct Cause {
+  std::size_t offset = kNoPlace;
+  std::string text;
+};
+
+// A count one too small: the surplus result line of game k - 1 became game
+// k's title. Known when that title looks like a result line.
+Cause CountTooSmallBefore(int k) {
+  const std::size_t title = TitleAt(k);
+  if (k < 2 || k > gameCount || title == kNoPlace ||
+      !StartsWithInteger(AfterFiller(LineAround(title)), false)) {
+    return {};
+  }
+  return {LinesOfGame(k - 1).countFiller,
+          "Die " + OfGame(k - 1) + " hat laut dieser Zeile " + Number(games[k - 1]->resultCount) +
+              " Ergebnisse; ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile " +
+              Number(static_cast<long long>(LineOf(title))) +
+              ") als Titel der nächsten Partie gelesen."};
+}
+
 // The lines where game k's title or count looks like the cause of a fault.
 void HintAtGameLines(int k) {
   const ReaderTrace& trace = TheReaderTrace();
@@ -99,6 +188,8 @@ void HintAtGameLines(int k) {
                         "Kommentar ist; sie beginnt eine weitere Partie ohne Ergebnisse.");
     }
   }
+  const Cause tooSmall = CountTooSmallBefore(k);
+  if (!tooSmall.text.empty()) Out().Hint(tooSmall.offset, tooSmall.text);
   if (k == gameCount && trace.resultsPastEnd > 0) {
     Out().Hint(title, "Die Datei endet vor dem letzten der " + Number(games[k]->resultCount) +
                           " Ergebnisse dieser Partie; " + Number(static_cast<long long>(trace.resultsPastEnd)) +
@@ -128,6 +219,28 @@ bool LooksWrong(int k) {
   const std::size_t token = lines.countToken;
   return token >= Held().size() || LineOf(token) != LineOf(lines.countFiller) ||
          (k == gameCount && trace.resultsPastEnd > 0);
+}
+
+// The line of game k that most likely has to be changed when it looks
+// wrong: its title line when that lost its blank, else its count line.
+std::size_t LineToChange(int k) {
+  const std::size_t title = TitleAt(k);
+  if (title != kNoPlace && !IsBlankOrTab(HeldByte(title))) return title;
+  return LinesOfGame(k).countFiller;
+}
+
+// The sentence that ends an error whose cause stands on another line.
+std::string ChangeLine(std::size_t offset) {
+  if (offset == kNoPlace) return {};
+  return " Zu ändern ist wahrscheinlich Zeile " + Number(static_cast<long long>(LineOf(offset))) + ".";
+}
+
+// The first game that looks wrong; 0 when none does.
+int FirstSuspectGame() {
+  for (int k = 1; k <= gameCount; ++k) {
+    if (LooksWrong(k)) return k;
+  }
+  return 0;
 }
 
 // The hints for the first games that look wrong, when no game is known to
@@ -209,6 +322,37 @@ void ExplainLockedResultsFile() {
                         "Bericht.");
 }
 
+// What the permissions deny, when they are why the results file cannot be
+// opened; "" when they are not.
+std::string ReadProtection(const std::string& name) {
+  switch (ProtectionOf(name, false)) {
+    case Protection::kDirectory:
+      return "Das Verzeichnis " + QuotedName(FullFileName(DirectoryOf(name))) +
+             " darf nicht durchsucht werden (keine Zugriffsrechte).";
+    case Protection::kFile:
+      return "Die Datei ist lesegeschützt (keine Leserechte).";
+    case Protection::kUnknown: break;
+  }
+  return {};
+}
+
+// A blank or tab before or after the typed name, which belongs to the name:
+// said, with the file that exists without it. True when that file exists.
+bool HintAtOuterBlanks(const std::string& name) {
+  const std::string_view bare = WithoutOuterBlanks(baseName);
+  if (bare.size() == baseName.size() || bare.empty()) return false;
+  const bool before = IsBlankOrTab(baseName.front());
+  const bool after = IsBlankOrTab(baseName.back());
+  std::string text = std::string("Der Basisname ") +
+                     (before && after ? "beginnt und endet" : before ? "beginnt" : "endet") +
+                     " mit einem Leerzeichen, das zum Namen gehört";
+  const std::string bareFile = std::string(bare) + ".DAT";
+  const bool exists = NameExists(bareFile);
+  text += exists ? "; ohne es gibt es die Datei " + QuotedName(bareFile) + "." : ".";
+  Out().HintOfFile(name, text);
+  return exists;
+}
+
 void ExplainOpen(int number) {
   // Joined without the check of JoinFileName, which raised this error when
   // the name does not fit.
@@ -239,22 +383,24 @@ void ExplainOpen(int number) {
     }
     case 4: reason = "Es sind zu viele Dateien geöffnet."; break;
     case 5:
-      reason = IsDirectoryName(name)
-                   ? "Das ist ein Verzeichnis, keine Datei."
-                   : "Der Zugriff auf die Datei wurde verweigert.";
+      reason = IsDirectoryName(name) ? "Das ist ein Verzeichnis, keine Datei." : ReadProtection(name);
+      if (reason.empty()) reason = "Der Zugriff auf die Datei wurde verweigert.";
       break;
     default: reason = "Die Datei kann nicht geöffnet werden."; break;
   }
   // The name as the system takes it, from the root: where the file was
   // looked for.
+  // Enter alone: the name tried is the extension.
+  const std::string nothingTyped =
+      baseName.empty() ? "Es wurde kein Basisname eingegeben, also wurde \".DAT\" versucht. " : "";
   Out().ErrorOfFile(number, name,
-                    "Die Ergebnisdatei " + QuotedName(FullFileName(name)) +
+                    nothingTyped + "Die Ergebnisdatei " + QuotedName(FullFileName(name)) +
                         " kann nicht geöffnet werden. " + reason);
   if (EndsWithDat(baseName)) {
     Out().HintOfFile(name, "Der Basisname wird ohne \".DAT\" eingegeben, also " +
                                QuotedName(baseName.substr(0, baseName.size() - 4)) + ".");
   }
-  if (number != 2) return;
+  if (number != 2 || HintAtOuterBlanks(name)) return;
 
   // The .DAT files beside it whose name differs only in letter case or
   // extension, or else the first few .DAT files there.
@@ -292,8 +438,25 @@ void ExplainOpen(int number) {
 
 constexpr std::string_view kDigitsThenOther = "auf die Ziffern folgen direkt andere Zeichen";
 
+// Digits with a decimal comma or point ("12,5", "-0.5", ",5").
+bool IsDecimalFraction(std::string_view token) {
+  std::size_t at = 0;
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) ++at;
+  const std::size_t before = at;
+  while (at < token.size() && IsDigit(token[at])) ++at;
+  if (at == token.size() || (token[at] != ',' && token[at] != '.')) return false;
+  const std::size_t mark = at++;
+  while (at < token.size() && IsDigit(token[at])) ++at;
+  return at == token.size() && (mark > before || at > mark + 1);
+}
+
 // Why a token is no number, in words.
-std::string WhyNoNumber(std::string_view token) {
+std::string WhyNoNumber(std::string_view token, Item item) {
+  if (IsDecimalFraction(token)) {
+    return item == Item::kCount
+               ? "die Anzahl ist eine ganze Zahl, ohne Komma oder Dezimalpunkt"
+               : "Punkte sind ganze Zahlen, ohne Komma oder Dezimalpunkt";
+  }
   std::size_t at = 0;
   if (!token.empty() && (token[0] == '+' || token[0] == '-')) ++at;
   const bool hex = at < token.size() && token[at] == '$';
@@ -301,8 +464,7 @@ std::string WhyNoNumber(std::string_view token) {
   if (at == token.size()) return "ein Vorzeichen oder \"$\" allein ist keine Zahl";
   const std::size_t digits = at;
   while (at < token.size() &&
-         (hex ? std::isxdigit(static_cast<unsigned char>(token[at])) != 0
-              : token[at] >= '0' && token[at] <= '9')) {
+         (hex ? std::isxdigit(static_cast<unsigned char>(token[at])) != 0 : IsDigit(token[at]))) {
     ++at;
   }
   if (at == token.size()) return "die Zahl liegt außerhalb des 32-Bit-Bereichs";
@@ -310,6 +472,57 @@ std::string WhyNoNumber(std::string_view token) {
   return "es ist keine Zahl";
 }
 
+// What most likely caused a number error, as a hint at its line; an empty
+// text when the error says everything itself.
+
+Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
+  const ReaderTrace& trace = TheReaderTrace();
+  const std::size_t start = TheResultsInput().TokenStart();
+  const int k = gameCount;
+  const bool count = trace.item == Item::kCount;
+  const std::size_t filler =
+      count ? LinesOfLastGame().countFiller : (trace.resultAt.empty() ? kNoPlace : trace.resultAt.back());
+  const char fillerByte = filler == kNoPlace ? ' ' : HeldByte(filler);
+  const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
+  if (filler != kNoPlace && !IsBlankOrTab(fillerByte) && fillerByte != '\r') {
+    return {filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
+                        Quoted(std::string_view(&fillerByte, 1)) + " wurde als Füllzeichen überlesen."};
+  }
+  if (IsDecimalFraction(token)) return {};
+  if (!count && letterFirst) {
+    // The next game's title read as a result: its count line follows.
+    if (trace.result >= 2 && StartsWithInteger(NextDataLine(start), true)) {
+      return {LinesOfLastGame().countFiller,
+              "Die Partie hat laut dieser Zeile " + Number(games[k]->resultCount) +
+                  " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der "
+                  "nächsten Partie als Ergebnisse gelesen."};
+    }
+    // Points behind the name; a line without any points needs no more words.
+    if (RestOfLine(start + token.size()).find_first_of("0123456789") != std::string_view::npos) {
+      return {start, "Eine Ergebniszeile beginnt nach dem Füllzeichen mit den Punkten; "
+                     "der Name folgt dahinter."};
+    }
+    return {};
+  }
+  if (count && letterFirst) {
+    // A count one too small: the surplus result line became this game's
+    // title, and this game's title stands where its count should.
+    Cause tooSmall = CountTooSmallBefore(k);
+    if (!tooSmall.text.empty()) {
+      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      return tooSmall;
+    }
+    return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
+                   "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};
+  }
+  if (!count && why == kDigitsThenOther) {
+    return {start, "Zwischen den Punkten und dem Namen fehlt ein Leerzeichen."};
+  }
+  return {};
+}
+
+// The error names the line that has to be changed, when its cause stands
+// on another line; the hint there says why.
 void ExplainNumberFormat() {
   const ReaderTrace& trace = TheReaderTrace();
   const ResultsInput& input = TheResultsInput();
@@ -322,33 +535,15 @@ void ExplainNumberFormat() {
   } else {
     expected = "die Punkte des " + Number(trace.result) + ". Ergebnisses der " + OfGame(k);
   }
-  const std::string why = WhyNoNumber(token);
-  Out().Error(106, start, true,
-              Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".");
-
-  const std::size_t filler = trace.item == Item::kCount
-                                 ? LinesOfLastGame().countFiller
-                                 : (trace.resultAt.empty() ? kNoPlace : trace.resultAt.back());
-  const char fillerByte = filler == kNoPlace ? ' ' : HeldByte(filler);
-  const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
-  if (filler != kNoPlace && !IsBlankOrTab(fillerByte) && fillerByte != '\r') {
-    Out().Hint(filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
-                           Quoted(std::string_view(&fillerByte, 1)) +
-                           " wurde als Füllzeichen überlesen.");
-  } else if (trace.item == Item::kResult && trace.result >= 2 && letterFirst) {
-    const std::size_t count = LinesOfLastGame().countFiller;
-    Out().Hint(count, "Die Partie hat laut dieser Zeile " + Number(games[k]->resultCount) +
-                          " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der "
-                          "nächsten Partie als Ergebnisse gelesen.");
-  } else if (trace.item == Item::kResult && letterFirst) {
-    Out().Hint(start, "Eine Ergebniszeile beginnt nach dem Füllzeichen mit den Punkten; "
-                      "der Name folgt dahinter.");
-  } else if (trace.item == Item::kCount && letterFirst) {
-    Out().Hint(start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
-                      "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?");
-  } else if (trace.item == Item::kResult && !letterFirst && why == kDigitsThenOther) {
-    Out().Hint(start, "Zwischen den Punkten und dem Namen fehlt ein Leerzeichen.");
+  const std::string why = WhyNoNumber(token, trace.item);
+  const Cause cause = CauseOfBadNumber(token, why);
+  std::string text =
+      Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".";
+  if (!cause.text.empty() && cause.offset != kNoPlace && LineOf(cause.offset) != LineOf(start)) {
+    text += ChangeLine(cause.offset);
   }
+  Out().Error(106, start, true, text);
+  if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
 }
 
 void ExplainRangeWhileReading(const RuntimeError& error) {
@@ -409,18 +604,22 @@ void ExplainDivision(const RuntimeError& error) {
   for (int k = 1; k <= gameCount; ++k) {
     if (games[k]->resultCount == 1) {
       Out().Error(error.number, TitleAt(k), false,
-                  "Die " + OfGame(k) + " hat nur ein Ergebnis; jede Partie braucht mindestens zwei.");
+                  "Die " + OfGame(k) + " hat nur ein Ergebnis (Anzahl 1 in Zeile " +
+                      Number(static_cast<long long>(LineOf(LinesOfGame(k).countFiller))) +
+                      "); jede Partie braucht mindestens zwei.");
       Out().Hint(TitleAt(k), "Eine zu kleine Anzahl macht die übrigen Ergebniszeilen "
                              "zur Titel- und Zahlzeile der nächsten Partie.");
       HintAtGameLines(k);
       return;
     }
   }
+  const int suspect = FirstSuspectGame();
   Out().Error(error.number, kNoPlace, false,
-              error.number == 200
-                  ? "Division durch 0: die gewichtete Summe der Spielstärken einer Partie "
-                    "ist 0 (negative Punkte können Stärken aufheben)."
-                  : "Ungültige Gleitkommaoperation in der Berechnung.");
+              (error.number == 200
+                   ? "Division durch 0: die gewichtete Summe der Spielstärken einer Partie "
+                     "ist 0 (negative Punkte können Stärken aufheben)."
+                   : "Ungültige Gleitkommaoperation in der Berechnung.") +
+                  (suspect > 0 ? ChangeLine(LineToChange(suspect)) : std::string()));
   HintAtSuspectGames();
 }
 
@@ -544,6 +743,33 @@ std::string ReasonOfFileError(int number) {
   }
 }
 
+// What the permissions deny, when they are why a report cannot be
+// created; "" when they are not.
+std::string WriteProtection(const std::string& name) {
+  switch (ProtectionOf(name, true)) {
+    case Protection::kDirectory:
+      return "Das Verzeichnis " + QuotedName(FullFileName(DirectoryOf(name))) +
+             " ist schreibgeschützt; darin kann keine Datei angelegt werden.";
+    case Protection::kFile:
+      return "Die Datei " + QuotedName(FullFileName(name)) + " ist schreibgeschützt.";
+    case Protection::kUnknown: break;
+  }
+  return {};
+}
+
+void ExplainReportFault(const RuntimeError& error, const std::string& name) {
+  const int number = error.number;
+  std::string reason = RefusedReportReason(error);
+  if (reason.empty() && number == 3) reason = PathFaultReason(name);
+  if (reason.empty() && number == 5) {
+    reason = IsDirectoryName(name) ? "Das ist ein Verzeichnis." : WriteProtection(name);
+  }
+  if (reason.empty()) reason = ReasonOfFileError(number);
+  Out().ErrorOfFile(number, name,
+                    "Die Datei kann nicht " + std::string(number <= 5 ? "angelegt" : "geschrieben") +
+                        " werden. " + reason);
+}
+
 }  // namespace
 
 void ExplainRuntimeError(const RuntimeError& error) {
@@ -596,16 +822,7 @@ void ExplainRuntimeError(const RuntimeError& error) {
   const bool fileError = error.number == 3 || error.number == 4 || error.number == 5 ||
                          error.number == 101 || (error.number >= 150 && error.number <= 162);
   if (fileError && !reportFile.Name().empty()) {
-    const bool directory = error.number == 5 && IsDirectoryName(reportFile.Name());
-    std::string reason = RefusedReportReason(error);
-    if (reason.empty() && error.number == 3) reason = PathFaultReason(reportFile.Name());
-    if (reason.empty()) {
-      reason = directory ? std::string("Das ist ein Verzeichnis.") : ReasonOfFileError(error.number);
-    }
-    out.ErrorOfFile(error.number, reportFile.Name(),
-                    "Die Datei kann nicht " +
-                        std::string(error.number <= 5 ? "angelegt" : "geschrieben") +
-                        " werden. " + reason);
+    ExplainReportFault(error, reportFile.Name());
     return;
   }
   switch (error.number) {
@@ -622,87 +839,342 @@ void ExplainRuntimeError(const RuntimeError& error) {
   }
 }
 
-void WarnAboutResultsFile() {
-  const ReaderTrace& trace = TheReaderTrace();
-  if (trace.phase != Phase::kRead) return;
-  const bool anyName = playerCount > 1;
-  if (!anyName && trace.oddFillerCount == 0 && trace.form.replacedCount == 0) return;
+// --- Warnings after a complete run -------------------------------------
 
-  // Names that differ only in letter case, blanks or tabs; each variant is
-  // named once, at the line where it first appears. Every complete run makes
-  // this check, so it compares hashes of the folded names first.
-  auto fold = [](std::string_view name, std::string& key) {
-    key.clear();
-    for (char c : name) {
-      if (!IsBlankOrTab(c)) key += FoldedCase(c);
+namespace {
+
+// Every warning waits for the held text, whose lines it counts.
+void Warn(std::size_t offset, std::string text) {
+  HandOverResultsFile();
+  Out().Warning(offset, std::move(text));
+}
+
+std::size_t ResultEntry(int k, int i) {
+  return LinesOfGame(k).firstResult + static_cast<std::size_t>(i) - 1;
+}
+
+// The filler of game k's result i; kNoPlace when unknown.
+std::size_t ResultLineAt(int k, int i) {
+  const ReaderTrace& trace = TheReaderTrace();
+  const std::size_t entry = ResultEntry(k, i);
+  return entry < trace.resultAt.size() ? trace.resultAt[entry] : kNoPlace;
+}
+
+// True for the results that the file's end left empty: the last ones of
+// the last game.
+bool PastEnd(int k, int i) {
+  const std::size_t pastEnd = TheReaderTrace().resultsPastEnd;
+  return k == gameCount && static_cast<std::size_t>(games[k]->resultCount - i) < pastEnd;
+}
+
+bool IsNameless(std::string_view name) { return WithoutOuterBlanks(name).empty(); }
+
+std::string LineNumber(std::size_t offset) {
+  return Number(static_cast<long long>(LineOf(offset)));
+}
+
+// A text of the file shown with at most 60 characters.
+std::string QuotedShort(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  return text.size() <= kShown ? Quoted(text) : Quoted(text.substr(0, kShown)) + "…";
+}
+
+void WarnAboutNoGame() {
+  if (gameCount > 0) return;
+  Warn(kNoPlace, "Die Ergebnisdatei enthält keine Partie (sie ist leer oder hat nur "
+                 "Kommentarzeilen); die Auswertungen bleiben ohne Spieler.");
+}
+
+void WarnAboutMissingResults() {
+  const std::size_t missing = TheReaderTrace().resultsPastEnd;
+  if (missing == 0 || gameCount == 0) return;
+  const GameRecord& game = *games[gameCount];
+  const long long found = game.resultCount - static_cast<long long>(missing);
+  Warn(LinesOfGame(gameCount).countFiller,
+       "Die " + OfGame(gameCount) + " hat laut dieser Zeile " + Number(game.resultCount) +
+           " Ergebnisse, die Datei enthält aber nur " + Number(found) + "; " +
+           (missing == 1 ? "das fehlende zählt"
+                         : "die " + Number(static_cast<long long>(missing)) + " fehlenden zählen") +
+           " als Spieler ohne Namen mit 0 Punkten.");
+}
+
+void WarnAboutNamelessResults() {
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    for (int i = 1; i <= game.resultCount; ++i) {
+      const std::string_view name = nameTable.GetName(game.results[i]->playerId);
+      if (PastEnd(k, i) || !IsNameless(name)) continue;
+      Warn(ResultLineAt(k, i),
+           name.empty() ? "Das Ergebnis hat keinen Namen; alle Ergebnisse ohne Namen zählen für "
+                          "denselben Spieler."
+                        : "Das Ergebnis hat keinen Namen, nur Leerzeichen oder Tabulatoren.");
     }
-  };
+  }
+}
+
+// The same name twice in one game: the later lines, each with the first.
+void WarnAboutRepeatedNames() {
+  // Per player: the last game it was met in and its first line there.
+  std::vector<int16_t> gameOf(static_cast<std::size_t>(playerCount) + 1, 0);
+  std::vector<std::size_t> firstAt(static_cast<std::size_t>(playerCount) + 1, kNoPlace);
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    for (int i = 1; i <= game.resultCount; ++i) {
+      const int16_t n = game.results[i]->playerId;
+      const std::size_t at = ResultLineAt(k, i);
+      const std::size_t slot = static_cast<std::size_t>(n);
+      if (gameOf[slot] != k) {
+        gameOf[slot] = static_cast<int16_t>(k);
+        firstAt[slot] = at;
+        continue;
+      }
+      const std::string_view name = nameTable.GetName(n);
+      if (PastEnd(k, i) || IsNameless(name)) continue;
+      Warn(at, "Der Name " + Quoted(name) + " steht in der " + OfGame(k) + " schon in Zeile " +
+                   LineNumber(firstAt[slot]) + "; beide Ergebnisse zählen für denselben Spieler.");
+    }
+  }
+}
+
+// The whole text written for a cut name or title: up to its line end.
+std::string_view WrittenText(std::size_t start) { return RestOfLine(start); }
+
+void WarnAboutCutTitles() {
+  for (std::size_t start : TheReaderTrace().cutTitles) {
+    const std::string_view written = WrittenText(start);
+    Warn(start, "Der Titel ist länger als " + Number(kMaxTextLength) + " Zeichen; es gilt nur " +
+                    Quoted(written.substr(0, static_cast<std::size_t>(kMaxTextLength))) +
+                    ", der Rest " + QuotedShort(written.substr(static_cast<std::size_t>(kMaxTextLength))) +
+                    " wird überlesen.");
+  }
+}
+
+// Per entry of resultAt: where its name's text begins when it was cut,
+// else kNoPlace.
+std::vector<std::size_t> CutNameStarts() {
+  const ReaderTrace& trace = TheReaderTrace();
+  std::vector<std::size_t> starts(trace.resultAt.size(), kNoPlace);
+  for (const ReaderTrace::CutName& cut : trace.cutNames) {
+    if (cut.result < starts.size()) starts[cut.result] = cut.start;
+  }
+  return starts;
+}
+
+// One way a player's name is written, and the line where it came first.
+struct WrittenName {
+  std::string_view text;
+  std::size_t at;
+};
+
+// The warning for a cut name written in a way not met before; `first` is
+// the player's first way, or nullptr when this is it.
+void WarnAboutCutName(std::string_view text, bool cut, std::size_t at, const WrittenName* first) {
+  const std::size_t limit = static_cast<std::size_t>(kMaxTextLength);
+  if (first != nullptr) {
+    Warn(at, "Der Name " + QuotedShort(text) + " wird auf " + Number(kMaxTextLength) +
+                 " Zeichen gekürzt und fällt so mit " + QuotedShort(first->text) + " (Zeile " +
+                 LineNumber(first->at) + ") zusammen; beide gelten als derselbe Spieler.");
+  } else if (cut) {
+    Warn(at, "Der Name ist länger als " + Number(kMaxTextLength) + " Zeichen; es gilt nur " +
+                 Quoted(text.substr(0, limit)) + ", der Rest " + QuotedShort(text.substr(limit)) +
+                 " wird überlesen.");
+  }
+}
+
+// A cut name is told once per way it is written, at its first line; when
+// the cut makes it one player with a name written otherwise (cut as well,
+// or of exactly 50 characters), both lines are named.
+void WarnAboutCutNames() {
+  if (TheReaderTrace().cutNames.empty()) return;
+  const std::vector<std::size_t> starts = CutNameStarts();
+  std::vector<bool> hasCut(static_cast<std::size_t>(playerCount) + 1, false);
+  for (int k = 1; k <= gameCount; ++k) {
+    for (int i = 1; i <= games[k]->resultCount; ++i) {
+      const std::size_t entry = ResultEntry(k, i);
+      if (entry < starts.size() && starts[entry] != kNoPlace) {
+        hasCut[static_cast<std::size_t>(games[k]->results[i]->playerId)] = true;
+      }
+    }
+  }
+  // Per player with a cut name: the ways its name is written, in file order.
+  std::vector<std::vector<WrittenName>> ways(static_cast<std::size_t>(playerCount) + 1);
+  for (int k = 1; k <= gameCount; ++k) {
+    for (int i = 1; i <= games[k]->resultCount; ++i) {
+      const int16_t n = games[k]->results[i]->playerId;
+      if (!hasCut[static_cast<std::size_t>(n)]) continue;
+      const std::size_t entry = ResultEntry(k, i);
+      const std::size_t start = entry < starts.size() ? starts[entry] : kNoPlace;
+      const std::string_view text = start != kNoPlace ? WrittenText(start) : nameTable.GetName(n);
+      std::vector<WrittenName>& known = ways[static_cast<std::size_t>(n)];
+      if (std::any_of(known.begin(), known.end(),
+                      [&](const WrittenName& way) { return way.text == text; })) {
+        continue;
+      }
+      const std::size_t at = ResultLineAt(k, i);
+      WarnAboutCutName(text, start != kNoPlace, at, known.empty() ? nullptr : &known.front());
+      known.push_back({text, at});
+    }
+  }
+}
+
+// A German spelling of the umlauts and ß written out (ä as ae, Ä as Ae, ß
+// as ss): in the held text's bytes, ISO 8859-1 from a UTF-8 file, else code
+// page 437.
+void SpellOutUmlauts(std::string_view name, std::string& key) {
+  const bool latin1 = heldText == HeldText::kLatin1FromUtf8;
+  key.clear();
+  for (char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const char* spelled = nullptr;
+    switch (latin1 ? byte : 0) {
+      case 0xE4: spelled = "ae"; break;
+      case 0xF6: spelled = "oe"; break;
+      case 0xFC: spelled = "ue"; break;
+      case 0xC4: spelled = "Ae"; break;
+      case 0xD6: spelled = "Oe"; break;
+      case 0xDC: spelled = "Ue"; break;
+      case 0xDF: spelled = "ss"; break;
+      default: break;
+    }
+    switch (latin1 ? 0 : byte) {
+      case 0x84: spelled = "ae"; break;
+      case 0x94: spelled = "oe"; break;
+      case 0x81: spelled = "ue"; break;
+      case 0x8E: spelled = "Ae"; break;
+      case 0x99: spelled = "Oe"; break;
+      case 0x9A: spelled = "Ue"; break;
+      case 0xE1: spelled = "ss"; break;
+      default: break;
+    }
+    if (spelled != nullptr) {
+      key += spelled;
+    } else {
+      key += c;
+    }
+  }
+}
+
+// The name without blanks and tabs, its letters in lower case.
+void FoldCaseAndBlanks(std::string_view name, std::string& key) {
+  key.clear();
+  for (char c : name) {
+    if (!IsBlankOrTab(c)) key += FoldedCase(c);
+  }
+}
+
+using NameKey = void (*)(std::string_view name, std::string& key);
+
+// Pairs of different names with the same key, the later name first and the
+// first name of that key second, in the order of the later names. Every
+// complete run makes this check, so it compares hashes of the keys first.
+std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
   std::vector<std::pair<uint64_t, int>> hashes;
   hashes.reserve(static_cast<std::size_t>(playerCount));
   std::string key;
   for (int n = 1; n <= playerCount; ++n) {
-    fold(nameTable.GetName(n), key);
-    uint64_t hash = 14695981039346656037u;  // FNV-1a of the folded name
+    keyOf(nameTable.GetName(n), key);
+    uint64_t hash = 14695981039346656037u;  // FNV-1a of the key
     for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
     hashes.push_back({hash, n});
   }
   std::sort(hashes.begin(), hashes.end());
-  std::vector<std::pair<int, int>> variants;  // later name, first name
+  std::vector<std::pair<int, int>> alike;
   std::string other;
   for (std::size_t i = 0; i < hashes.size();) {
     std::size_t end = i + 1;
     while (end < hashes.size() && hashes[end].first == hashes[i].first) ++end;
     // Within a group the numbers ascend; each is matched to the first of
-    // its group whose folded name is the same.
+    // its group whose key is the same.
     for (std::size_t j = i + 1; j < end; ++j) {
-      fold(nameTable.GetName(hashes[j].second), key);
+      keyOf(nameTable.GetName(hashes[j].second), key);
       for (std::size_t f = i; f < j; ++f) {
-        fold(nameTable.GetName(hashes[f].second), other);
+        keyOf(nameTable.GetName(hashes[f].second), other);
         if (other == key) {
-          variants.push_back({hashes[j].second, hashes[f].second});
+          alike.push_back({hashes[j].second, hashes[f].second});
           break;
         }
       }
     }
     i = end;
   }
-  std::sort(variants.begin(), variants.end());
-  if (variants.empty() && trace.oddFillerCount == 0 && trace.form.replacedCount == 0) return;
+  std::sort(alike.begin(), alike.end());
+  return alike;
+}
 
-  HandOverResultsFile();
-  Diagnostics& out = Out();
-  auto nameAt = [&](int n) {
-    return static_cast<std::size_t>(n) <= trace.nameFirstAt.size() ? trace.nameFirstAt[n - 1]
-                                                                   : kNoPlace;
-  };
-  for (auto [later, first] : variants) {
-    out.Warning(nameAt(later),
-                "Der Name " + Quoted(nameTable.GetName(later)) + " unterscheidet sich von " +
-                    Quoted(nameTable.GetName(first)) + " (Zeile " +
-                    Number(static_cast<long long>(LineOf(nameAt(first)))) +
-                    ") nur in Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren; "
-                    "beide gelten als verschiedene Spieler.");
+std::size_t NameFirstAt(int n) {
+  const ReaderTrace& trace = TheReaderTrace();
+  return static_cast<std::size_t>(n) <= trace.nameFirstAt.size() ? trace.nameFirstAt[n - 1]
+                                                                 : kNoPlace;
+}
+
+// Each later name once, at the line where it first appears.
+void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn) {
+  if (playerCount < 2) return;
+  for (auto [later, first] : NamesAlike(keyOf)) {
+    Warn(NameFirstAt(later), "Der Name " + Quoted(nameTable.GetName(later)) +
+                                 " unterscheidet sich von " + Quoted(nameTable.GetName(first)) +
+                                 " (Zeile " + LineNumber(NameFirstAt(first)) + ") nur in " +
+                                 std::string(differsOnlyIn) +
+                                 "; beide gelten als verschiedene Spieler.");
   }
+}
+
+void WarnAboutOddFillers() {
+  const ReaderTrace& trace = TheReaderTrace();
   for (const ReaderTrace::OddFiller& odd : trace.oddFillers) {
     const char filler = HeldByte(odd.offset);
     if (filler == '\r') {
-      out.Warning(odd.offset, odd.item == Item::kTitle
-                                  ? "Leerzeile zwischen Partien: sie wird als Füllzeichen "
-                                    "der folgenden Titelzeile gelesen, die Zeile danach "
-                                    "wird Teil des Titels."
-                                  : "Leerzeile innerhalb einer Partie.");
+      Warn(odd.offset, odd.item == Item::kTitle
+                           ? "Leerzeile zwischen Partien: sie wird als Füllzeichen "
+                             "der folgenden Titelzeile gelesen, die Zeile danach "
+                             "wird Teil des Titels."
+                           : "Leerzeile innerhalb einer Partie.");
     } else {
-      out.Warning(odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
-                              "Zeichen " + Quoted(std::string_view(&filler, 1)) +
-                              " wird als Füllzeichen überlesen.");
+      Warn(odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
+                       "Zeichen " + Quoted(std::string_view(&filler, 1)) +
+                       " wird als Füllzeichen überlesen.");
     }
   }
-  out.MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
-  for (const ReplacedCharacter& replaced : trace.form.replaced) {
+  Out().MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
+}
+
+// Each character once per line.
+void WarnAboutReplacedCharacters() {
+  const HeldTextForm& form = TheReaderTrace().form;
+  if (form.replaced.empty()) return;
+  HandOverResultsFile();
+  std::size_t line = 0;
+  std::vector<uint32_t> onLine;
+  for (const ReplacedCharacter& replaced : form.replaced) {
+    const std::size_t at = LineOf(replaced.offset);
+    if (at != line) {
+      line = at;
+      onLine.clear();
+    }
+    if (std::find(onLine.begin(), onLine.end(), replaced.codePoint) != onLine.end()) continue;
+    onLine.push_back(replaced.codePoint);
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(replaced.codePoint));
-    out.Warning(replaced.offset, std::string("Das Zeichen ") + code +
-                                     " gibt es in ISO 8859-1 nicht; es wird als \"?\" gelesen.");
+    Warn(replaced.offset, std::string("Das Zeichen ") + code +
+                              " gibt es in ISO 8859-1 nicht; es wird als \"?\" gelesen.");
   }
-  out.MoreWarnings(trace.form.replacedCount - trace.form.replaced.size());
+  // Those beyond the list are counted as they come, repeats included.
+  Out().MoreWarnings(form.replacedCount - form.replaced.size());
+}
+
+}  // namespace
+
+void WarnAboutResultsFile() {
+  if (TheReaderTrace().phase != Phase::kRead) return;
+  WarnAboutNoGame();
+  WarnAboutMissingResults();
+  WarnAboutNamelessResults();
+  WarnAboutCutTitles();
+  WarnAboutCutNames();
+  WarnAboutRepeatedNames();
+  WarnAboutNamesAlike(FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren");
+  WarnAboutNamesAlike(SpellOutUmlauts,
+                      "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
+  WarnAboutOddFillers();
+  WarnAboutReplacedCharacters();
 }

@@ -12,9 +12,12 @@
 /// cause.
 void ExplainRuntimeError(const RuntimeError& error);
 
-/// After a complete run: warns of names that differ only in letter case,
-/// blanks or tabs, of data lines whose filler is no blank or tab, of empty
-/// lines and of characters read as "?".
+/// After a complete run: warns of a file without games, of results that the
+/// file's end left missing, of results without a name, of titles and names
+/// cut at 50 characters, of a name twice in one game, of names that differ
+/// only in letter case, blanks or tabs or in the spelling of umlauts and ß,
+/// of data lines whose filler is no blank or tab, of empty lines and of
+/// characters read as "?".
 void WarnAboutResultsFile();
 
 #endif  // QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_

@@ -2,6 +2,8 @@
 // base name piped in. Every case checks that standard output, the exit code
 // and the reports are what they are without the explanations, and that the
 // explanation names the right line.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -94,7 +96,8 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
       {"a count that is too large runs into the next game",
        "* Saison\r\n Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n Partie 2\r\n 2\r\n 1 A\r\n 2 B\r\n", 106,
        RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
-       {{"T.DAT:6:2: Fehler 106: ", "3. Ergebnisses der Partie 1 „Partie 1“ (Zeile 2)"},
+       {{"T.DAT:6:2: Fehler 106: ", "3. Ergebnisses der Partie 1 „Partie 1“ (Zeile 2). Zu ändern "
+                                    "ist wahrscheinlich Zeile 3."},
         {"T.DAT:3: Hinweis: ", "Anzahl zu groß"}}},
       {"points whose only digit was taken as the filler",
        " Partie 1\r\n 2\r\n 30 A\r\n5 B\r\n", 106, RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
@@ -124,7 +127,8 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
         {"T.DAT:5: Hinweis: ", "weitere Partie"}}},
       {"a game with one result", " Partie 1\r\n 1\r\n 30 A\r\n" + kTwoGames, 207,
        RuntimeErrorMessage(207, levels_site::kAtOthersMean),
-       {{"T.DAT:1: Fehler 207: ", "nur ein Ergebnis"}, {"T.DAT:1: Hinweis: ", "zu kleine Anzahl"}}},
+       {{"T.DAT:1: Fehler 207: ", "nur ein Ergebnis (Anzahl 1 in Zeile 2)"},
+        {"T.DAT:1: Hinweis: ", "zu kleine Anzahl"}}},
       {"a title without its blank, in a game with one result",
        kTwoGames + "Partie 2\r\n 1\r\n 30 A\r\n", 207, RuntimeErrorMessage(207, levels_site::kAtOthersMean),
        {{"T.DAT:5: Fehler 207: ", "Partie 2 „artie 2“"},
@@ -136,7 +140,9 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
        RuntimeErrorMessage(200, reference_values_site::kAtLocalValue), {{"T.DAT:5: Fehler 200: ", "heben sich auf"}}},
       {"a count taken from the next line", " Partie 1\r\n2\r\n 30 A\r\n 20 B\r\n", 200,
        RuntimeErrorMessage(200, levels_site::kAtFactor),
-       {{"T.DAT: Fehler 200: ", "Division durch 0"},
+       {{"T.DAT: Fehler 200: ", "Division durch 0: die gewichtete Summe der Spielstärken einer "
+                                "Partie ist 0 (negative Punkte können Stärken aufheben). Zu ändern "
+                                "ist wahrscheinlich Zeile 2."},
         {"T.DAT:1: Hinweis: ", "endet vor"},
         {"T.DAT:3: Hinweis: ", "Zeile 2"}}},
       {"points times weight beyond 32 bits",
@@ -201,6 +207,21 @@ TEST(DiagnosticsEndToEnd, UnopenableResultsFileNamesWhatWasTried) {
       {"no directory two levels up", "a/b/T\r", {}, 3,
        {{"a/b/T.DAT: Fehler 003: ", "Das Verzeichnis „a“ gibt es nicht."}}},
       {"a directory", "T\r", {"T.DAT/"}, 5, {{"T.DAT: Fehler 005: ", "Verzeichnis"}}},
+      {"Enter alone", "\r", {"T.DAT"}, 2,
+       {{".DAT: Fehler 002: ", "Es wurde kein Basisname eingegeben, also wurde \".DAT\" versucht."},
+        {".DAT: Hinweis: ", "Im Verzeichnis gibt es: „T.DAT“."}}},
+      {"a blank before the name", " T\r", {"T.DAT"}, 2,
+       {{" T.DAT: Fehler 002: ", "/ T.DAT“ kann nicht geöffnet werden. Die Datei gibt es nicht."},
+        {" T.DAT: Hinweis: ", "beginnt mit einem Leerzeichen, das zum Namen gehört; ohne es gibt "
+                              "es die Datei „T.DAT“."}}},
+      {"a blank after the name", "T \r", {"T.DAT"}, 2,
+       {{"T .DAT: Fehler 002: ", "gibt es nicht"},
+        {"T .DAT: Hinweis: ", "endet mit einem Leerzeichen, das zum Namen gehört; ohne es gibt "
+                              "es die Datei „T.DAT“."}}},
+      {"blanks around a name that is not there either", " X \r", {"T.DAT"}, 2,
+       {{" X .DAT: Fehler 002: ", "gibt es nicht"},
+        {" X .DAT: Hinweis: ", "beginnt und endet mit einem Leerzeichen, das zum Namen gehört."},
+        {" X .DAT: Hinweis: ", "Im Verzeichnis gibt es: „T.DAT“."}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -332,6 +353,120 @@ TEST(DiagnosticsEndToEnd, ReportThatCannotBeWrittenIsNamed) {
   }
 }
 
+// Explanations that point at the cause: the first line names the line to
+// change, and a hint that would only repeat it is left out.
+TEST(DiagnosticsEndToEnd, ExplanationsPointAtTheCause) {
+  const ErrorCase kCases[] = {
+      {"a decimal comma", " Partie 1\r\n 2\r\n 12,5 A\r\n 20 B\r\n", 106,
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
+       {{"T.DAT:3:2: Fehler 106: ", "„12,5“ ist keine gültige Zahl (Punkte sind ganze Zahlen, "
+                                    "ohne Komma oder Dezimalpunkt)"}}},
+      {"a decimal point", " Partie 1\r\n 2\r\n 30 A\r\n 12.5 B\r\n", 106,
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
+       {{"T.DAT:4:2: Fehler 106: ", "(Punkte sind ganze Zahlen"}}},
+      {"a count with a decimal comma", " Partie 1\r\n 2,0\r\n 30 A\r\n 20 B\r\n", 106,
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
+       {{"T.DAT:2:2: Fehler 106: ", "(die Anzahl ist eine ganze Zahl"}}},
+      {"a count one too small",
+       " Partie 1\r\n 2\r\n 30 A\r\n 20 B\r\n 10 C\r\n Partie 2\r\n 2\r\n 1 A\r\n 2 B\r\n", 106,
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
+       {{"T.DAT:6:2: Fehler 106: ", "Partie 2 „10 C“ (Zeile 5). Zu ändern ist wahrscheinlich Zeile 2."},
+        {"T.DAT:2: Hinweis: ", "Partie 1 „Partie 1“ (Zeile 1) hat laut dieser Zeile 2 Ergebnisse; "
+                               "ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile 5)"}}},
+      {"a count one too small in the last game",
+       " Partie 1\r\n 2\r\n 30 A\r\n 20 B\r\n 10 C\r\n", 207,
+       RuntimeErrorMessage(207, reference_values_site::kAtReferenceValue),
+       {{"T.DAT:5: Fehler 207: ", "Partie 2 „10 C“ (Zeile 5) ist 0/0"},
+        {"T.DAT:5: Hinweis: ", "weitere Partie ohne Ergebnisse"},
+        {"T.DAT:2: Hinweis: ", "ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile 5) "
+                               "als Titel der nächsten Partie gelesen."}}},
+      {"a count one too large",
+       " Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n Partie 2\r\n 2\r\n 1 A\r\n 2 B\r\n", 106,
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
+       {{"T.DAT:5:2: Fehler 106: ", "(Zeile 1). Zu ändern ist wahrscheinlich Zeile 2."},
+        {"T.DAT:2: Hinweis: ", "Anzahl zu groß"}}},
+      {"a result without its points", " Partie 1\r\n 3\r\n 30 A\r\n B\r\n 10 C\r\n", 106,
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
+       {{"T.DAT:4:2: Fehler 106: ", "„B“ ist keine gültige Zahl (es ist keine Zahl); erwartet: die "
+                                    "Punkte des 2. Ergebnisses"}}},
+      {"points behind the name", " Partie 1\r\n 3\r\n 30 A\r\n B 20\r\n 10 C\r\n", 106,
+       RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
+       {{"T.DAT:4:2: Fehler 106: ", "„B“"}, {"T.DAT:4: Hinweis: ", "mit den Punkten"}}},
+  };
+  for (const ErrorCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("T.DAT", c.file);
+    RunOutcome outcome = RunPiped(dir.path(), "T\r");
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    EXPECT_EQ(c.message, outcome.stdoutBytes);
+    ExpectWellFormed(outcome.stderrBytes, "T.DAT");
+    ExpectSaid(c.said, outcome.stderrBytes);
+  }
+}
+
+// A file or directory whose permissions keep the run from reading the
+// results file or creating a report: which of the two, by its full name.
+TEST(DiagnosticsEndToEnd, ProtectedFilesAndDirectoriesAreTold) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    std::function<void(const TempDir&)> protect;
+    int exitCode;
+    std::function<Said(const std::string&)> said;  // of the directory's full name
+  };
+  const Case kCases[] = {
+      {"an unreadable results file", "T\r",
+       [](const TempDir& dir) { ::chmod(dir.File("T.DAT").c_str(), 0); }, 5,
+       [](const std::string&) {
+         return Said{"T.DAT: Fehler 005: ", "Die Datei ist lesegeschützt"};
+       }},
+      {"a directory that may not be searched", "d/T\r",
+       [](const TempDir& dir) {
+         std::filesystem::create_directory(dir.File("d"));
+         std::filesystem::copy_file(dir.File("T.DAT"), dir.File("d/T.DAT"));
+         ::chmod(dir.File("d").c_str(), 0666);
+       },
+       5,
+       [](const std::string& full) {
+         return Said{"d/T.DAT: Fehler 005: ",
+                     "Das Verzeichnis „" + full + "/d“ darf nicht durchsucht werden"};
+       }},
+      {"a write-protected report", "T\r",
+       [](const TempDir& dir) {
+         dir.WriteFile("T.LST", "");
+         ::chmod(dir.File("T.LST").c_str(), 0444);
+       },
+       5,
+       [](const std::string& full) {
+         return Said{"T.LST: Fehler 005: ", "Die Datei kann nicht angelegt werden. Die Datei „" +
+                                                full + "/T.LST“ ist schreibgeschützt."};
+       }},
+      {"a write-protected directory", "T\r",
+       [](const TempDir& dir) { ::chmod(dir.path().c_str(), 0555); }, 5,
+       [](const std::string& full) {
+         return Said{"T.PAR: Fehler 005: ", "Das Verzeichnis „" + full +
+                                                "“ ist schreibgeschützt; darin kann keine Datei "
+                                                "angelegt werden."};
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string full = std::filesystem::canonical(dir.path()).string();
+    dir.WriteFile("T.DAT", kSmallRun);
+    // As root the run drops to an unprivileged user, whom the permissions
+    // bind.
+    ::chmod(dir.path().c_str(), 0777);
+    c.protect(dir);
+    RunOutcome outcome = RunPiped(dir.path(), c.typed, {.asUnprivilegedUser = true});
+    ::chmod(dir.path().c_str(), 0777);
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    ExpectRuntimeError(c.exitCode, outcome);
+    ExpectSaid({c.said(full)}, outcome.stderrBytes);
+  }
+}
+
 TEST(DiagnosticsEndToEnd, WarningsAfterACompleteRunLeaveTheReportsAlone) {
   // The same tournament written cleanly, and with mistakes the reader takes
   // as they are: a name in other case and with two blanks, a tab for the
@@ -371,6 +506,94 @@ TEST(DiagnosticsEndToEnd, WarningsAfterACompleteRunLeaveTheReportsAlone) {
               {"T.DAT:17: Warnung: ", "U+014C"}},
              outcome.stderrBytes);
   EXPECT_TRUE(dir.Exists("T.HTM"));
+}
+
+// Files that read without error but most likely not as their writer
+// meant: each is told at the line of its cause, with the other line it
+// concerns, and the run stays what it is without the warnings.
+TEST(DiagnosticsEndToEnd, FilesThatReadButMisleadAreWarnedOf) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<Said> said;
+  };
+  const std::string kGame = " Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n";  // lines 1 to 5
+  const std::string kLong = " Maximilian Alexander von Hohenzollern-Sigmaringen";  // 50
+  const Case kCases[] = {
+      {"a count announcing one result more than the file holds",
+       kGame + " Partie 2\r\n 4\r\n 1 A\r\n 2 B\r\n 3 C\r\n",
+       {{"T.DAT:7: Warnung: ", "Partie 2 „Partie 2“ (Zeile 6) hat laut dieser Zeile 4 Ergebnisse, "
+                               "die Datei enthält aber nur 3; das fehlende zählt als Spieler ohne "
+                               "Namen mit 0 Punkten."}}},
+      {"a count announcing two more", kGame + " Partie 2\r\n 5\r\n 1 A\r\n 2 B\r\n 3 C",
+       {{"T.DAT:7: Warnung: ", "5 Ergebnisse, die Datei enthält aber nur 3; die 2 fehlenden zählen "
+                               "als Spieler ohne Namen"}}},
+      {"results without a name, one of blanks only",
+       " Partie 1\r\n 3\r\n 30 A\r\n 20\r\n 10   \r\n",
+       {{"T.DAT:4: Warnung: ", "Das Ergebnis hat keinen Namen; alle Ergebnisse ohne Namen zählen "
+                               "für denselben Spieler."},
+        {"T.DAT:5: Warnung: ", "Das Ergebnis hat keinen Namen, nur Leerzeichen oder Tabulatoren."},
+        {"T.DAT:5: Warnung: ", "„   “ unterscheidet sich von „“ (Zeile 4)"}}},
+      {"a title cut at 50 characters",
+       " Partie 1 des Abends im Vereinsheim am Marktplatz zu Köln\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n",
+       {{"T.DAT:1: Warnung: ", "Der Titel ist länger als 50 Zeichen; es gilt nur „Partie 1 des "
+                               "Abends im Vereinsheim am Marktplatz z“, der Rest „u Köln“"}}},
+      {"two names that the cut makes one player",
+       " Partie 1\r\n 3\r\n 30" + kLong + " sen.\r\n 20 B\r\n 10 C\r\n"
+       " Partie 2\r\n 3\r\n 30" + kLong + " jun.\r\n 20 B\r\n 10 C\r\n"
+       " Partie 3\r\n 3\r\n 30" + kLong + "\r\n 20 B\r\n 10 C\r\n"
+       " Partie 4\r\n 3\r\n 30" + kLong + " sen.\r\n 20 B\r\n 10 C\r\n",
+       {{"T.DAT:3: Warnung: ", "Der Name ist länger als 50 Zeichen; es gilt nur „" + kLong +
+                                   "“, der Rest „ sen.“ wird überlesen."},
+        {"T.DAT:8: Warnung: ", "Der Name „" + kLong + " jun.“ wird auf 50 Zeichen gekürzt und fällt "
+                               "so mit „" + kLong + " sen.“ (Zeile 3) zusammen; beide gelten als "
+                               "derselbe Spieler."},
+        {"T.DAT:13: Warnung: ", "Der Name „" + kLong + "“ wird auf 50 Zeichen gekürzt und fällt "
+                                "so mit „" + kLong + " sen.“ (Zeile 3) zusammen"}}},
+      {"the same name twice and three times in one game",
+       " Partie 1\r\n 4\r\n 30 A\r\n 20 B\r\n 10 A\r\n 5 A\r\n",
+       {{"T.DAT:5: Warnung: ", "Der Name „ A“ steht in der Partie 1 „Partie 1“ (Zeile 1) schon in "
+                               "Zeile 3; beide Ergebnisse zählen für denselben Spieler."},
+        {"T.DAT:6: Warnung: ", "schon in Zeile 3"}}},
+      {"an empty file", "",
+       {{"T.DAT: Warnung: ", "Die Ergebnisdatei enthält keine Partie (sie ist leer oder hat nur "
+                             "Kommentarzeilen)"}}},
+      {"a file of comments only", "* Saison 2024\r\n* noch keine Partie\r\n",
+       {{"T.DAT: Warnung: ", "keine Partie"}}},
+      {"umlauts and ß written out, in code page 437",
+       " Partie 1\r\n 3\r\n 30 M\x81ller\r\n 20 Mueller\r\n 10 Strau\xE1\r\n"
+       " Partie 2\r\n 3\r\n 30 Strauss\r\n 20 \x99lmann\r\n 10 Oelmann\r\n",
+       {{"T.DAT:4: Warnung: ", "„ Mueller“ unterscheidet sich von „ M\\x81ller“ (Zeile 3) nur in der "
+                               "Schreibweise der Umlaute oder des ß"},
+        {"T.DAT:8: Warnung: ", "„ Strauss“ unterscheidet sich von „ Strau\\xE1“ (Zeile 5)"},
+        {"T.DAT:10: Warnung: ", "„ Oelmann“ unterscheidet sich von „ \\x99lmann“ (Zeile 9)"}}},
+      {"umlauts and ß written out, in UTF-8",
+       " Partie 1\r\n 3\r\n 30 Ärger\r\n 20 Aerger\r\n 10 Straße\r\n"
+       " Partie 2\r\n 3\r\n 30 Strasse\r\n 20 Müller\r\n 10 MÜLLER\r\n",
+       {{"T.DAT:4: Warnung: ", "„ Aerger“ unterscheidet sich von „ Ärger“ (Zeile 3) nur in der "
+                               "Schreibweise der Umlaute"},
+        {"T.DAT:8: Warnung: ", "„ Strasse“ unterscheidet sich von „ Straße“ (Zeile 5)"},
+        {"T.DAT:10: Warnung: ", "„ MÜLLER“ unterscheidet sich von „ Müller“ (Zeile 9) nur in "
+                                "Groß-/Kleinschreibung"}}},
+      {"a character beyond ISO 8859-1 twice in one line",
+       " Partie 1\r\n 3\r\n 30 Ōno Ōta\r\n 20 B\r\n 10 €€ Ōno\r\n",
+       {{"T.DAT:3: Warnung: ", "U+014C"},
+        {"T.DAT:5: Warnung: ", "U+20AC"},
+        {"T.DAT:5: Warnung: ", "U+014C"}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("T.DAT", c.file);
+    RunOutcome outcome = RunPiped(dir.path(), "T\r");
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("", outcome.stdoutBytes);
+    ExpectWellFormed(outcome.stderrBytes, "T.DAT");
+    ExpectSaid(c.said, outcome.stderrBytes);
+    for (const char* extension : {".PAR", ".LST", ".HTM"}) {
+      EXPECT_TRUE(dir.Exists(std::string("T") + extension));
+    }
+  }
 }
 
 TEST(DiagnosticsEndToEnd, ManyWarningsAreCutToAScreenful) {

@@ -1,6 +1,7 @@
 // Line ends and encodings of the results file, end to end: an LF file reads
 // as its CR LF twin, a UTF-8 file as its ISO 8859-1 twin and answers in
 // UTF-8, and the files of the documented format keep every byte.
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -96,7 +97,12 @@ TEST(EncodingEndToEnd, Utf8FileAnswersInUtf8WithTheCharactersOfItsLatin1Twin) {
     ReportsRun byUtf8 = RunOnResults(file);
     EXPECT_EQ(0, byUtf8.outcome.exitCode);
     EXPECT_EQ("", byUtf8.outcome.stdoutBytes);
-    EXPECT_EQ("", byUtf8.outcome.stderrBytes);
+    // The one name beyond 50 characters is told, cut in characters.
+    EXPECT_EQ(0u, byUtf8.outcome.stderrBytes.find("T.DAT:10: Warnung: Der Name ist länger als 50 Zeichen"))
+        << byUtf8.outcome.stderrBytes;
+    const std::string& said = byUtf8.outcome.stderrBytes;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n'));
+    EXPECT_NE(std::string::npos, said.find("der Rest „cdef“ wird überlesen.\n"));
     EXPECT_EQ(Utf8OfLatin1(byLatin1.par), byUtf8.par);
     EXPECT_EQ(Utf8OfLatin1(byLatin1.lst), byUtf8.lst);
     const std::string& page = byUtf8.htm;

@@ -70,20 +70,20 @@ manual=$root/usr/share/man/man1/quiralen.1.gz
 doc=$root/usr/share/doc/quiralen
 [ -x "$program" ] || fail "no executable $program"
 [ -f "$manual" ] || fail "no compressed manual page $manual"
-gzip -dc "$manual" | cmp -s - "$source/man/quiralen.1" ||
+gzip -dc "$manual" | cmp -s - "$clone/man/quiralen.1" ||
   fail "the installed manual page differs from man/quiralen.1"
 [ -f "$doc/copyright" ] || fail "no $doc/copyright"
-gzip -dc "$doc/changelog.gz" | cmp -s - "$source/packaging/changelog" ||
+gzip -dc "$doc/changelog.gz" | cmp -s - "$clone/packaging/changelog" ||
   fail "the installed changelog differs from packaging/changelog"
 for example in BEISPIEL.DAT SAISON.DAT; do
-  cmp -s "$doc/examples/$example" "$source/examples/$example" ||
+  cmp -s "$doc/examples/$example" "$clone/examples/$example" ||
     fail "$doc/examples/$example differs from examples/$example"
 done
 
 # The run, in a session of its own so that it has no controlling terminal
 # and takes the base name from the pipe; CR ends the line like Enter.
 mkdir "$work/run"
-cp "$source/examples/BEISPIEL.DAT" "$work/run/"
+cp "$clone/examples/BEISPIEL.DAT" "$work/run/"
 status=0
 (cd "$work/run" && printf 'BEISPIEL\r' | setsid -w "$program" >"$work/stdout") ||
   status=$?
@@ -94,7 +94,7 @@ status=0
 for extension in PAR LST HTM; do
   report=BEISPIEL.$extension
   [ -f "$work/run/$report" ] || fail "the run wrote no $report"
-  cmp "$work/run/$report" "$source/examples/$report" ||
+  cmp "$work/run/$report" "$clone/examples/$report" ||
     fail "$report differs from examples/$report"
 done
 
@@ -119,7 +119,7 @@ diff "$work/expected" "$work/left" >&2 ||
   fail "make uninstall did not leave exactly the other program and the report (diff: expected, left)"
 [ "$(cat "$root/usr/bin/other")" = 'another program' ] ||
   fail "make uninstall changed the other program"
-cmp -s "$doc/examples/BEISPIEL.LST" "$source/examples/BEISPIEL.LST" ||
+cmp -s "$doc/examples/BEISPIEL.LST" "$clone/examples/BEISPIEL.LST" ||
   fail "make uninstall changed the report"
 
 # Into a DESTDIR that does not exist yet, twice, the second installation

@@ -421,6 +421,26 @@ bool NameExists(const std::string& name) {
 
 namespace {
 
+// True when the permissions deny the access (not when the name is missing).
+bool Denied(const std::string& name, int mode) {
+  return ::access(name.c_str(), mode) != 0 && errno == EACCES;
+}
+
+}  // namespace
+
+Protection ProtectionOf(const std::string& name, bool creating) {
+  const std::string directory = DirectoryOf(name);
+  // The directory first: without its search permission the file itself
+  // cannot be looked at.
+  if (Denied(directory, X_OK)) return Protection::kDirectory;
+  if (NameExists(name)) {
+    return Denied(name, creating ? W_OK : R_OK) ? Protection::kFile : Protection::kUnknown;
+  }
+  return creating && Denied(directory, W_OK) ? Protection::kDirectory : Protection::kUnknown;
+}
+
+namespace {
+
 // The name from the root, made from the name's steps alone.
 std::string LexicalFullName(const std::string& name) {
   std::string joined = name;
@@ -455,6 +475,15 @@ std::string FullFileName(const std::string& name) {
   // goes up from where the link leads, not back over the link's name.
   const std::string::size_type slash = name.find_last_of('/');
   const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  // A name that ends in a directory's own step is that directory.
+  if (last.empty() || last == "." || last == "..") {
+    if (char* real = ::realpath(name.empty() ? "." : name.c_str(), nullptr)) {
+      std::string full = real;
+      std::free(real);
+      return full;
+    }
+    return LexicalFullName(name);
+  }
   if (char* real = ::realpath(DirectoryOf(name).c_str(), nullptr)) {
     std::string full = real;
     std::free(real);

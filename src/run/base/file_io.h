@@ -96,6 +96,13 @@ PathFault FindPathFault(const std::string& name);
 /// The names in a directory, without "." and ".."; empty when it cannot be
 /// read.
 std::vector<std::string> DirectoryEntries(const std::string& directory);
+/// What the permissions deny when a file cannot be opened.
+enum class Protection { kUnknown, kFile, kDirectory };
+/// For reading: the directory that may not be searched, or the file that
+/// may not be read; for creating: the directory that may not be searched or
+/// written, or the existing file that may not be written. kUnknown when the
+/// permissions allow it.
+Protection ProtectionOf(const std::string& name, bool creating);
 
 /// The file system in use: the operating system's unless a test set another.
 FileSystem& TheFileSystem();
