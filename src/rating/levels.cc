@@ -1,5 +1,6 @@
 #include "rating/levels.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -42,7 +43,8 @@ struct LevelStrengths {
     return result.subjectiveLevel;
   }
   Real StrengthBeforeLevel(int, const ResultRecord& result) { return result.subjectiveLevel; }
-  void PutBack(GameRecord&, int16_t) {}
+  // The sum has been checked as it was made.
+  static bool SumFits(Real) { return true; }
 };
 
 // The strengths as the factor met them, indexed like players: the games
@@ -50,15 +52,13 @@ struct LevelStrengths {
 // would not stay in the cache; these do.
 Real strengthOf[kMaxPlayers + 1];
 
-// The levels that one game had before the step, kept until no operation
-// has faulted: a faulting game must be left as the checked game leaves it.
-Real previousSubjectiveLevel[kMaxResults + 1];
-
-// The unchecked step. The flags are asked at the end of the factor, of
-// every game and of every relative game value, and any other fault (an
-// index outside its table) ends the part before the offending access. A
-// part that faulted has left the tables as it found them (the game levels
-// put back what they overwrote) and must be made again, checked. Made
+// The unchecked step. The flags are asked at the end of the factor, after
+// the strength sum of every game and at the end of every game, and any
+// other fault (an index outside its table) ends the part before the
+// offending access. A part that faulted must be made again, checked. A
+// game that faults after its strength sum has overwritten subjective levels
+// that the checked game overwrites too, before any operation of its own
+// can fault: its first sweep puts every player's strength into them. Made
 // only with playerCount <= kMaxPlayers and gameCount <= kMaxGames.
 struct DenseStrengths {
   using Arithmetic = PlainArithmetic;
@@ -70,17 +70,9 @@ struct DenseStrengths {
     strengthOf[player] = record.strength;
   }
   Real TakeStrength(const ResultRecord& result) { return strengthOf[result.playerId]; }
-  // Copies keep every bit and need no x87 load and store.
-  Real StrengthBeforeLevel(int i, const ResultRecord& result) {
-    std::memcpy(&previousSubjectiveLevel[i], &result.subjectiveLevel, sizeof(Real));
-    return strengthOf[result.playerId];
-  }
-  void PutBack(GameRecord& record, int16_t n) {
-    for (int16_t i = 1; i <= n; ++i) {
-      std::memcpy(&record.results[i]->subjectiveLevel, &previousSubjectiveLevel[i],
-                  sizeof(Real));
-    }
-  }
+  Real StrengthBeforeLevel(int, const ResultRecord& result) { return strengthOf[result.playerId]; }
+  // A strength sum that overflowed ends the game before it writes a level.
+  static bool SumFits(Real sum) { return PlainArithmetic::NoFault(sum); }
 };
 
 // The parts of a step, over either way of finding the strengths. Each
@@ -124,6 +116,7 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
     if (!A::InRange(result.playerId, 1, strengths.playerLimit, kAtPlayer)) return false;
     strengthSum = A::Add(strengthSum, strengths.TakeStrength(result), kAtStrengthSum);
   }
+  if (!strengths.SumFits(strengthSum)) return false;
   // n - 1 is the same for every result of the game; formed once. Without
   // results it is not used.
   int16_t otherCount = 0;
@@ -139,12 +132,40 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
   }
   const Real mean = A::Divide(strengthSum, static_cast<Real>(n), kAtGameMean);
   const Real gameLevel = A::Multiply(mean, factor, kAtGameLevel);
-  if (!A::NoFault(gameLevel)) {
-    strengths.PutBack(record, n);
-    return false;
-  }
+  if (!A::NoFault(gameLevel)) return false;
   record.gameLevel = gameLevel;
   return true;
+}
+
+// The relative game value depends only on the points, the result count and
+// the reference value, none of which change after the reference values are
+// computed: the unchecked step keeps each game's value with the count and
+// reference value it came from, for the generation of the tables it was
+// computed in, and later steps copy it while those are still the game's.
+// The bytes of a Real that hold its value; the rest of its storage is padding.
+constexpr std::size_t kRealValueBytes = 10;
+Real keptRelativeGameValue[kMaxGames + 1];
+Real keptReferenceValue[kMaxGames + 1];
+int16_t keptResultCount[kMaxGames + 1];
+uint32_t keptGeneration[kMaxGames + 1];
+
+// True when the kept value has been copied into the game.
+bool CopyKeptRelativeGameValue(int game) {
+  GameRecord& record = *games[game];
+  if (keptGeneration[game] != tablesGeneration || keptResultCount[game] != record.resultCount ||
+      std::memcmp(&keptReferenceValue[game], &record.referenceValue, kRealValueBytes) != 0) {
+    return false;
+  }
+  std::memcpy(&record.relativeGameValue, &keptRelativeGameValue[game], sizeof(Real));
+  return true;
+}
+
+void KeepRelativeGameValue(int game) {
+  const GameRecord& record = *games[game];
+  keptGeneration[game] = tablesGeneration;
+  keptResultCount[game] = record.resultCount;
+  std::memcpy(&keptReferenceValue[game], &record.referenceValue, sizeof(Real));
+  std::memcpy(&keptRelativeGameValue[game], &record.relativeGameValue, sizeof(Real));
 }
 
 template <typename A>
@@ -203,7 +224,10 @@ void ComputeLevelStep() {
     }
   }
   for (int game = 1; game <= gameCount; ++game) {
-    if (!RelativeGameValue<PlainArithmetic>(game)) {
+    if (CopyKeptRelativeGameValue(game)) continue;
+    if (RelativeGameValue<PlainArithmetic>(game)) {
+      KeepRelativeGameValue(game);
+    } else {
       ComputeRelativeGameValue(game);
       ClearRealFaults();
     }
