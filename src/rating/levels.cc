@@ -38,7 +38,7 @@ struct LevelStrengths {
   int16_t playerLimit = kMaxPlayers;
 
   void MeetPlayer(int, const PlayerRecord&) {}
-  Real TakeStrength(ResultRecord& result) {
+  Real TakeStrength(int, ResultRecord& result) {
     result.subjectiveLevel = players[result.playerId]->strength;
     return result.subjectiveLevel;
   }
@@ -51,6 +51,8 @@ struct LevelStrengths {
 // meet their players in no order, and a few hundred kilobytes of records
 // would not stay in the cache; these do.
 Real strengthOf[kMaxPlayers + 1];
+// The strengths s(i) of the game being worked on, by position.
+Real strengthTaken[kMaxResults + 1];
 
 // The unchecked step. The flags are asked at the end of the factor, after
 // the strength sum of every game and at the end of every game, and any
@@ -69,8 +71,14 @@ struct DenseStrengths {
   void MeetPlayer(int player, const PlayerRecord& record) {
     strengthOf[player] = record.strength;
   }
-  Real TakeStrength(const ResultRecord& result) { return strengthOf[result.playerId]; }
-  Real StrengthBeforeLevel(int, const ResultRecord& result) { return strengthOf[result.playerId]; }
+  // Each strength of the game is found once and kept for the levels.
+  Real TakeStrength(int i, const ResultRecord& result) {
+    // Loaded for the sum anyway: stored from the register, every bit kept.
+    const Real strength = strengthOf[result.playerId];
+    strengthTaken[i] = strength;
+    return strength;
+  }
+  Real StrengthBeforeLevel(int i, const ResultRecord&) { return strengthTaken[i]; }
   // A strength sum that overflowed ends the game before it writes a level.
   static bool SumFits(Real sum) { return PlainArithmetic::NoFault(sum); }
 };
@@ -114,7 +122,7 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
     if (!A::IndexFits(i, kMaxResults, kAtResult)) return false;
     ResultRecord& result = *record.results[i];
     if (!A::InRange(result.playerId, 1, strengths.playerLimit, kAtPlayer)) return false;
-    strengthSum = A::Add(strengthSum, strengths.TakeStrength(result), kAtStrengthSum);
+    strengthSum = A::Add(strengthSum, strengths.TakeStrength(i, result), kAtStrengthSum);
   }
   if (!strengths.SumFits(strengthSum)) return false;
   // n - 1 is the same for every result of the game; formed once. Without
