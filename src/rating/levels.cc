@@ -147,24 +147,24 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
 
 // The relative game value depends only on the points, the result count and
 // the reference value, none of which change after the reference values are
-// computed: the unchecked step keeps each game's value with the count and
-// reference value it came from, for the generation of the tables it was
-// computed in, and later steps copy it while those are still the game's.
+// computed: the game keeps its value, and the unchecked step notes the
+// count and reference value it came from and the generation of the tables
+// it was computed in; later steps leave it while those are still the
+// game's.
 // The bytes of a Real that hold its value; the rest of its storage is padding.
 constexpr std::size_t kRealValueBytes = 10;
-Real keptRelativeGameValue[kMaxGames + 1];
 Real keptReferenceValue[kMaxGames + 1];
 int16_t keptResultCount[kMaxGames + 1];
 uint32_t keptGeneration[kMaxGames + 1];
 
-// True when the kept value has been copied into the game.
-bool CopyKeptRelativeGameValue(int game) {
-  GameRecord& record = *games[game];
+// True when the game's relative value is that of its count and reference
+// value.
+bool RelativeGameValueKept(int game) {
+  const GameRecord& record = *games[game];
   if (keptGeneration[game] != tablesGeneration || keptResultCount[game] != record.resultCount ||
       std::memcmp(&keptReferenceValue[game], &record.referenceValue, kRealValueBytes) != 0) {
     return false;
   }
-  std::memcpy(&record.relativeGameValue, &keptRelativeGameValue[game], sizeof(Real));
   return true;
 }
 
@@ -173,7 +173,6 @@ void KeepRelativeGameValue(int game) {
   keptGeneration[game] = tablesGeneration;
   keptResultCount[game] = record.resultCount;
   std::memcpy(&keptReferenceValue[game], &record.referenceValue, sizeof(Real));
-  std::memcpy(&keptRelativeGameValue[game], &record.relativeGameValue, sizeof(Real));
 }
 
 template <typename A>
@@ -232,7 +231,7 @@ void ComputeLevelStep() {
     }
   }
   for (int game = 1; game <= gameCount; ++game) {
-    if (CopyKeptRelativeGameValue(game)) continue;
+    if (RelativeGameValueKept(game)) continue;
     if (RelativeGameValue<PlainArithmetic>(game)) {
       KeepRelativeGameValue(game);
     } else {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "console/console.h"
 #include "rating/sweep_arithmetic.h"
@@ -176,7 +178,9 @@ bool SumSquaredChanges(Real& sum) {
 // list holds for one generation of the tables and the result counts it
 // was made from; a player number in it that is no longer its result's is
 // noticed as the pass meets it.
-const ResultRecord* resultsOfPlayer[kMaxGames * kMaxResults];
+// The list takes memory only while the iteration needs it (see
+// ReleaseResultsOfPlayers).
+std::vector<const ResultRecord*> resultsOfPlayer;
 int32_t firstResultOf[kMaxPlayers + 2];
 int16_t listedResultCount[kMaxGames + 1];
 uint32_t listedGeneration;
@@ -222,6 +226,12 @@ void ListResultsOfPlayers() {
   for (int player = 1; player <= count; ++player) {
     if (firstResultOf[player + 1] > INT16_MAX) return;
     firstResultOf[player + 1] += firstResultOf[player];
+  }
+  // Without memory for the list the pass goes over the games, as it can.
+  try {
+    resultsOfPlayer.resize(static_cast<std::size_t>(firstResultOf[count + 1]));
+  } catch (const std::bad_alloc&) {
+    return;
   }
   for (int game = 1; game <= gameCount; ++game) {
     const GameRecord& record = *games[game];
@@ -309,6 +319,11 @@ void ComputeStrengthPass() {
     }
   }
   ComputeStrengthPassChecked();
+}
+
+void ReleaseResultsOfPlayers() {
+  std::vector<const ResultRecord*>().swap(resultsOfPlayer);
+  listedPlayerCount = -1;
 }
 
 void ComputeStrengthPassChecked() {
