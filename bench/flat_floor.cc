@@ -1,10 +1,11 @@
 // The floor as a whole process: reads the results file named by its
-// argument, computes the reference and local values and runs the iteration
+// argument, or the base name on standard input followed by ".DAT" as the
+// program does, computes the reference and local values and runs the iteration
 // over flat arrays, and writes nothing. With --check it prints the number
 // of cycles and a sum of the final strengths instead, to show that it did
 // the work.
 //
-//   flat_floor FILE.DAT [--check]
+//   flat_floor [FILE.DAT [--check]]
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,13 +13,19 @@
 #include "flat_floor.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: flat_floor FILE.DAT [--check]\n");
-    return 2;
+  std::string name;
+  if (argc >= 2) {
+    name = argv[1];
+  } else {
+    char line[256];
+    if (std::fgets(line, sizeof line, stdin) == nullptr) return 2;
+    name = line;
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    name += ".DAT";
   }
-  std::FILE* file = std::fopen(argv[1], "rb");
+  std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    std::perror(argv[1]);
+    std::perror(name.c_str());
     return 2;
   }
   std::string text;
