@@ -68,14 +68,18 @@ struct DenseStrengths {
   // part before it is used.
   int16_t playerLimit;
 
+  // A copy as bytes keeps every bit and needs no x87 store.
   void MeetPlayer(int player, const PlayerRecord& record) {
-    strengthOf[player] = record.strength;
+    std::memcpy(&strengthOf[player], &record.strength, sizeof(Real));
   }
   // Each strength of the game is found once and kept for the levels.
   Real TakeStrength(int i, const ResultRecord& result) {
-    // Loaded for the sum anyway: stored from the register, every bit kept.
-    const Real strength = strengthOf[result.playerId];
-    strengthTaken[i] = strength;
+    // Loaded for the sum and copied as bytes: an x87 store of a whole Real
+    // is slow. The empty statement keeps the compiler from making the load
+    // out of the copy (through the stack).
+    Real strength = strengthOf[result.playerId];
+    asm("" : "+t"(strength));
+    std::memcpy(&strengthTaken[i], &strengthOf[result.playerId], sizeof(Real));
     return strength;
   }
   Real StrengthBeforeLevel(int i, const ResultRecord&) { return strengthTaken[i]; }
