@@ -107,11 +107,14 @@ done
 echo "== whole runs of the maximal file against the flat-array floor ($runs pairs)"
 # The floor is started the same way, the base name piped on its standard
 # input; each program run is divided by the floor run right after it, so
-# that both meet the same load.
+# that both meet the same load. Both are pinned to one processor
+# (BENCH_CPU, the last one unless told) where taskset is at hand.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}"); fi
 rm -f "$work/MAX.pair" "$work/MAX.floor"
 for ((i = 0; i < runs; i++)); do
-  (cd "$work" && setsid -w ./runner.sh "$program" MAX 1 "$work/MAX.pair")
-  (cd "$work" && setsid -w ./runner.sh "$build/bench/flat_floor" MAX 1 "$work/MAX.floor")
+  (cd "$work" && setsid -w "${pin[@]}" ./runner.sh "$program" MAX 1 "$work/MAX.pair")
+  (cd "$work" && setsid -w "${pin[@]}" ./runner.sh "$build/bench/flat_floor" MAX 1 "$work/MAX.floor")
 done
 fail_if_failed "$work/MAX.pair"
 fail_if_failed "$work/MAX.floor"
