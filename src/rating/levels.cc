@@ -55,8 +55,8 @@ Real strengthOf[kMaxPlayers + 1];
 Real strengthTaken[kMaxResults + 1];
 
 // The unchecked step. The flags are asked at the end of the factor, after
-// the strength sum of every game and at the end of every game, and any
-// other fault (an index outside its table) ends the part before the
+// the strength sum of every game, at the end of every game and of every
+// relative game value computed, and any other fault (an index outside its table) ends the part before the
 // offending access. A part that faulted must be made again, checked. A
 // game that faults after its strength sum has overwritten subjective levels
 // that the checked game overwrites too, before any operation of its own
@@ -155,6 +155,7 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
 // count and reference value it came from and the generation of the tables
 // it was computed in; later steps leave it while those are still the
 // game's.
+//
 // The bytes of a Real that hold its value; the rest of its storage is padding.
 constexpr std::size_t kRealValueBytes = 10;
 Real keptReferenceValue[kMaxGames + 1];
@@ -211,8 +212,10 @@ bool RelativeGameValue(int game) {
 // making it again gives the same values; the checked game stops at its
 // first faulting operation with that operation's error. The flags are
 // asked after every game, and an unchecked game that faulted has changed
-// nothing, so what the step leaves behind is what the checked step alone
-// would leave. The flags are sticky: they are cleared once, and after a
+// nothing that the checked game does not set again before it can fault
+// (see DenseStrengths), so what the step leaves behind is what the checked
+// step alone would leave. A game whose relative value is kept is not
+// computed again. The flags are sticky: they are cleared once, and after a
 // checked part (which raises when the flags were right) once more.
 void ComputeLevelStep() {
   if (playerCount > kMaxPlayers || gameCount > kMaxGames) {
