@@ -38,6 +38,7 @@
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
 #include "report/base/text_file.h"
+#include "flat_floor.h"
 #include "results_generator.h"
 #include "run/base/file_io.h"
 #include "run/run_sequence.h"
@@ -217,13 +218,7 @@ BENCHMARK(BM_IterationCycle)->ArgName("display")->Arg(0)->Arg(1)->Unit(benchmark
 // The floor does its arithmetic plainly; the checked variant adds the fault
 // checks the program must make, to tell their cost from the layout's.
 constexpr Site kAtFlat{0xBE4C, 0x0002};
-struct PlainOps {
-  static long double Add(long double a, long double b) { return a + b; }
-  static long double Subtract(long double a, long double b) { return a - b; }
-  static long double Multiply(long double a, long double b) { return a * b; }
-  static long double Divide(long double a, long double b) { return a / b; }
-  static int16_t Add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
-};
+using PlainOps = FloorPlainOps;
 struct CheckedOps {
   static long double Add(long double a, long double b) { return ::Add(a, b, kAtFlat); }
   static long double Subtract(long double a, long double b) {
@@ -236,107 +231,33 @@ struct CheckedOps {
   static int16_t Add16(int16_t a, int16_t b) { return CheckedAdd16(a, b, kAtFlat); }
 };
 
-// The tables copied into arrays, one entry per player and per result, the
-// results of all games back to back in file order.
-struct FlatTournament {
-  std::vector<int> gameStart, gameSize;   // per game
-  std::vector<long double> referenceValue, gameLevel, relativeGameValue;
-  std::vector<int> player;                // per result: 0-based player
-  std::vector<int32_t> points;
-  std::vector<long double> localValue, subjectiveLevel;
-  std::vector<int16_t> gamesPlayed;       // per player
-  std::vector<long double> absolute, previousStrength, strength;
-
-  static FlatTournament FromTables() {
-    FlatTournament f;
-    for (int g = 1; g <= gameCount; ++g) {
-      const GameRecord& game = GameAt(g);
-      f.gameStart.push_back(static_cast<int>(f.player.size()));
-      f.gameSize.push_back(game.resultCount);
-      f.referenceValue.push_back(game.referenceValue);
-      f.gameLevel.push_back(game.gameLevel);
-      f.relativeGameValue.push_back(0);
-      for (int i = 1; i <= game.resultCount; ++i) {
-        const ResultRecord& result = ResultAt(game, i);
-        f.player.push_back(result.playerId - 1);
-        f.points.push_back(result.points);
-        f.localValue.push_back(result.localValue);
-        f.subjectiveLevel.push_back(result.subjectiveLevel);
-      }
-    }
-    for (int p = 1; p <= playerCount; ++p) {
-      const PlayerRecord& record = PlayerAt(p);
-      f.gamesPlayed.push_back(record.gamesPlayed);
-      f.absolute.push_back(record.absolute);
-      f.previousStrength.push_back(record.previousStrength);
-      f.strength.push_back(record.strength);
-    }
-    return f;
-  }
-
-  template <typename Ops>
-  void StrengthPass() {
-    const std::size_t players = strength.size();
-    for (std::size_t p = 0; p < players; ++p) {
-      previousStrength[p] = strength[p];
-      strength[p] = 0;
-      absolute[p] = 0;
-      gamesPlayed[p] = 0;
-    }
-    const std::size_t results = player.size();
-    for (std::size_t r = 0; r < results; ++r) {
-      const std::size_t p = static_cast<std::size_t>(player[r]);
-      gamesPlayed[p] = Ops::Add16(gamesPlayed[p], 1);
-      long double term = Ops::Multiply(localValue[r], subjectiveLevel[r]);
-      absolute[p] = Ops::Add(absolute[p], term);
-    }
-    for (std::size_t p = 0; p < players; ++p) {
-      strength[p] = Ops::Divide(absolute[p], static_cast<long double>(gamesPlayed[p]));
+// The tables copied into the floor's arrays.
+FlatTournament FlatFromTables() {
+  FlatTournament f;
+  for (int g = 1; g <= gameCount; ++g) {
+    const GameRecord& game = GameAt(g);
+    f.gameStart.push_back(static_cast<int>(f.player.size()));
+    f.gameSize.push_back(game.resultCount);
+    f.referenceValue.push_back(game.referenceValue);
+    f.gameLevel.push_back(game.gameLevel);
+    f.relativeGameValue.push_back(0);
+    for (int i = 1; i <= game.resultCount; ++i) {
+      const ResultRecord& result = ResultAt(game, i);
+      f.player.push_back(result.playerId - 1);
+      f.points.push_back(result.points);
+      f.localValue.push_back(result.localValue);
+      f.subjectiveLevel.push_back(result.subjectiveLevel);
     }
   }
-
-  template <typename Ops>
-  void LevelStep() {
-    long double weighted = 0;
-    int16_t games = 0;
-    for (std::size_t p = 0; p < strength.size(); ++p) {
-      long double product = Ops::Multiply(static_cast<long double>(gamesPlayed[p]), strength[p]);
-      weighted = Ops::Add(weighted, product);
-      games = Ops::Add16(games, gamesPlayed[p]);
-    }
-    const long double factor = Ops::Divide(static_cast<long double>(games), weighted);
-    for (std::size_t g = 0; g < gameSize.size(); ++g) {
-      const std::size_t first = static_cast<std::size_t>(gameStart[g]);
-      const std::size_t end = first + static_cast<std::size_t>(gameSize[g]);
-      const int n = gameSize[g];
-      // The players' strengths wait in the subjective levels they replace.
-      long double sum = 0;
-      for (std::size_t r = first; r < end; ++r) {
-        subjectiveLevel[r] = strength[static_cast<std::size_t>(player[r])];
-        sum = Ops::Add(sum, subjectiveLevel[r]);
-      }
-      const long double others = static_cast<long double>(n - 1);
-      for (std::size_t r = first; r < end; ++r) {
-        long double difference = Ops::Subtract(sum, subjectiveLevel[r]);
-        long double quotient = Ops::Divide(difference, others);
-        subjectiveLevel[r] = Ops::Multiply(quotient, factor);
-      }
-      long double mean = Ops::Divide(sum, static_cast<long double>(n));
-      gameLevel[g] = Ops::Multiply(mean, factor);
-    }
-    for (std::size_t g = 0; g < gameSize.size(); ++g) {
-      const std::size_t first = static_cast<std::size_t>(gameStart[g]);
-      const std::size_t end = first + static_cast<std::size_t>(gameSize[g]);
-      long double sum = 0;
-      for (std::size_t r = first; r < end; ++r) {
-        sum = Ops::Add(sum, static_cast<long double>(points[r]));
-      }
-      long double scaled =
-          Ops::Multiply(static_cast<long double>(gameSize[g]), referenceValue[g]);
-      relativeGameValue[g] = Ops::Divide(sum, scaled);
-    }
+  for (int p = 1; p <= playerCount; ++p) {
+    const PlayerRecord& record = PlayerAt(p);
+    f.gamesPlayed.push_back(record.gamesPlayed);
+    f.absolute.push_back(record.absolute);
+    f.previousStrength.push_back(record.previousStrength);
+    f.strength.push_back(record.strength);
   }
-};
+  return f;
+}
 
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
@@ -345,7 +266,7 @@ bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 
 // level must agree to the last bit.
 std::string BaselineMismatch() {
   ReadAndWarm(2);
-  FlatTournament flat = FlatTournament::FromTables();
+  FlatTournament flat = FlatFromTables();
   for (int cycle = 0; cycle < 4; ++cycle) {
     ComputeLevelStep();
     ComputeStrengthPass();
@@ -381,7 +302,7 @@ void BM_BaselinePassAndStep(benchmark::State& state) {
     return;
   }
   ReadAndWarm(2);
-  FlatTournament flat = FlatTournament::FromTables();
+  FlatTournament flat = FlatFromTables();
   for (auto _ : state) {
     flat.LevelStep<Ops>();
     flat.StrengthPass<Ops>();

@@ -10,7 +10,10 @@
 #   2. the phase benchmarks (Google Benchmark), in-process;
 #   3. whole runs inside tmux (80x25): median wall time against the runs
 #      without a terminal, and the bytes the terminal receives;
-#   4. the growth of the iteration with results times cycles on three sizes.
+#   4. the growth of the iteration with results times cycles on three sizes;
+#   5. whole runs of the program against whole runs of the flat-array floor
+#      (bench/flat_floor: parse the file, iterate over flat arrays, write
+#      nothing), in turn, the ratio taken pair by pair.
 #
 #   bench/run_benchmarks.sh [RUNS]        (RUNS whole runs per file, default 7)
 #
@@ -34,7 +37,7 @@ done
 echo "== build (Release, -DQUIRALEN_BENCHMARKS=ON) in build-bench/"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUIRALEN_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target quiralen timed_run generate_results phase_benchmarks >/dev/null
+cmake --build "$build" --target quiralen timed_run generate_results phase_benchmarks flat_floor >/dev/null
 program="$build/quiralen"
 
 echo "== generate (seed 1)"
@@ -100,6 +103,25 @@ for base in "${sizes[@]}"; do
   printf '  %-7s %12.1f %12.1f %14d\n' "$base" "$(median "$work/$base.plain")e-3" \
     "$(sort -n "$work/$base.plain" | head -n 1)e-3" "$peak"
 done
+
+echo "== whole runs of the maximal file against the flat-array floor ($runs pairs)"
+# The floor is started the same way, the base name piped on its standard
+# input; each program run is divided by the floor run right after it, so
+# that both meet the same load. Both are pinned to one processor
+# (BENCH_CPU, the last one unless told) where taskset is at hand.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}"); fi
+rm -f "$work/MAX.pair" "$work/MAX.floor"
+for ((i = 0; i < runs; i++)); do
+  (cd "$work" && setsid -w "${pin[@]}" ./runner.sh "$program" MAX 1 "$work/MAX.pair")
+  (cd "$work" && setsid -w "${pin[@]}" ./runner.sh "$build/bench/flat_floor" MAX 1 "$work/MAX.floor")
+done
+fail_if_failed "$work/MAX.pair"
+fail_if_failed "$work/MAX.floor"
+paste "$work/MAX.pair" "$work/MAX.floor" | awk '{ print $1 / $2 }' | sort -n >"$work/MAX.ratio"
+printf '  median program / floor %.3f (%.3f to %.3f); medians %.1f ms and %.1f ms\n' \
+  "$(median "$work/MAX.ratio")" "$(head -n 1 "$work/MAX.ratio")" "$(tail -n 1 "$work/MAX.ratio")" \
+  "$(median "$work/MAX.pair")e-3" "$(median "$work/MAX.floor")e-3"
 
 echo "== whole runs of the maximal file timing their own iteration ($runs runs)"
 (cd "$work" && setsid -w ./runner.sh "$build/bench/timed_run" MAX "$runs" "$work/MAX.timed")

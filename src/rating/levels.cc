@@ -1,5 +1,6 @@
 #include "rating/levels.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -37,28 +38,29 @@ struct LevelStrengths {
   int16_t playerLimit = kMaxPlayers;
 
   void MeetPlayer(int, const PlayerRecord&) {}
-  Real TakeStrength(ResultRecord& result) {
+  Real TakeStrength(int, ResultRecord& result) {
     result.subjectiveLevel = players[result.playerId]->strength;
     return result.subjectiveLevel;
   }
   Real StrengthBeforeLevel(int, const ResultRecord& result) { return result.subjectiveLevel; }
-  void PutBack(GameRecord&, int16_t) {}
+  // The sum has been checked as it was made.
+  static bool SumFits(Real) { return true; }
 };
 
 // The strengths as the factor met them, indexed like players: the games
 // meet their players in no order, and a few hundred kilobytes of records
 // would not stay in the cache; these do.
 Real strengthOf[kMaxPlayers + 1];
+// The strengths s(i) of the game being worked on, by position.
+Real strengthTaken[kMaxResults + 1];
 
-// The levels that one game had before the step, kept until no operation
-// has faulted: a faulting game must be left as the checked game leaves it.
-Real previousSubjectiveLevel[kMaxResults + 1];
-
-// The unchecked step. The flags are asked at the end of the factor, of
-// every game and of every relative game value, and any other fault (an
-// index outside its table) ends the part before the offending access. A
-// part that faulted has left the tables as it found them (the game levels
-// put back what they overwrote) and must be made again, checked. Made
+// The unchecked step. The flags are asked at the end of the factor, after
+// the strength sum of every game, at the end of every game and of every
+// relative game value computed, and any other fault (an index outside its table) ends the part before the
+// offending access. A part that faulted must be made again, checked. A
+// game that faults after its strength sum has overwritten subjective levels
+// that the checked game overwrites too, before any operation of its own
+// can fault: its first sweep puts every player's strength into them. Made
 // only with playerCount <= kMaxPlayers and gameCount <= kMaxGames.
 struct DenseStrengths {
   using Arithmetic = PlainArithmetic;
@@ -66,21 +68,23 @@ struct DenseStrengths {
   // part before it is used.
   int16_t playerLimit;
 
+  // A copy as bytes keeps every bit and needs no x87 store.
   void MeetPlayer(int player, const PlayerRecord& record) {
-    strengthOf[player] = record.strength;
+    std::memcpy(&strengthOf[player], &record.strength, sizeof(Real));
   }
-  Real TakeStrength(const ResultRecord& result) { return strengthOf[result.playerId]; }
-  // Copies keep every bit and need no x87 load and store.
-  Real StrengthBeforeLevel(int i, const ResultRecord& result) {
-    std::memcpy(&previousSubjectiveLevel[i], &result.subjectiveLevel, sizeof(Real));
-    return strengthOf[result.playerId];
+  // Each strength of the game is found once and kept for the levels.
+  Real TakeStrength(int i, const ResultRecord& result) {
+    // Loaded for the sum and copied as bytes: an x87 store of a whole Real
+    // is slow. The empty statement keeps the compiler from making the load
+    // out of the copy (through the stack).
+    Real strength = strengthOf[result.playerId];
+    asm("" : "+t"(strength));
+    std::memcpy(&strengthTaken[i], &strengthOf[result.playerId], sizeof(Real));
+    return strength;
   }
-  void PutBack(GameRecord& record, int16_t n) {
-    for (int16_t i = 1; i <= n; ++i) {
-      std::memcpy(&record.results[i]->subjectiveLevel, &previousSubjectiveLevel[i],
-                  sizeof(Real));
-    }
-  }
+  Real StrengthBeforeLevel(int i, const ResultRecord&) { return strengthTaken[i]; }
+  // A strength sum that overflowed ends the game before it writes a level.
+  static bool SumFits(Real sum) { return PlainArithmetic::NoFault(sum); }
 };
 
 // The parts of a step, over either way of finding the strengths. Each
@@ -122,8 +126,9 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
     if (!A::IndexFits(i, kMaxResults, kAtResult)) return false;
     ResultRecord& result = *record.results[i];
     if (!A::InRange(result.playerId, 1, strengths.playerLimit, kAtPlayer)) return false;
-    strengthSum = A::Add(strengthSum, strengths.TakeStrength(result), kAtStrengthSum);
+    strengthSum = A::Add(strengthSum, strengths.TakeStrength(i, result), kAtStrengthSum);
   }
+  if (!strengths.SumFits(strengthSum)) return false;
   // n - 1 is the same for every result of the game; formed once. Without
   // results it is not used.
   int16_t otherCount = 0;
@@ -139,12 +144,40 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
   }
   const Real mean = A::Divide(strengthSum, static_cast<Real>(n), kAtGameMean);
   const Real gameLevel = A::Multiply(mean, factor, kAtGameLevel);
-  if (!A::NoFault(gameLevel)) {
-    strengths.PutBack(record, n);
-    return false;
-  }
+  if (!A::NoFault(gameLevel)) return false;
   record.gameLevel = gameLevel;
   return true;
+}
+
+// The relative game value depends only on the points, the result count and
+// the reference value, none of which change after the reference values are
+// computed: the game keeps its value, and the unchecked step notes the
+// count and reference value it came from and the generation of the tables
+// it was computed in; later steps leave it while those are still the
+// game's.
+//
+// The bytes of a Real that hold its value; the rest of its storage is padding.
+constexpr std::size_t kRealValueBytes = 10;
+Real keptReferenceValue[kMaxGames + 1];
+int16_t keptResultCount[kMaxGames + 1];
+uint32_t keptGeneration[kMaxGames + 1];
+
+// True when the game's relative value is that of its count and reference
+// value.
+bool RelativeGameValueKept(int game) {
+  const GameRecord& record = *games[game];
+  if (keptGeneration[game] != tablesGeneration || keptResultCount[game] != record.resultCount ||
+      std::memcmp(&keptReferenceValue[game], &record.referenceValue, kRealValueBytes) != 0) {
+    return false;
+  }
+  return true;
+}
+
+void KeepRelativeGameValue(int game) {
+  const GameRecord& record = *games[game];
+  keptGeneration[game] = tablesGeneration;
+  keptResultCount[game] = record.resultCount;
+  std::memcpy(&keptReferenceValue[game], &record.referenceValue, sizeof(Real));
 }
 
 template <typename A>
@@ -179,8 +212,10 @@ bool RelativeGameValue(int game) {
 // making it again gives the same values; the checked game stops at its
 // first faulting operation with that operation's error. The flags are
 // asked after every game, and an unchecked game that faulted has changed
-// nothing, so what the step leaves behind is what the checked step alone
-// would leave. The flags are sticky: they are cleared once, and after a
+// nothing that the checked game does not set again before it can fault
+// (see DenseStrengths), so what the step leaves behind is what the checked
+// step alone would leave. A game whose relative value is kept is not
+// computed again. The flags are sticky: they are cleared once, and after a
 // checked part (which raises when the flags were right) once more.
 void ComputeLevelStep() {
   if (playerCount > kMaxPlayers || gameCount > kMaxGames) {
@@ -203,7 +238,10 @@ void ComputeLevelStep() {
     }
   }
   for (int game = 1; game <= gameCount; ++game) {
-    if (!RelativeGameValue<PlainArithmetic>(game)) {
+    if (RelativeGameValueKept(game)) continue;
+    if (RelativeGameValue<PlainArithmetic>(game)) {
+      KeepRelativeGameValue(game);
+    } else {
       ComputeRelativeGameValue(game);
       ClearRealFaults();
     }

@@ -17,6 +17,9 @@ void ComputeStrengthPass();
 /// The same pass with every operation checked as it is made: what
 /// ComputeStrengthPass falls back on after a fault.
 void ComputeStrengthPassChecked();
+/// Gives back the memory of the players' lists of results that the pass
+/// makes for itself; a later pass makes them again.
+void ReleaseResultsOfPlayers();
 /// Measures and shows the deviation (message 8); true when converged.
 bool FixedPointReached();
 /// deviation := the sum of the squared changes, every operation checked

@@ -100,6 +100,8 @@ void RunIteration() {
   if (passNumber == 0) {
     for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
   }
+  // No pass follows; the reports have the memory.
+  ReleaseResultsOfPlayers();
   if (iterationObserver != nullptr) iterationObserver(true);
 }
 

@@ -276,6 +276,34 @@ TEST_F(UncheckedSweepsTest, GamesPlayedOverflowComesAfterAnEarlierFloatingFault)
   }
 }
 
+// The unchecked pass lists each player's results once for the tables; a
+// result that names another player afterwards, a game that loses a result
+// and a player who joins are all counted as the checked pass counts them.
+TEST_F(UncheckedSweepsTest, ChangedTablesAreCountedAsTheCheckedPassCountsThem) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } kChanges[] = {
+      {"result 2 of game 3 given to player 8", [] { ResultOf(3, 2).playerId = 8; }},
+      {"result 1 of game 1 given to player 2, who has result 2", [] { ResultOf(1, 1).playerId = 2; }},
+      {"game 6 without its last result", [] { games[6]->resultCount = 3; }},
+      {"a new player in game 2",
+       [] {
+         RegisterPlayer(" N");
+         ResultOf(2, 4).playerId = nameTable.FindName(" N");
+       }},
+  };
+  for (const auto& c : kChanges) {
+    SCOPED_TRACE(c.what);
+    BuildRunningTournament();
+    c.change();
+    ExpectBothWaysAlike(kPass, std::nullopt);
+    ComputeStrengthPassChecked();
+    ExpectBothWaysAlike(kStep, std::nullopt);
+    ExpectBothWaysAlike(kPass, std::nullopt);
+  }
+}
+
 // Random tournaments, negative points among them, through several cycles:
 // without a fault both ways agree to the last bit.
 TEST_F(UncheckedSweepsTest, WithoutAFaultBothWaysAgree) {
