@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "run/base/runtime_error.h"
+#include "run/base/unicode.h"
 #include "run/base/utf8.h"
 
 namespace {
@@ -113,35 +114,25 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
   form.fromUtf8 = above127 && IsUtf8(bytes);
   if (!loneLineFeed && !form.fromUtf8) return form;
 
-  std::string held;
-  held.reserve(bytes.size() + (loneLineFeed ? bytes.size() / 8 + 16 : 0));
-  at = 0;
-  if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
-  while (at < bytes.size()) {
-    const char byte = bytes[at];
-    if (byte == kLineFeed && (at == 0 || bytes[at - 1] != kCarriageReturn)) {
+  std::size_t from = 0;
+  if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) from = 3;
+  if (loneLineFeed) {
+    std::string held;
+    held.reserve(bytes.size() + bytes.size() / 8 + 16);
+    for (at = from; at < bytes.size(); ++at) {
+      const char byte = bytes[at];
       // Read as the CR LF it stands for.
-      held += kCarriageReturn;
-      held += kLineFeed;
-      ++at;
-    } else if (form.fromUtf8 && static_cast<unsigned char>(byte) >= 0x80) {
-      uint32_t codePoint = 0;
-      at += Utf8Sequence(bytes, at, codePoint);
-      if (codePoint <= 0xFF) {
-        held += static_cast<char>(codePoint);
-      } else {
-        if (form.replaced.size() < kMaxListedReplacements) {
-          form.replaced.push_back({held.size(), codePoint});
-        }
-        ++form.replacedCount;
-        held += '?';
-      }
-    } else {
+      if (byte == kLineFeed && (at == 0 || bytes[at - 1] != kCarriageReturn)) held += kCarriageReturn;
       held += byte;
-      ++at;
     }
+    bytes.swap(held);
+  } else if (from > 0) {
+    bytes.erase(0, from);
   }
-  bytes.swap(held);
+  // Line ends and every other ASCII character stay where they are: NFC only
+  // joins, splits and reorders what is beyond ASCII and the character
+  // before it.
+  if (form.fromUtf8) NormalizeToNfc(bytes);
   return form;
 }
 
@@ -150,26 +141,48 @@ HeldTextForm ResultsInput::Start(std::string bytes) {
   if (!bytes_.empty() && bytes_.back() == kEndOfData) bytes_.pop_back();
   position_ = 0;
   tokenStart_ = 0;
-  return PrepareHeldText(bytes_);
+  const HeldTextForm form = PrepareHeldText(bytes_);
+  utf8_ = form.fromUtf8;
+  return form;
 }
 
 void ResultsInput::Clear() {
   std::string().swap(bytes_);  // gives the file's bytes back
   position_ = 0;
   tokenStart_ = 0;
+  utf8_ = false;
 }
 
 char ResultsInput::ReadChar() {
   if (position_ >= bytes_.size()) return kEndOfData;
-  return bytes_[position_++];
+  const char byte = bytes_[position_++];
+  if (utf8_) SkipContinuation();
+  return byte;
 }
 
 std::string_view ResultsInput::ReadText(std::size_t limit) {
+  if (utf8_) return ReadUtf8Text(limit);
   std::size_t start = position_;
   std::size_t end = bytes_.size();
   if (end - start > limit) end = start + limit;
   while (position_ < end && bytes_[position_] != kCarriageReturn &&
          bytes_[position_] != kEndOfData) {
+    ++position_;
+  }
+  return std::string_view(bytes_).substr(start, position_ - start);
+}
+
+// A character is its first byte and the continuation bytes after it; the
+// limit counts first bytes, so the text ends before a whole character.
+std::string_view ResultsInput::ReadUtf8Text(std::size_t limit) {
+  const std::size_t start = position_;
+  std::size_t characters = 0;
+  while (position_ < bytes_.size() && bytes_[position_] != kCarriageReturn &&
+         bytes_[position_] != kEndOfData) {
+    if (!IsUtf8Continuation(bytes_[position_])) {
+      if (characters == limit) break;
+      ++characters;
+    }
     ++position_;
   }
   return std::string_view(bytes_).substr(start, position_ - start);
@@ -183,9 +196,14 @@ int32_t ResultsInput::ReadNumber() {
   }
   std::size_t start = position_;
   tokenStart_ = start;
-  while (position_ < bytes_.size() && position_ - start < kMaxTokenLength &&
+  // Bytes beyond ASCII are never space; in a UTF-8 text the token ends
+  // after its 32nd character, not inside it.
+  std::size_t characters = 0;
+  while (position_ < bytes_.size() && characters < kMaxTokenLength &&
          !IsSpace(bytes_[position_])) {
     ++position_;
+    if (utf8_) SkipContinuation();
+    ++characters;
   }
   if (position_ == start) return 0;  // byte 26 or the end came first
   return TokenValue(std::string_view(bytes_).substr(start, position_ - start));

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "report/base/text_file.h"
 #include "run/base/runtime_error.h"
 
 PlayerRecord* players[kMaxPlayers + 1];
@@ -65,7 +66,7 @@ Record* NewRecord() {
 }  // namespace
 
 void ShortText::Assign(std::string_view text) {
-  length = static_cast<uint8_t>(std::min<std::size_t>(text.size(), kMaxTextLength));
+  length = static_cast<uint8_t>(HeldPrefixLength(text, kMaxTextLength));
   std::memcpy(bytes, text.data(), length);
 }
 

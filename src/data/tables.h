@@ -13,15 +13,17 @@
 constexpr int kMaxPlayers = 5000;
 constexpr int kMaxGames = 2000;
 constexpr int kMaxResults = 100;      // per game
-constexpr int kMaxTextLength = 50;    // titles and names
+constexpr int kMaxTextLength = 50;    // titles and names, in characters
+/// The bytes of the longest title or name: four per character of UTF-8.
+constexpr int kMaxTextBytes = 4 * kMaxTextLength;
 
-/// A title or name of at most 50 bytes, stored in place.
+/// A title or name of at most 50 characters, stored in place.
 struct ShortText {
-  uint8_t length = 0;
-  char bytes[kMaxTextLength];
+  uint8_t length = 0;  // in bytes
+  char bytes[kMaxTextBytes];
 
   std::string_view view() const { return {bytes, length}; }
-  /// Keeps the first 50 bytes of text.
+  /// Keeps the first 50 characters of a held text.
   void Assign(std::string_view text);
 };
 

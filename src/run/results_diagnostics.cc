@@ -16,6 +16,8 @@
 #include "report/base/text_file.h"
 #include "run/base/diagnostics.h"
 #include "run/base/file_io.h"
+#include "run/base/unicode.h"
+#include "run/base/utf8.h"
 
 namespace {
 
@@ -44,6 +46,23 @@ bool IsBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
 char HeldByte(std::size_t offset) {
   return offset < Held().size() ? Held()[offset] : '\0';
+}
+
+// The character at an offset of the held text in quotation marks; in a
+// UTF-8 text the whole character, with its code point beside it, since it
+// may be one that looks like another or shows as nothing.
+std::string QuotedCharacter(std::size_t offset) {
+  const char byte = HeldByte(offset);
+  if (heldText != HeldText::kUtf8) return Quoted(std::string_view(&byte, 1));
+  uint32_t codePoint = 0;
+  std::size_t length = offset < Held().size() ? Utf8Sequence(Held(), offset, codePoint) : 0;
+  if (length == 0) {
+    length = 1;
+    codePoint = static_cast<unsigned char>(byte);
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(codePoint));
+  return Quoted(offset < Held().size() ? Held().substr(offset, length) : std::string_view(&byte, 1)) + code;
 }
 
 static_assert(ReaderTrace::kNotRead == kNoPlace, "what the reader did not read has no place");
@@ -89,7 +108,7 @@ void HintAtGameLines(int k) {
                         "Kommentarzeilen (mit \"*\" am Anfang) erlaubt.");
     } else if (!IsBlankOrTab(filler)) {
       Out().Hint(title, "Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
-                            Quoted(std::string_view(&filler, 1)) +
+                            QuotedCharacter(title) +
                             " wurde als Füllzeichen überlesen.");
     }
     const std::size_t token = LinesOfGame(k).countToken;
@@ -153,16 +172,11 @@ long long WeightedPointsOf(const GameRecord& game) {
   return sum;
 }
 
-// A letter in lower case: ASCII, and the umlauts of the held text (ISO
-// 8859-1 from a UTF-8 file, else those of code page 437).
+// A letter in lower case: ASCII, and the umlauts of code page 437.
 char FoldedCase(char c) {
   const unsigned char byte = static_cast<unsigned char>(c);
   if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte + 32);
   if (byte < 0x80) return c;
-  if (heldText == HeldText::kLatin1FromUtf8) {
-    if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) return static_cast<char>(byte + 32);
-    return c;
-  }
   switch (byte) {
     case 0x8E: return '\x84';  // Ä
     case 0x99: return '\x94';  // Ö
@@ -305,7 +319,7 @@ void ExplainNumberFormat() {
   const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
   if (filler != kNoPlace && !IsBlankOrTab(fillerByte) && fillerByte != '\r') {
     Out().Hint(filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
-                           Quoted(std::string_view(&fillerByte, 1)) +
+                           QuotedCharacter(filler) +
                            " wurde als Füllzeichen überlesen.");
   } else if (trace.item == Item::kResult && trace.result >= 2 && letterFirst) {
     const std::size_t count = LinesOfLastGame().countFiller;
@@ -557,13 +571,24 @@ void WarnAboutResultsFile() {
   const ReaderTrace& trace = TheReaderTrace();
   if (trace.phase != Phase::kRead) return;
   const bool anyName = playerCount > 1;
-  if (!anyName && trace.oddFillerCount == 0 && trace.form.replacedCount == 0) return;
+  if (!anyName && trace.oddFillerCount == 0) return;
 
   // Names that differ only in letter case, blanks or tabs; each variant is
   // named once, at the line where it first appears. Every complete run makes
   // this check, so it compares hashes of the folded names first.
-  auto fold = [](std::string_view name, std::string& key) {
+  // A UTF-8 text is folded by the full Unicode case folding (Şahin and
+  // şahin, ΑΛΦΑ and αλφα), a code page text by its letters' bytes.
+  std::string bare;
+  auto fold = [&bare](std::string_view name, std::string& key) {
     key.clear();
+    if (heldText == HeldText::kUtf8) {
+      bare.clear();
+      for (char c : name) {
+        if (!IsBlankOrTab(c)) bare += c;
+      }
+      FoldCaseInto(bare, key);
+      return;
+    }
     for (char c : name) {
       if (!IsBlankOrTab(c)) key += FoldedCase(c);
     }
@@ -598,7 +623,7 @@ void WarnAboutResultsFile() {
     i = end;
   }
   std::sort(variants.begin(), variants.end());
-  if (variants.empty() && trace.oddFillerCount == 0 && trace.form.replacedCount == 0) return;
+  if (variants.empty() && trace.oddFillerCount == 0) return;
 
   HandOverResultsFile();
   Diagnostics& out = Out();
@@ -624,16 +649,9 @@ void WarnAboutResultsFile() {
                                   : "Leerzeile innerhalb einer Partie.");
     } else {
       out.Warning(odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
-                              "Zeichen " + Quoted(std::string_view(&filler, 1)) +
+                              "Zeichen " + QuotedCharacter(odd.offset) +
                               " wird als Füllzeichen überlesen.");
     }
   }
   out.MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
-  for (const ReplacedCharacter& replaced : trace.form.replaced) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(replaced.codePoint));
-    out.Warning(replaced.offset, std::string("Das Zeichen ") + code +
-                                     " gibt es in ISO 8859-1 nicht; es wird als \"?\" gelesen.");
-  }
-  out.MoreWarnings(trace.form.replacedCount - trace.form.replaced.size());
 }

@@ -34,3 +34,20 @@ std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, uint32_t& codeP
   }
   return 0;
 }
+
+std::size_t Utf8CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char byte : text) count += IsUtf8Continuation(byte) ? 0 : 1;
+  return count;
+}
+
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (; at < text.size(); ++at) {
+    if (!IsUtf8Continuation(text[at])) {
+      if (characters == 0) break;
+      --characters;
+    }
+  }
+  return at;
+}
