@@ -49,20 +49,18 @@ char HeldByte(std::size_t offset) {
 }
 
 // The character at an offset of the held text in quotation marks; in a
-// UTF-8 text the whole character, with its code point beside it, since it
-// may be one that looks like another or shows as nothing.
+// UTF-8 text the whole character, and beyond ASCII its code point beside
+// it, since it may look like another or show as nothing.
 std::string QuotedCharacter(std::size_t offset) {
   const char byte = HeldByte(offset);
-  if (heldText != HeldText::kUtf8) return Quoted(std::string_view(&byte, 1));
   uint32_t codePoint = 0;
-  std::size_t length = offset < Held().size() ? Utf8Sequence(Held(), offset, codePoint) : 0;
-  if (length == 0) {
-    length = 1;
-    codePoint = static_cast<unsigned char>(byte);
-  }
+  const std::size_t length = heldText == HeldText::kUtf8 && offset < Held().size()
+                                 ? Utf8Sequence(Held(), offset, codePoint)
+                                 : 0;
+  if (length <= 1) return Quoted(std::string_view(&byte, 1));
   char code[16];
   std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(codePoint));
-  return Quoted(offset < Held().size() ? Held().substr(offset, length) : std::string_view(&byte, 1)) + code;
+  return Quoted(Held().substr(offset, length)) + code;
 }
 
 static_assert(ReaderTrace::kNotRead == kNoPlace, "what the reader did not read has no place");

@@ -292,8 +292,8 @@ TEST(DiagnosticsEndToEnd, ReportThatCannotBeWrittenIsNamed) {
 TEST(DiagnosticsEndToEnd, WarningsAfterACompleteRunLeaveTheReportsAlone) {
   // The same tournament written cleanly, and with mistakes the reader takes
   // as they are: a name in other case and with two blanks, a tab for the
-  // blank, a title without its blank, an empty line between games, a
-  // character beyond ISO 8859-1.
+  // blank, a title without its blank, an empty line between games; a
+  // character beyond ISO 8859-1 is no mistake.
   const std::string kMistakes =
       "* Saison\n"               // 1
       " Partie 1\n"              // 2
@@ -318,14 +318,11 @@ TEST(DiagnosticsEndToEnd, WarningsAfterACompleteRunLeaveTheReportsAlone) {
   EXPECT_EQ(0, outcome.exitCode);
   EXPECT_EQ("", outcome.stdoutBytes);
   ExpectWellFormed(outcome.stderrBytes, "T.DAT");
-  ExpectSaid({{"T.DAT:6: Warnung: ", "U+014C"},
-              {"T.DAT:7: Warnung: ", "Leerzeile"},
+  ExpectSaid({{"T.DAT:7: Warnung: ", "Leerzeile"},
               {"T.DAT:10: Warnung: ", "„ müller“ unterscheidet sich von „ Müller“ (Zeile 4)"},
               {"T.DAT:11: Warnung: ", "„  B“"},
-              {"T.DAT:12: Warnung: ", "U+014C"},
-              {"T.DAT:13: Warnung: ", "„P“"},
-              {"T.DAT:15: Warnung: ", "„\\x09B“"},
-              {"T.DAT:17: Warnung: ", "U+014C"}},
+              {"T.DAT:13: Warnung: ", "„P“ wird"},
+              {"T.DAT:15: Warnung: ", "„\\x09B“"}},
              outcome.stderrBytes);
   EXPECT_TRUE(dir.Exists("T.HTM"));
 }
