@@ -1,5 +1,7 @@
 #include "data/results_input.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -77,13 +79,38 @@ int32_t TokenValue(std::string_view token) {
 
 namespace {
 
-bool IsUtf8(std::string_view bytes) {
-  uint32_t codePoint;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t length = Utf8Sequence(bytes, at, codePoint);
-    if (length == 0) return false;
-    at += length;
+// Whether the bytes are strictly valid UTF-8, and if so whether they are in
+// NFC already, as the text of almost every file is: one look decides both.
+// ASCII is passed over eight bytes at a time.
+static_assert(std::endian::native == std::endian::little, "the ASCII skip reads words little-endian");
+
+bool IsUtf8(std::string_view bytes, bool& inNfc) {
+  bool nfc = true;
+  const std::size_t size = bytes.size();
+  std::size_t at = 0;
+  while (at < size) {
+    // ASCII eight bytes at a time, up to the first byte above 127 (the
+    // lowest set bit of a little-endian word is its first byte).
+    for (; at + 8 <= size; at += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      const uint64_t high = word & 0x8080808080808080u;
+      if (high != 0) {
+        at += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+        break;
+      }
+    }
+    while (at < size && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    // A run of characters beyond ASCII, as a word of a name is.
+    while (at < size && static_cast<unsigned char>(bytes[at]) >= 0x80) {
+      uint32_t codePoint;
+      const std::size_t length = Utf8Sequence(bytes, at, codePoint);
+      if (length == 0) return false;
+      if (nfc && !StaysInNfc(codePoint)) nfc = false;
+      at += length;
+    }
   }
+  inNfc = nfc;
   return true;
 }
 
@@ -93,16 +120,16 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
   HeldTextForm form;
   // One look at the whole file decides, eight bytes at a time: this look is
   // all that a file with CR LF or CR line ends and only ASCII pays, and it
-  // is left as it is.
-  uint64_t any = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
+  // is left as it is. Bytes before the first above 127 are ASCII, and the
+  // UTF-8 test begins there.
+  std::size_t firstHigh = 0;
+  for (; firstHigh + 8 <= bytes.size(); firstHigh += 8) {
     uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
-    any |= word;
+    std::memcpy(&word, bytes.data() + firstHigh, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
   }
-  for (; at < bytes.size(); ++at) any |= static_cast<unsigned char>(bytes[at]);
-  const bool above127 = (any & 0x8080808080808080u) != 0;
+  while (firstHigh < bytes.size() && static_cast<unsigned char>(bytes[firstHigh]) < 0x80) ++firstHigh;
+  const bool above127 = firstHigh < bytes.size();
   bool loneLineFeed = false;
   for (std::size_t at = bytes.find(kLineFeed); at != std::string::npos;
        at = bytes.find(kLineFeed, at + 1)) {
@@ -111,9 +138,11 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
       break;
     }
   }
-  form.fromUtf8 = above127 && IsUtf8(bytes);
+  bool inNfc = true;
+  form.fromUtf8 = above127 && IsUtf8(std::string_view(bytes).substr(firstHigh), inNfc);
   if (!loneLineFeed && !form.fromUtf8) return form;
 
+  std::size_t at = 0;
   std::size_t from = 0;
   if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) from = 3;
   if (loneLineFeed) {
@@ -132,7 +161,7 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
   // Line ends and every other ASCII character stay where they are: NFC only
   // joins, splits and reorders what is beyond ASCII and the character
   // before it.
-  if (form.fromUtf8) NormalizeToNfc(bytes);
+  if (form.fromUtf8 && !inNfc) NormalizeToNfc(bytes);
   return form;
 }
 
@@ -176,16 +205,25 @@ std::string_view ResultsInput::ReadText(std::size_t limit) {
 // limit counts first bytes, so the text ends before a whole character.
 std::string_view ResultsInput::ReadUtf8Text(std::size_t limit) {
   const std::size_t start = position_;
-  std::size_t characters = 0;
-  while (position_ < bytes_.size() && bytes_[position_] != kCarriageReturn &&
-         bytes_[position_] != kEndOfData) {
-    if (!IsUtf8Continuation(bytes_[position_])) {
-      if (characters == limit) break;
-      ++characters;
+  // The line's end within the most bytes that `limit` characters can take;
+  // a piece of no more than `limit` bytes is whole, and only a longer one
+  // has its characters counted.
+  const std::size_t most = std::min(bytes_.size() - start, 4 * limit);
+  std::size_t end = start;
+  while (end < start + most && bytes_[end] != kCarriageReturn && bytes_[end] != kEndOfData) ++end;
+  if (end - start > limit) {
+    std::size_t characters = 0;
+    std::size_t at = start;
+    for (; at < end; ++at) {
+      if (!IsUtf8Continuation(bytes_[at])) {
+        if (characters == limit) break;
+        ++characters;
+      }
     }
-    ++position_;
+    end = at;
   }
-  return std::string_view(bytes_).substr(start, position_ - start);
+  position_ = end;
+  return std::string_view(bytes_).substr(start, end - start);
 }
 
 int32_t ResultsInput::ReadNumber() {

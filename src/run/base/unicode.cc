@@ -63,11 +63,7 @@ void ForEachCharacter(std::string_view text, Each each) {
   }
 }
 
-// Whether a character of the Basic Multilingual Plane stays in NFC, found
-// once per process and character: 0 not known yet, 1 yes, 2 no.
-uint8_t staysInNfc[0x10000];
-
-bool FindStaysInNfc(uint32_t codePoint) {
+bool ComputeStaysInNfc(uint32_t codePoint) {
   const utf8proc_property_t* property =
       utf8proc_get_property(static_cast<utf8proc_int32_t>(codePoint));
   if (property->combining_class != 0) return false;
@@ -90,14 +86,6 @@ bool FindStaysInNfc(uint32_t codePoint) {
 // Appends the NFC form of a piece of text that begins at a boundary and
 // ends before one.
 void AppendNfc(std::string_view piece, std::vector<utf8proc_int32_t>& points, std::string& out) {
-  bool stays = true;
-  ForEachCharacter(piece, [&](uint32_t codePoint) {
-    if (stays && codePoint >= 0x80 && !StaysInNfc(codePoint)) stays = false;
-  });
-  if (stays) {
-    out.append(piece);
-    return;
-  }
   points.clear();
   ForEachCharacter(piece, [&](uint32_t codePoint) {
     AppendDecomposed(codePoint, UTF8PROC_DECOMPOSE, points);
@@ -111,36 +99,50 @@ void AppendNfc(std::string_view piece, std::vector<utf8proc_int32_t>& points, st
 
 }  // namespace
 
-bool StaysInNfc(uint32_t codePoint) {
-  if (codePoint < 0x80) return true;
-  if (codePoint >= 0x10000) return FindStaysInNfc(codePoint);
-  uint8_t& known = staysInNfc[codePoint];
-  if (known == 0) known = FindStaysInNfc(codePoint) ? 1 : 2;
-  return known == 1;
+namespace unicode_detail {
+
+uint8_t staysInNfc[0x10000];
+
+bool FindStaysInNfc(uint32_t codePoint) {
+  const bool stays = ComputeStaysInNfc(codePoint);
+  if (codePoint < 0x10000) staysInNfc[codePoint] = stays ? 1 : 2;
+  return stays;
 }
+
+}  // namespace unicode_detail
 
 // An ASCII character is in NFC, and nothing before it joins it or moves past
 // it: the text is normalised piece by piece, each piece a run of characters
 // beyond ASCII with the ASCII character before it (which a combining mark
 // may join: "e" and U+0301 become "é"). ASCII between the pieces is copied.
 void NormalizeToNfc(std::string& text) {
+  std::string out;
+  std::vector<utf8proc_int32_t> points;
+  std::size_t copied = 0;  // text before it is in out, when out is in use
+  bool changed = false;
   std::size_t at = 0;
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-  if (at == text.size()) return;
-  std::string out;
-  out.reserve(text.size());
-  std::vector<utf8proc_int32_t> points;
-  std::size_t copied = 0;
   while (at < text.size()) {
     const std::size_t begin = at > 0 ? at - 1 : 0;
     std::size_t end = at;
     while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
-    out.append(text, copied, begin - copied);
-    AppendNfc(std::string_view(text).substr(begin, end - begin), points, out);
-    copied = end;
+    const std::string_view piece = std::string_view(text).substr(begin, end - begin);
+    bool stays = true;
+    ForEachCharacter(piece, [&](uint32_t codePoint) {
+      if (stays && codePoint >= 0x80 && !StaysInNfc(codePoint)) stays = false;
+    });
+    // Text that stays is copied only once a piece before it has changed.
+    if (!stays) {
+      if (!changed) out.reserve(text.size());
+      changed = true;
+      out.append(text, copied, begin - copied);
+      AppendNfc(piece, points, out);
+      copied = end;
+    }
     at = end;
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   }
+  if (!changed) return;
   out.append(text, copied, std::string::npos);
   text.swap(out);
 }

@@ -13,10 +13,25 @@
 /// spellings become the same bytes.
 void NormalizeToNfc(std::string& text);
 
+namespace unicode_detail {
+// What StaysInNfc found for each character of the Basic Multilingual Plane:
+// 0 not known yet, 1 yes, 2 no.
+extern uint8_t staysInNfc[0x10000];
+bool FindStaysInNfc(uint32_t codePoint);
+}  // namespace unicode_detail
+
 /// True for a character that NFC leaves as it is wherever it stands and that
 /// never joins the character before it; a run of such characters needs no
-/// normalisation.
-bool StaysInNfc(uint32_t codePoint);
+/// normalisation. Asked for every character of a UTF-8 file, so the answer
+/// for a character of the Basic Multilingual Plane is kept once found.
+inline bool StaysInNfc(uint32_t codePoint) {
+  if (codePoint < 0x80) return true;
+  if (codePoint < 0x10000) {
+    const uint8_t known = unicode_detail::staysInNfc[codePoint];
+    if (known != 0) return known == 1;
+  }
+  return unicode_detail::FindStaysInNfc(codePoint);
+}
 
 /// The text with full Unicode case folding, canonically decomposed: two
 /// texts that differ only in case give the same folded text.
