@@ -79,10 +79,10 @@ int32_t TokenValue(std::string_view token) {
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "the ASCII skip reads words little-endian");
+
 // Whether the bytes are strictly valid UTF-8, and if so whether they are in
 // NFC already, as the text of almost every file is: one look decides both.
-// ASCII is passed over eight bytes at a time.
-static_assert(std::endian::native == std::endian::little, "the ASCII skip reads words little-endian");
 
 bool IsUtf8(std::string_view bytes, bool& inNfc) {
   bool nfc = true;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "run/base/runtime_error.h"
 #include "run/base/utf8.h"

@@ -147,9 +147,11 @@ void NormalizeToNfc(std::string& text) {
   text.swap(out);
 }
 
+// Every name of a run is folded once, so the code points' room is kept.
 void FoldCaseInto(std::string_view text, std::string& folded) {
   folded.clear();
-  std::vector<utf8proc_int32_t> points;
+  static std::vector<utf8proc_int32_t> points;
+  points.clear();
   ForEachCharacter(text, [&](uint32_t codePoint) {
     AppendDecomposed(codePoint, UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD, points);
   });
