@@ -164,6 +164,22 @@ TEST_F(HtmlRankingListTest, WritesEveryPlaceInOrder) {
   EXPECT_EQ(std::string(kHtmlRankingListHead) + rows + kHtmlRankingListTail, ValidPage());
 }
 
+// A UTF-8 run's page holds ASCII only and stays valid with every kind of
+// character: the C1 controls, the two that XML forbids, the last code point.
+TEST_F(HtmlRankingListTest, Utf8NamesOfEveryKindKeepThePageValid) {
+  heldText = HeldText::kUtf8;
+  for (const EscapeCase& c : kUtf8EscapeCases) AddPlayer({c.name, 12.5, 2, 0.75, 4.6875});
+  AddPlayer({" \xc2\x85\xc2\x9f\xef\xbf\xbe\xf4\x8f\xbf\xbf\xef\xb7\x90", 1, 1, 1, 1});
+  WriteHtmlRankingList();
+  const std::string page = ValidPage();
+  heldText = HeldText::kAsRead;
+  for (char c : page) ASSERT_LT(static_cast<unsigned char>(c), 128);
+  for (const EscapeCase& c : kUtf8EscapeCases) {
+    EXPECT_NE(std::string::npos, page.find("<td class=\"name\">" + c.html + "</td>")) << c.what;
+  }
+  EXPECT_NE(std::string::npos, page.find(">&#133;&#159;&#xFFFD;&#1114111;&#64976;<"));
+}
+
 TEST_F(HtmlRankingListTest, ShowsItsMessageOverTheRankingListsMessage) {
   WriteRankingList();
   WriteHtmlRankingList();
