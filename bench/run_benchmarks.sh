@@ -236,8 +236,8 @@ print("      (the same loop with the fault checks: %.2f x the floor; the program
 ascii = ms("BM_ReadResultsFile/3")
 for arg, what in ((4, "umlauts"), (5, "five scripts")):
     more = (ms("BM_ReadResultsFile/%d" % arg) / ascii - 1) * 100
-    print("    reading UTF-8 (%-12s) / ASCII %+5.1f %% (%.2f / %.2f ms)  (<= 10 %%)  %s"
-          % (what + ")", more, ms("BM_ReadResultsFile/%d" % arg), ascii, verdict(more <= 10)))
+    print("    reading UTF-8, %-13s / ASCII twin %+5.1f %% (%.2f / %.2f ms)  (<= 10 %%)  %s"
+          % (what + ":", more, ms("BM_ReadResultsFile/%d" % arg), ascii, verdict(more <= 10)))
 rss = peak("MAX")
 print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
 # Each tmux run against the run without a terminal just before it; the
