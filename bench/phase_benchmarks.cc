@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -85,17 +88,128 @@ class RunConsole {
 
 // --- The three tournaments -------------------------------------------------
 
+// The maximal file as generated (names in code page 437), its ASCII twin
+// (each umlaut spelt as a sign), the same season in UTF-8 as a German club
+// writes it (the umlauts in UTF-8), and in UTF-8 with every name and title in
+// one of five scripts (Latin with marks, Greek, Cyrillic, Chinese, German),
+// character for character as the twin.
+enum class Spelling { kAsGenerated, kAscii, kUtf8Umlauts, kUtf8 };
+
 struct Tournament {
   const char* preset;
   const char* baseName;
+  Spelling spelling = Spelling::kAsGenerated;
 };
-const Tournament kTournaments[] = {{"small", "SMALL"}, {"medium", "MEDIUM"}, {"maximal", "MAX"}};
+const Tournament kTournaments[] = {{"small", "SMALL"},
+                                   {"medium", "MEDIUM"},
+                                   {"maximal", "MAX"},
+                                   {"maximal", "MAXASCII", Spelling::kAscii},
+                                   {"maximal", "MAXUMLAUT", Spelling::kUtf8Umlauts},
+                                   {"maximal", "MAXUTF8", Spelling::kUtf8}};
+
+// The letters of the scripts, a to z (capitals are the same letters in
+// their capital form where the script has them).
+const char* const kScripts[][26] = {
+    // Polish, Czech, Turkish: Latin letters with their marks
+    {"\u0105", "b", "\u010D", "d", "\u0119", "f", "\u011F", "h", "\u0131", "j", "k", "\u0142", "m",
+     "\u0144", "\u00F3", "p", "q", "\u0159", "\u0161", "t", "\u016F", "v", "w", "x", "\u00FD", "\u017E"},
+    // Greek
+    {"\u03B1", "\u03B2", "\u03C8", "\u03B4", "\u03B5", "\u03C6", "\u03B3", "\u03B7", "\u03B9", "\u03BE",
+     "\u03BA", "\u03BB", "\u03BC", "\u03BD", "\u03BF", "\u03C0", "\u03C2", "\u03C1", "\u03C3", "\u03C4",
+     "\u03B8", "\u03C9", "\u03C7", "\u03C5", "\u03B6", "\u03AC"},
+    // Cyrillic
+    {"\u0430", "\u0431", "\u0446", "\u0434", "\u0435", "\u0444", "\u0433", "\u0445", "\u0438", "\u0439",
+     "\u043A", "\u043B", "\u043C", "\u043D", "\u043E", "\u043F", "\u044F", "\u0440", "\u0441", "\u0442",
+     "\u0443", "\u0432", "\u0448", "\u0436", "\u044B", "\u0437"},
+    // Chinese
+    {"\u738B", "\u674E", "\u5F20", "\u5218", "\u9648", "\u6768", "\u9EC4", "\u8D75", "\u5434", "\u5468",
+     "\u5F90", "\u5B59", "\u9A6C", "\u6731", "\u80E1", "\u90ED", "\u4F55", "\u9AD8", "\u6797", "\u7F57",
+     "\u90D1", "\u6881", "\u8C22", "\u5B8B", "\u5510", "\u8BB8"},
+    // German: the letters as they are
+    {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t",
+     "u", "v", "w", "x", "y", "z"},
+};
+
+// A code page 437 umlaut as its ASCII letter and as its UTF-8 character.
+struct Umlaut {
+  char byte;
+  char ascii;
+  const char* utf8;
+};
+// (The ASCII stands for the umlaut by a sign that no generated name holds,
+// so that the twin keeps every name apart as the original does.)
+const Umlaut kUmlauts[] = {{'\x81', '#', "\u00FC"}, {'\x84', '%', "\u00E4"},
+                           {'\x94', '&', "\u00F6"}, {'\xE1', '~', "\u00DF"}};
+
+// A name or title in one spelling; the script of a UTF-8 text follows from
+// the text, so that a name is spelt the same way wherever it stands.
+std::string Respelled(std::string_view text, Spelling spelling) {
+  const std::size_t script = std::hash<std::string_view>()(text) % std::size(kScripts);
+  std::string out;
+  for (char c : text) {
+    const Umlaut* umlaut = nullptr;
+    for (const Umlaut& u : kUmlauts) {
+      if (u.byte == c) umlaut = &u;
+    }
+    if (umlaut != nullptr) {
+      out += spelling == Spelling::kAscii ? std::string(1, umlaut->ascii) : umlaut->utf8;
+    } else if (spelling == Spelling::kUtf8 && c >= 'a' && c <= 'z') {
+      out += kScripts[script][c - 'a'];
+    } else if (spelling == Spelling::kUtf8 && c >= 'A' && c <= 'Z' && script == 4) {
+      out += c;
+    } else if (spelling == Spelling::kUtf8 && c >= 'A' && c <= 'Z') {
+      // A capital: the script's letter of the same place, capitalised where
+      // the script knows capitals (Greek and Cyrillic lie 32 below).
+      std::string letter = kScripts[script][c - 'A'];
+      if (script == 1 || script == 2) {
+        letter = kScripts[script][c - 'A'];
+        const unsigned char second = static_cast<unsigned char>(letter[1]);
+        if (script == 2 && letter[0] == '\xD0' && second >= 0xB0) {
+          letter[1] = static_cast<char>(second - 0x20);
+        } else if (script == 2 && letter[0] == '\xD1') {
+          letter[0] = '\xD0';
+          letter[1] = static_cast<char>(second + 0x20);
+        }
+      }
+      out += letter;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The file with every name and title respelt: after the filler of a data
+// line, a title is respelt whole, a result line after its points.
+std::string Respelled(const std::string& file, Spelling spelling) {
+  if (spelling == Spelling::kAsGenerated) return file;
+  std::string out;
+  for (std::size_t at = 0; at < file.size();) {
+    std::size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) end = file.size();
+    std::string_view line(file.data() + at, end - at);
+    if (line.empty() || line[0] == '*') {
+      out += line;
+    } else {
+      std::size_t text = 1;
+      while (text < line.size() && ((line[text] >= '0' && line[text] <= '9') || line[text] == '-')) {
+        ++text;
+      }
+      out += line.substr(0, text);
+      out += Respelled(line.substr(text), spelling);
+    }
+    out += "\r\n";
+    at = end + 2;
+  }
+  return out;
+}
 
 FakeFileSystem& Files() {
   static FakeFileSystem* files = [] {
     auto* fs = new FakeFileSystem;
     for (const Tournament& t : kTournaments) {
-      fs->Put(JoinFileName(t.baseName, ".DAT"), GenerateResults(*PresetShape(t.preset), 1));
+      fs->Put(JoinFileName(t.baseName, ".DAT"),
+              Respelled(GenerateResults(*PresetShape(t.preset), 1), t.spelling));
     }
     SetFileSystem(fs);
     return fs;
@@ -152,7 +266,9 @@ void BM_ReadResultsFile(benchmark::State& state) {
   state.counters["results"] = ResultsOf(tournament);
   state.SetItemsProcessed(state.iterations() * ResultsOf(tournament));
 }
-BENCHMARK(BM_ReadResultsFile)->Arg(2)->Unit(benchmark::kMillisecond);
+// Arg 3 to 5: the maximal season spelt in ASCII, in UTF-8 with umlauts, in
+// UTF-8 with five scripts.
+BENCHMARK(BM_ReadResultsFile)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceAndRelativeResults(benchmark::State& state) {
   Read(2);

@@ -253,6 +253,13 @@ print("    pass + step / baseline            %6.2f x (%.1f / %.1f us)  (<= 1.2) 
       % (ratio, pass_step * 1e3, baseline * 1e3, verdict(ratio <= 1.2)))
 print("      (the same loop with the fault checks: %.2f x the floor; the program %.2f x that)"
       % (checked / baseline, pass_step / checked))
+# Reading the maximal season in UTF-8 against its ASCII twin (the same
+# characters, one byte each): with German umlauts, and in five scripts.
+ascii = ms("BM_ReadResultsFile/3")
+for arg, what in ((4, "umlauts"), (5, "five scripts")):
+    more = (ms("BM_ReadResultsFile/%d" % arg) / ascii - 1) * 100
+    print("    reading UTF-8, %-13s / ASCII twin %+5.1f %% (%.2f / %.2f ms)  (<= 10 %%)  %s"
+          % (what + ":", more, ms("BM_ReadResultsFile/%d" % arg), ascii, verdict(more <= 10)))
 rss = peak("MAX")
 print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
 # Each tmux run against the run without a terminal just before it; the

@@ -9,9 +9,11 @@
 // The explanations for standard error are rendered on every run and must be
 // well formed and safe and name only lines the file has; after a complete
 // run they must tell every kind of misleading file that the tables show.
-// Each input is also run as its LF twin and, taken as ISO 8859-1, as its
-// UTF-8 twin: both must end as the input itself does,
-// with the same reports (those of the UTF-8 twin in UTF-8).
+// Each input is also run as its LF twin and as its UTF-8 twin, in which
+// every byte above 127 is a character of its own, one column wide, from
+// ISO 8859-1 (bytes C0 to FF) or beyond it (80 to BF become U+0100 to
+// U+013F): both must end as the input itself does, with the same reports
+// (those of the UTF-8 twin in UTF-8).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,7 +33,6 @@
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
-#include "support/latin1.h"
 
 namespace {
 
@@ -51,6 +52,24 @@ void Finding(const char* what, int number) {
 }
 
 bool Finite(Real value) { return std::isfinite(value); }
+
+// The UTF-8 twin of a text: each byte above 127 a character of one column
+// that NFC keeps and that joins no neighbour, so that the twin reads as the
+// input does, character for byte.
+std::string Utf8Twin(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const unsigned codePoint = byte < 0xC0 && byte >= 0x80 ? 0x100 + (byte - 0x80) : byte;
+    if (codePoint < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (codePoint >> 6));
+      out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+  }
+  return out;
+}
 
 // The page must stay well-formed: no control byte but tab and the line ends.
 void CheckPageBytes(const std::string& page) {
@@ -313,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (twin.reports[i] != original.reports[i]) Finding("the LF twin writes otherwise", i);
     }
   }
-  const std::string utf8 = Utf8OfLatin1(results);
+  const std::string utf8 = Utf8Twin(results);
   if (!fromUtf8 && utf8 != results) {
     const Outcome twin = RunOn(name, utf8);
     if (twin.exitCode != original.exitCode || twin.message != original.message) {
@@ -323,7 +342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // uses other references, so only its presence is compared.
     if (original.exitCode == 0) {
       for (int i = 0; i < 2; ++i) {
-        if (twin.reports[i] != Utf8OfLatin1(original.reports[i])) Finding("the UTF-8 twin writes otherwise", i);
+        if (twin.reports[i] != Utf8Twin(original.reports[i])) Finding("the UTF-8 twin writes otherwise", i);
       }
       if (twin.reports[2].empty() != original.reports[2].empty()) Finding("the UTF-8 page", 2);
     }

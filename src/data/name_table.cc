@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "data/tables.h"
+#include "report/base/text_file.h"
 #include "run/base/runtime_error.h"
+#include "run/base/utf8.h"
 
 NameTable nameTable;
 
@@ -16,13 +18,14 @@ constexpr Site kAtPool{unit::kNameTable, 0x0003};
 constexpr Site kAtNumber{unit::kNameTable, 0x0004};
 
 std::string_view Cut(std::string_view name) {
-  return name.substr(0, kMaxTextLength);
+  return HeldPrefix(name, kMaxTextLength);
 }
 
 }  // namespace
 
 void NameTable::Reset() {
   poolFill_ = 0;
+  poolBytesUsed_ = 0;
   std::fill(std::begin(hashSlots_), std::end(hashSlots_), HashSlot{0, 0});
 }
 
@@ -71,12 +74,18 @@ void NameTable::StoreName(std::string_view name) {
   name = Cut(name);
   CheckIndex(playerCount, 1, kMaxPlayers, kAtIndex);
   IndexEntry& entry = nameIndex_[playerCount];
-  entry.start = static_cast<uint16_t>(poolFill_ + 1);
+  entry.start = static_cast<uint32_t>(poolBytesUsed_ + 1);
   entry.length = static_cast<uint16_t>(name.size());
+  // The pool counts characters: in a UTF-8 text only the first byte of each
+  // takes a position, the others follow it.
+  const bool utf8 = heldText == HeldText::kUtf8;
   for (char c : name) {
-    CheckIndex(poolFill_ + 1, 1, kNamePoolSize, kAtPool);
-    ++poolFill_;
-    namePool_[poolFill_] = c;
+    if (!utf8 || !IsUtf8Continuation(c)) {
+      CheckIndex(poolFill_ + 1, 1, kNamePoolSize, kAtPool);
+      ++poolFill_;
+    }
+    ++poolBytesUsed_;
+    namePool_[poolBytesUsed_] = c;
   }
 }
 

@@ -9,7 +9,10 @@
 
 #include "run/base/runtime_error.h"
 
+/// The characters that all names together may hold.
 constexpr int kNamePoolSize = 60000;
+/// The bytes of a full pool of UTF-8 names: four per character.
+constexpr int kNamePoolBytes = 4 * kNamePoolSize;
 
 /// Names stored back to back in one pool, with an index of start and length,
 /// and a hash index for the lookup.
@@ -21,6 +24,8 @@ class NameTable {
   /// Registers a new name as number playerCount + 1 and raises playerCount;
   /// nothing when it is known. Returns the name's number, what FindName
   /// gives afterwards. 201 beyond 5000 names or 60000 pool characters.
+  /// Names are held texts, cut to 50 characters; a character of a UTF-8
+  /// text is one to four bytes, compared and counted as one.
   int16_t AddName(std::string_view name);
   /// The number of the name, 0 when it is not registered.
   int16_t FindName(std::string_view name) const;
@@ -29,12 +34,13 @@ class NameTable {
   /// True when the name equals the stored name of that number; 201 outside
   /// 1..5000.
   bool NameEquals(std::string_view name, int number) const;
+  /// The characters in the pool.
   int poolFill() const { return poolFill_; }
 
  private:
   struct IndexEntry {
-    uint16_t start;
-    uint16_t length;
+    uint32_t start;   // the byte of the name's first character
+    uint16_t length;  // in bytes
   };
   // A name's number and the upper bits of its hash: most slots that hold
   // another name are passed over without comparing the names.
@@ -51,8 +57,9 @@ class NameTable {
   /// The slot that holds the name, or the empty slot where it would go.
   uint32_t SlotOf(std::string_view name, uint32_t hash) const;
 
-  char namePool_[kNamePoolSize + 1];
-  int poolFill_ = 0;
+  char namePool_[kNamePoolBytes + 1];
+  int poolFill_ = 0;        // characters
+  int poolBytesUsed_ = 0;   // bytes
   IndexEntry nameIndex_[5000 + 1];
   HashSlot hashSlots_[kHashSlots] = {};
 };

@@ -1,9 +1,12 @@
 #include "data/results_input.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "run/base/runtime_error.h"
+#include "run/base/unicode.h"
 #include "run/base/utf8.h"
 
 namespace {
@@ -76,13 +79,38 @@ int32_t TokenValue(std::string_view token) {
 
 namespace {
 
-bool IsUtf8(std::string_view bytes) {
-  uint32_t codePoint;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t length = Utf8Sequence(bytes, at, codePoint);
-    if (length == 0) return false;
-    at += length;
+static_assert(std::endian::native == std::endian::little, "the ASCII skip reads words little-endian");
+
+// Whether the bytes are strictly valid UTF-8, and if so whether they are in
+// NFC already, as the text of almost every file is: one look decides both.
+
+bool IsUtf8(std::string_view bytes, bool& inNfc) {
+  bool nfc = true;
+  const std::size_t size = bytes.size();
+  std::size_t at = 0;
+  while (at < size) {
+    // ASCII eight bytes at a time, up to the first byte above 127 (the
+    // lowest set bit of a little-endian word is its first byte).
+    for (; at + 8 <= size; at += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      const uint64_t high = word & 0x8080808080808080u;
+      if (high != 0) {
+        at += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+        break;
+      }
+    }
+    while (at < size && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    // A run of characters beyond ASCII, as a word of a name is.
+    while (at < size && static_cast<unsigned char>(bytes[at]) >= 0x80) {
+      uint32_t codePoint;
+      const std::size_t length = Utf8Sequence(bytes, at, codePoint);
+      if (length == 0) return false;
+      if (nfc && !StaysInNfc(codePoint)) nfc = false;
+      at += length;
+    }
   }
+  inNfc = nfc;
   return true;
 }
 
@@ -92,16 +120,16 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
   HeldTextForm form;
   // One look at the whole file decides, eight bytes at a time: this look is
   // all that a file with CR LF or CR line ends and only ASCII pays, and it
-  // is left as it is.
-  uint64_t any = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
+  // is left as it is. Bytes before the first above 127 are ASCII, and the
+  // UTF-8 test begins there.
+  std::size_t firstHigh = 0;
+  for (; firstHigh + 8 <= bytes.size(); firstHigh += 8) {
     uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
-    any |= word;
+    std::memcpy(&word, bytes.data() + firstHigh, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
   }
-  for (; at < bytes.size(); ++at) any |= static_cast<unsigned char>(bytes[at]);
-  const bool above127 = (any & 0x8080808080808080u) != 0;
+  while (firstHigh < bytes.size() && static_cast<unsigned char>(bytes[firstHigh]) < 0x80) ++firstHigh;
+  const bool above127 = firstHigh < bytes.size();
   bool loneLineFeed = false;
   for (std::size_t at = bytes.find(kLineFeed); at != std::string::npos;
        at = bytes.find(kLineFeed, at + 1)) {
@@ -110,38 +138,30 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
       break;
     }
   }
-  form.fromUtf8 = above127 && IsUtf8(bytes);
+  bool inNfc = true;
+  form.fromUtf8 = above127 && IsUtf8(std::string_view(bytes).substr(firstHigh), inNfc);
   if (!loneLineFeed && !form.fromUtf8) return form;
 
-  std::string held;
-  held.reserve(bytes.size() + (loneLineFeed ? bytes.size() / 8 + 16 : 0));
-  at = 0;
-  if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
-  while (at < bytes.size()) {
-    const char byte = bytes[at];
-    if (byte == kLineFeed && (at == 0 || bytes[at - 1] != kCarriageReturn)) {
+  std::size_t at = 0;
+  std::size_t from = 0;
+  if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) from = 3;
+  if (loneLineFeed) {
+    std::string held;
+    held.reserve(bytes.size() + bytes.size() / 8 + 16);
+    for (at = from; at < bytes.size(); ++at) {
+      const char byte = bytes[at];
       // Read as the CR LF it stands for.
-      held += kCarriageReturn;
-      held += kLineFeed;
-      ++at;
-    } else if (form.fromUtf8 && static_cast<unsigned char>(byte) >= 0x80) {
-      uint32_t codePoint = 0;
-      at += Utf8Sequence(bytes, at, codePoint);
-      if (codePoint <= 0xFF) {
-        held += static_cast<char>(codePoint);
-      } else {
-        if (form.replaced.size() < kMaxListedReplacements) {
-          form.replaced.push_back({held.size(), codePoint});
-        }
-        ++form.replacedCount;
-        held += '?';
-      }
-    } else {
+      if (byte == kLineFeed && (at == 0 || bytes[at - 1] != kCarriageReturn)) held += kCarriageReturn;
       held += byte;
-      ++at;
     }
+    bytes.swap(held);
+  } else if (from > 0) {
+    bytes.erase(0, from);
   }
-  bytes.swap(held);
+  // Line ends and every other ASCII character stay where they are: NFC only
+  // joins, splits and reorders what is beyond ASCII and the character
+  // before it.
+  if (form.fromUtf8 && !inNfc) NormalizeToNfc(bytes);
   return form;
 }
 
@@ -150,21 +170,27 @@ HeldTextForm ResultsInput::Start(std::string bytes) {
   if (!bytes_.empty() && bytes_.back() == kEndOfData) bytes_.pop_back();
   position_ = 0;
   tokenStart_ = 0;
-  return PrepareHeldText(bytes_);
+  const HeldTextForm form = PrepareHeldText(bytes_);
+  utf8_ = form.fromUtf8;
+  return form;
 }
 
 void ResultsInput::Clear() {
   std::string().swap(bytes_);  // gives the file's bytes back
   position_ = 0;
   tokenStart_ = 0;
+  utf8_ = false;
 }
 
 char ResultsInput::ReadChar() {
   if (position_ >= bytes_.size()) return kEndOfData;
-  return bytes_[position_++];
+  const char byte = bytes_[position_++];
+  if (utf8_) SkipContinuation();
+  return byte;
 }
 
 std::string_view ResultsInput::ReadText(std::size_t limit) {
+  if (utf8_) return ReadUtf8Text(limit);
   std::size_t start = position_;
   std::size_t end = bytes_.size();
   if (end - start > limit) end = start + limit;
@@ -175,6 +201,31 @@ std::string_view ResultsInput::ReadText(std::size_t limit) {
   return std::string_view(bytes_).substr(start, position_ - start);
 }
 
+// A character is its first byte and the continuation bytes after it; the
+// limit counts first bytes, so the text ends before a whole character.
+std::string_view ResultsInput::ReadUtf8Text(std::size_t limit) {
+  const std::size_t start = position_;
+  // The line's end within the most bytes that `limit` characters can take;
+  // a piece of no more than `limit` bytes is whole, and only a longer one
+  // has its characters counted.
+  const std::size_t most = std::min(bytes_.size() - start, 4 * limit);
+  std::size_t end = start;
+  while (end < start + most && bytes_[end] != kCarriageReturn && bytes_[end] != kEndOfData) ++end;
+  if (end - start > limit) {
+    std::size_t characters = 0;
+    std::size_t at = start;
+    for (; at < end; ++at) {
+      if (!IsUtf8Continuation(bytes_[at])) {
+        if (characters == limit) break;
+        ++characters;
+      }
+    }
+    end = at;
+  }
+  position_ = end;
+  return std::string_view(bytes_).substr(start, end - start);
+}
+
 int32_t ResultsInput::ReadNumber() {
   // Line ends are passed over too: a number may stand on a later line.
   while (position_ < bytes_.size() && IsSpace(bytes_[position_]) &&
@@ -183,9 +234,14 @@ int32_t ResultsInput::ReadNumber() {
   }
   std::size_t start = position_;
   tokenStart_ = start;
-  while (position_ < bytes_.size() && position_ - start < kMaxTokenLength &&
+  // Bytes beyond ASCII are never space; in a UTF-8 text the token ends
+  // after its 32nd character, not inside it.
+  std::size_t characters = 0;
+  while (position_ < bytes_.size() && characters < kMaxTokenLength &&
          !IsSpace(bytes_[position_])) {
     ++position_;
+    if (utf8_) SkipContinuation();
+    ++characters;
   }
   if (position_ == start) return 0;  // byte 26 or the end came first
   return TokenValue(std::string_view(bytes_).substr(start, position_ - start));

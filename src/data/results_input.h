@@ -8,36 +8,24 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "run/base/runtime_error.h"
+#include "run/base/utf8.h"
 
 /// Byte 26 (Ctrl-Z): the end of the data wherever the reading rules meet it.
 constexpr char kEndOfData = 26;
 
-/// A character of a UTF-8 results file beyond U+00FF, held as "?".
-struct ReplacedCharacter {
-  std::size_t offset;  // of the "?" in the held text
-  uint32_t codePoint;
-};
-
 /// What the reader made of the file's text before reading it.
 struct HeldTextForm {
-  /// The file was UTF-8 text: its characters up to U+00FF are held as their
-  /// ISO 8859-1 bytes, every other as "?".
+  /// The file was UTF-8 text: it is held in NFC, and every reading
+  /// primitive takes a character of one to four bytes as one.
   bool fromUtf8 = false;
-  /// The first replaced characters, in file order, and how many there were.
-  std::vector<ReplacedCharacter> replaced;
-  std::size_t replacedCount = 0;
 };
-
-/// How many replaced characters a HeldTextForm lists at most.
-constexpr std::size_t kMaxListedReplacements = 1000;
 
 /// Brings a results file's bytes into the form the reader reads: an LF that
 /// does not follow a CR becomes CR LF, and a UTF-8 text (strictly valid, at
-/// least one byte above 127, a leading byte-order mark dropped) becomes
-/// ISO 8859-1 bytes. A file with neither is left untouched.
+/// least one byte above 127) loses a leading byte-order mark and is
+/// normalised to NFC. A file with neither is left untouched.
 HeldTextForm PrepareHeldText(std::string& bytes);
 
 /// The open results file: its bytes and the current position.
@@ -49,15 +37,16 @@ class ResultsInput {
   /// Forgets the bytes (no file open).
   void Clear();
 
-  /// The byte at the position, moving past it; byte 26 without moving at
-  /// the physical end.
+  /// The byte at the position, moving past it (in a UTF-8 text past the
+  /// whole character it begins); byte 26 without moving at the physical end.
   char ReadChar();
-  /// The bytes up to the next CR or byte 26 or the end, at most `limit`; the
-  /// byte that stops it stays. The view lives until Start or Clear.
+  /// The bytes up to the next CR or byte 26 or the end, at most `limit`
+  /// characters; the byte that stops it stays. The view lives until Start
+  /// or Clear.
   std::string_view ReadText(std::size_t limit);
   /// Skips bytes of value 32 or less except 26, then reads a token of at most
-  /// 32 bytes above 32: 0 when it is empty, else its value; 106 when it is no
-  /// valid decimal or "$" hexadecimal 32-bit integer.
+  /// 32 characters above 32: 0 when it is empty, else its value; 106 when it
+  /// is no valid decimal or "$" hexadecimal 32-bit integer.
   int32_t ReadNumber();
   /// Moves past the next CR and an LF right after it; stops before byte 26
   /// or at the end.
@@ -76,13 +65,22 @@ class ResultsInput {
   std::string_view Held() const { return bytes_; }
   /// The current position in the held text.
   std::size_t Position() const { return position_; }
+  /// True when a character may take more than one byte (a UTF-8 text).
+  bool Utf8() const { return utf8_; }
   /// Where the last token of ReadNumber began (after the bytes it skipped).
   std::size_t TokenStart() const { return tokenStart_; }
 
  private:
+  // Moves past the continuation bytes of a UTF-8 character.
+  void SkipContinuation() {
+    while (position_ < bytes_.size() && IsUtf8Continuation(bytes_[position_])) ++position_;
+  }
+  std::string_view ReadUtf8Text(std::size_t limit);
+
   std::string bytes_;
   std::size_t position_ = 0;
   std::size_t tokenStart_ = 0;
+  bool utf8_ = false;  // a character may take more than one byte
 };
 
 /// Sites of runtime errors that tests check by name; the other sites of

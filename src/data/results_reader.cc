@@ -14,6 +14,7 @@
 #include "report/base/text_file.h"
 #include "run/base/file_io.h"
 #include "run/base/runtime_error.h"
+#include "run/base/utf8.h"
 
 std::string baseName;
 bool lineStarted;
@@ -35,9 +36,15 @@ ReaderTrace trace;
 
 using Item = ReaderTrace::Item;
 
-// Where the filler of the current line was read.
+// Where the filler of the current line was read: the character that ends
+// before the position.
 std::size_t FillerOffset() {
-  return input.Position() > 0 ? input.Position() - 1 : 0;
+  if (input.Position() == 0) return 0;
+  std::size_t at = input.Position() - 1;
+  if (input.Utf8()) {
+    while (at > 0 && IsUtf8Continuation(input.Held()[at])) --at;
+  }
+  return at;
 }
 
 // True when the text just read stopped at its limit with more of its line
@@ -176,6 +183,7 @@ void ResetReader() {
   baseName.clear();
   lineStarted = false;
   input.Clear();
+  heldText = HeldText::kAsRead;
   trace = ReaderTrace();
 }
 
@@ -213,7 +221,7 @@ void ReadResultsFile() {
     RaiseRuntimeError(203, kAtReadMemory);
   }
   trace.form = input.Start(std::move(bytes));
-  heldText = trace.form.fromUtf8 ? HeldText::kLatin1FromUtf8 : HeldText::kAsRead;
+  heldText = trace.form.fromUtf8 ? HeldText::kUtf8 : HeldText::kAsRead;
 
   SkipToData(Item::kTitle);
   while (!input.AtEnd()) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "report/base/text_file.h"
 #include "run/base/runtime_error.h"
 
 PlayerRecord* players[kMaxPlayers + 1];
@@ -67,8 +68,14 @@ Record* NewRecord() {
 }  // namespace
 
 void ShortText::Assign(std::string_view text) {
-  length = static_cast<uint8_t>(std::min<std::size_t>(text.size(), kMaxTextLength));
-  std::memcpy(bytes, text.data(), length);
+  const std::size_t kept = HeldPrefixLength(text, kMaxTextLength);
+  char* room = nullptr;
+  if (kept > 0) {
+    room = static_cast<char*>(arena.Allocate(kept));
+    std::memcpy(room, text.data(), kept);
+  }
+  bytes = room;
+  length = static_cast<uint8_t>(kept);
 }
 
 PlayerRecord* NewPlayerRecord() { return NewRecord<PlayerRecord>(); }

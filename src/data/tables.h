@@ -13,15 +13,18 @@
 constexpr int kMaxPlayers = 5000;
 constexpr int kMaxGames = 2000;
 constexpr int kMaxResults = 100;      // per game
-constexpr int kMaxTextLength = 50;    // titles and names
+constexpr int kMaxTextLength = 50;    // titles and names, in characters
 
-/// A title or name of at most 50 bytes, stored in place.
+/// A title of at most 50 characters. Its bytes (up to four per character in
+/// UTF-8) are kept in the record memory, as many as it has, so that a game
+/// record stays small whatever the file's encoding.
 struct ShortText {
-  uint8_t length = 0;
-  char bytes[kMaxTextLength];
+  const char* bytes = nullptr;
+  uint8_t length = 0;  // in bytes
 
   std::string_view view() const { return {bytes, length}; }
-  /// Keeps the first 50 bytes of text.
+  /// Keeps the first 50 characters of a held text; 203 when the record
+  /// memory has no room for them.
   void Assign(std::string_view text);
 };
 

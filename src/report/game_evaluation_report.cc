@@ -29,9 +29,10 @@ void WriteResultLine(const GameRecord& game, int16_t r) {
   const ResultRecord& result = ResultAt(game, r, kAtResultIndex);
   reportFile.WriteInteger(r, 3);
   reportFile.Write(".) ");
-  std::string_view name = nameTable.GetName(result.playerId).substr(0, kMaxTextLength);
+  std::string_view name = HeldPrefix(nameTable.GetName(result.playerId), kMaxTextLength);
   reportFile.WriteHeld(name);
-  reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
+  // The full stops fill to 32 columns however wide the name's characters are.
+  reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name))));
   reportFile.WriteInteger(result.points, 7);
   reportFile.WriteReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1);
   reportFile.Write(" %");

@@ -1,6 +1,8 @@
 #include "report/html_ranking_list.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <cstdio>
 
 #include "console/console.h"
@@ -11,6 +13,7 @@
 #include "report/base/text_file.h"
 #include "run/base/real.h"
 #include "run/base/runtime_error.h"
+#include "run/base/utf8.h"
 
 namespace {
 
@@ -67,21 +70,22 @@ std::string_view EntityOf(unsigned char byte) {
   }
 }
 
-// The reference for a character above 127 of a UTF-8 file's held text
-// (ISO 8859-1): the umlauts and sharp s as the page's entities, every other
-// by its number, since its byte would mean something else in the table
-// above.
-std::string_view ReferenceOfLatin1(unsigned char byte, char (&number)[8]) {
-  switch (byte) {
-    case 228: return "&auml;";
-    case 246: return "&ouml;";
-    case 252: return "&uuml;";
-    case 196: return "&Auml;";
-    case 214: return "&Ouml;";
-    case 220: return "&Uuml;";
-    case 223: return "&szlig;";
+// The reference for a character beyond ASCII of a UTF-8 file's text: the
+// umlauts and sharp s as the page's entities, U+FFFE and U+FFFF (which no
+// XML document may hold) as the replacement character, every other by its
+// decimal number, so that the page declared ISO 8859-1 holds ASCII only.
+std::string_view ReferenceOf(uint32_t codePoint, char (&number)[16]) {
+  switch (codePoint) {
+    case 0xE4: return "&auml;";
+    case 0xF6: return "&ouml;";
+    case 0xFC: return "&uuml;";
+    case 0xC4: return "&Auml;";
+    case 0xD6: return "&Ouml;";
+    case 0xDC: return "&Uuml;";
+    case 0xDF: return "&szlig;";
+    case 0xFFFE: case 0xFFFF: return "&#xFFFD;";
     default: {
-      int length = std::snprintf(number, sizeof number, "&#%u;", static_cast<unsigned>(byte));
+      int length = std::snprintf(number, sizeof number, "&#%u;", static_cast<unsigned>(codePoint));
       return std::string_view(number, static_cast<std::size_t>(length));
     }
   }
@@ -90,17 +94,24 @@ std::string_view ReferenceOfLatin1(unsigned char byte, char (&number)[8]) {
 // Escapes in place. The scan moves on by one after each replacement, over
 // the rest of the entity (letters, digits, "#" and a semicolon, never
 // replaced), so no entity is escaped twice. The text is never cut: a name
-// of 50 bytes grows to at most 400, and every entity stays whole.
+// of 50 characters grows to at most 50 references, and every one stays
+// whole. In a UTF-8 text a character beyond ASCII is replaced as a whole.
 void EscapeInto(std::string_view name, std::string& w) {
   w.assign(name);
+  const bool utf8 = heldText == HeldText::kUtf8;
   for (std::size_t i = 0; i < w.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(w[i]);
     // An "&amp;" that the name holds already stays as it is.
     if (byte == '&' && w.compare(i, 5, "&amp;") == 0) continue;
-    char number[8];
-    std::string_view entity = byte >= 128 && heldText == HeldText::kLatin1FromUtf8
-                                  ? ReferenceOfLatin1(byte, number)
-                                  : EntityOf(byte);
+    char number[16];
+    if (utf8 && byte >= 128) {
+      uint32_t codePoint = 0;
+      const std::size_t length = Utf8Sequence(w, i, codePoint);
+      assert(length > 0);
+      w.replace(i, length > 0 ? length : 1, ReferenceOf(codePoint, number));
+      continue;
+    }
+    std::string_view entity = EntityOf(byte);
     if (!entity.empty()) w.replace(i, 1, entity);
   }
   // Entities begin with "&", so these are the name's own leading blanks.
@@ -138,7 +149,7 @@ void WriteHtmlRankingRow(int16_t place) {
   reportFile.Write(" <tr><td>");
   reportFile.WriteInteger(place, 0);
   reportFile.Write(".</td><td class=\"name\">");
-  EscapeInto(nameTable.GetName(player.nameId).substr(0, kMaxTextLength), escapedName);
+  EscapeInto(HeldPrefix(nameTable.GetName(player.nameId), kMaxTextLength), escapedName);
   reportFile.Write(escapedName);
   reportFile.Write("</td><td>");
   reportFile.WriteReal(player.absolute, 6, 4);

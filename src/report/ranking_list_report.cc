@@ -48,9 +48,10 @@ void WriteRankingLine(int16_t place) {
   reportFile.WriteInteger(place, 4);
   reportFile.Write(".)");
   // After the sort only nameId still designates the player's name.
-  std::string_view name = nameTable.GetName(player.nameId).substr(0, kMaxTextLength);
+  std::string_view name = HeldPrefix(nameTable.GetName(player.nameId), kMaxTextLength);
   reportFile.WriteHeld(name);
-  reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(name.size())));
+  // The full stops fill to 32 columns however wide the name's characters are.
+  reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name))));
   reportFile.WriteReal(player.absolute, 10, 4);
   // The average is formed anew, not read from strength.
   Real average = Divide(player.absolute, static_cast<Real>(player.gamesPlayed), kAtAverage);

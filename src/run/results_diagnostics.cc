@@ -16,6 +16,8 @@
 #include "report/base/text_file.h"
 #include "run/base/diagnostics.h"
 #include "run/base/file_io.h"
+#include "run/base/unicode.h"
+#include "run/base/utf8.h"
 
 namespace {
 
@@ -47,6 +49,21 @@ bool IsBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
 char HeldByte(std::size_t offset) {
   return offset < Held().size() ? Held()[offset] : '\0';
+}
+
+// The character at an offset of the held text in quotation marks; in a
+// UTF-8 text the whole character, and beyond ASCII its code point beside
+// it, since it may look like another or show as nothing.
+std::string QuotedCharacter(std::size_t offset) {
+  const char byte = HeldByte(offset);
+  uint32_t codePoint = 0;
+  const std::size_t length = heldText == HeldText::kUtf8 && offset < Held().size()
+                                 ? Utf8Sequence(Held(), offset, codePoint)
+                                 : 0;
+  if (length <= 1) return Quoted(std::string_view(&byte, 1));
+  char code[16];
+  std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(codePoint));
+  return Quoted(Held().substr(offset, length)) + code;
 }
 
 // --- The held text ----------------------------------------------------
@@ -178,7 +195,7 @@ void HintAtGameLines(int k) {
                         "Kommentarzeilen (mit \"*\" am Anfang) erlaubt.");
     } else if (!IsBlankOrTab(filler)) {
       Out().Hint(title, "Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
-                            Quoted(std::string_view(&filler, 1)) +
+                            QuotedCharacter(title) +
                             " wurde als Füllzeichen überlesen.");
     }
     const std::size_t token = LinesOfGame(k).countToken;
@@ -266,16 +283,11 @@ long long WeightedPointsOf(const GameRecord& game) {
   return sum;
 }
 
-// A letter in lower case: ASCII, and the umlauts of the held text (ISO
-// 8859-1 from a UTF-8 file, else those of code page 437).
+// A letter in lower case: ASCII, and the umlauts of code page 437.
 char FoldedCase(char c) {
   const unsigned char byte = static_cast<unsigned char>(c);
   if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte + 32);
   if (byte < 0x80) return c;
-  if (heldText == HeldText::kLatin1FromUtf8) {
-    if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) return static_cast<char>(byte + 32);
-    return c;
-  }
   switch (byte) {
     case 0x8E: return '\x84';  // Ä
     case 0x99: return '\x94';  // Ö
@@ -486,7 +498,7 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
   const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
   if (filler != kNoPlace && !IsBlankOrTab(fillerByte) && fillerByte != '\r') {
     return {filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
-                        Quoted(std::string_view(&fillerByte, 1)) + " wurde als Füllzeichen überlesen."};
+                        QuotedCharacter(filler) + " wurde als Füllzeichen überlesen."};
   }
   if (IsDecimalFraction(token)) return {};
   if (!count && letterFirst) {
@@ -876,7 +888,9 @@ std::string LineNumber(std::size_t offset) {
 // A text of the file shown with at most 60 characters.
 std::string QuotedShort(std::string_view text) {
   constexpr std::size_t kShown = 60;
-  return text.size() <= kShown ? Quoted(text) : Quoted(text.substr(0, kShown)) + "…";
+  // Cut by characters: a cut inside a UTF-8 character would show its bytes.
+  const std::string_view shown = HeldPrefix(text, kShown);
+  return shown.size() == text.size() ? Quoted(text) : Quoted(shown) + "…";
 }
 
 void WarnAboutNoGame() {
@@ -936,6 +950,9 @@ void WarnAboutRepeatedNames() {
   }
 }
 
+// Where names and titles are cut, in characters of the held text.
+constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxTextLength);
+
 // The whole text written for a cut name or title: up to its line end.
 std::string_view WrittenText(std::size_t start) { return RestOfLine(start); }
 
@@ -943,8 +960,8 @@ void WarnAboutCutTitles() {
   for (std::size_t start : TheReaderTrace().cutTitles) {
     const std::string_view written = WrittenText(start);
     Warn(start, "Der Titel ist länger als " + Number(kMaxTextLength) + " Zeichen; es gilt nur " +
-                    Quoted(written.substr(0, static_cast<std::size_t>(kMaxTextLength))) +
-                    ", der Rest " + QuotedShort(written.substr(static_cast<std::size_t>(kMaxTextLength))) +
+                    Quoted(HeldPrefix(written, kLimit)) + ", der Rest " +
+                    QuotedShort(written.substr(HeldPrefixLength(written, kLimit))) +
                     " wird überlesen.");
   }
 }
@@ -969,14 +986,14 @@ struct WrittenName {
 // The warning for a cut name written in a way not met before; `first` is
 // the player's first way, or nullptr when this is it.
 void WarnAboutCutName(std::string_view text, bool cut, std::size_t at, const WrittenName* first) {
-  const std::size_t limit = static_cast<std::size_t>(kMaxTextLength);
   if (first != nullptr) {
     Warn(at, "Der Name " + QuotedShort(text) + " wird auf " + Number(kMaxTextLength) +
                  " Zeichen gekürzt und fällt so mit " + QuotedShort(first->text) + " (Zeile " +
                  LineNumber(first->at) + ") zusammen; beide gelten als derselbe Spieler.");
   } else if (cut) {
     Warn(at, "Der Name ist länger als " + Number(kMaxTextLength) + " Zeichen; es gilt nur " +
-                 Quoted(text.substr(0, limit)) + ", der Rest " + QuotedShort(text.substr(limit)) +
+                 Quoted(HeldPrefix(text, kLimit)) + ", der Rest " +
+                 QuotedShort(text.substr(HeldPrefixLength(text, kLimit))) +
                  " wird überlesen.");
   }
 }
@@ -1018,25 +1035,38 @@ void WarnAboutCutNames() {
 }
 
 // A German spelling of the umlauts and ß written out (ä as ae, Ä as Ae, ß
-// as ss): in the held text's bytes, ISO 8859-1 from a UTF-8 file, else code
-// page 437.
+// as ss): in the held text, UTF-8 in NFC from a UTF-8 file, else code page
+// 437 bytes.
 void SpellOutUmlauts(std::string_view name, std::string& key) {
-  const bool latin1 = heldText == HeldText::kLatin1FromUtf8;
   key.clear();
-  for (char c : name) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    const char* spelled = nullptr;
-    switch (latin1 ? byte : 0) {
-      case 0xE4: spelled = "ae"; break;
-      case 0xF6: spelled = "oe"; break;
-      case 0xFC: spelled = "ue"; break;
-      case 0xC4: spelled = "Ae"; break;
-      case 0xD6: spelled = "Oe"; break;
-      case 0xDC: spelled = "Ue"; break;
-      case 0xDF: spelled = "ss"; break;
-      default: break;
+  if (heldText == HeldText::kUtf8) {
+    // The umlauts and ß are two bytes each in UTF-8: C3 followed by these.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char* spelled = nullptr;
+      if (name[i] == '\xC3' && i + 1 < name.size()) {
+        switch (static_cast<unsigned char>(name[i + 1])) {
+          case 0xA4: spelled = "ae"; break;
+          case 0xB6: spelled = "oe"; break;
+          case 0xBC: spelled = "ue"; break;
+          case 0x84: spelled = "Ae"; break;
+          case 0x96: spelled = "Oe"; break;
+          case 0x9C: spelled = "Ue"; break;
+          case 0x9F: spelled = "ss"; break;
+          default: break;
+        }
+      }
+      if (spelled != nullptr) {
+        key += spelled;
+        ++i;
+      } else {
+        key += name[i];
+      }
     }
-    switch (latin1 ? 0 : byte) {
+    return;
+  }
+  for (char c : name) {
+    const char* spelled = nullptr;
+    switch (static_cast<unsigned char>(c)) {
       case 0x84: spelled = "ae"; break;
       case 0x94: spelled = "oe"; break;
       case 0x81: spelled = "ue"; break;
@@ -1054,9 +1084,19 @@ void SpellOutUmlauts(std::string_view name, std::string& key) {
   }
 }
 
-// The name without blanks and tabs, its letters in lower case.
+// The name without blanks and tabs, its letters in lower case: a UTF-8
+// text by the full Unicode case folding (Şahin and şahin, ΑΛΦΑ and αλφα), a
+// code page text by its letters' bytes.
 void FoldCaseAndBlanks(std::string_view name, std::string& key) {
   key.clear();
+  if (heldText == HeldText::kUtf8) {
+    std::string bare;
+    for (char c : name) {
+      if (!IsBlankOrTab(c)) bare += c;
+    }
+    FoldCaseInto(bare, key);
+    return;
+  }
   for (char c : name) {
     if (!IsBlankOrTab(c)) key += FoldedCase(c);
   }
@@ -1107,10 +1147,20 @@ std::size_t NameFirstAt(int n) {
                                                                  : kNoPlace;
 }
 
-// Each later name once, at the line where it first appears.
-void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn) {
+// Each later name once, at the line where it first appears. A pair that
+// `toldBy` gives the same key is left to that key's warning (full case
+// folding makes "ß" and "ss" one, which the umlaut warning tells better).
+void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
+                         NameKey toldBy = nullptr) {
   if (playerCount < 2) return;
+  std::string laterKey;
+  std::string firstKey;
   for (auto [later, first] : NamesAlike(keyOf)) {
+    if (toldBy != nullptr) {
+      toldBy(nameTable.GetName(later), laterKey);
+      toldBy(nameTable.GetName(first), firstKey);
+      if (laterKey == firstKey) continue;
+    }
     Warn(NameFirstAt(later), "Der Name " + Quoted(nameTable.GetName(later)) +
                                  " unterscheidet sich von " + Quoted(nameTable.GetName(first)) +
                                  " (Zeile " + LineNumber(NameFirstAt(first)) + ") nur in " +
@@ -1131,35 +1181,11 @@ void WarnAboutOddFillers() {
                            : "Leerzeile innerhalb einer Partie.");
     } else {
       Warn(odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
-                       "Zeichen " + Quoted(std::string_view(&filler, 1)) +
+                       "Zeichen " + QuotedCharacter(odd.offset) +
                        " wird als Füllzeichen überlesen.");
     }
   }
   Out().MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
-}
-
-// Each character once per line.
-void WarnAboutReplacedCharacters() {
-  const HeldTextForm& form = TheReaderTrace().form;
-  if (form.replaced.empty()) return;
-  HandOverResultsFile();
-  std::size_t line = 0;
-  std::vector<uint32_t> onLine;
-  for (const ReplacedCharacter& replaced : form.replaced) {
-    const std::size_t at = LineOf(replaced.offset);
-    if (at != line) {
-      line = at;
-      onLine.clear();
-    }
-    if (std::find(onLine.begin(), onLine.end(), replaced.codePoint) != onLine.end()) continue;
-    onLine.push_back(replaced.codePoint);
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(replaced.codePoint));
-    Warn(replaced.offset, std::string("Das Zeichen ") + code +
-                              " gibt es in ISO 8859-1 nicht; es wird als \"?\" gelesen.");
-  }
-  // Those beyond the list are counted as they come, repeats included.
-  Out().MoreWarnings(form.replacedCount - form.replaced.size());
 }
 
 }  // namespace
@@ -1172,9 +1198,9 @@ void WarnAboutResultsFile() {
   WarnAboutCutTitles();
   WarnAboutCutNames();
   WarnAboutRepeatedNames();
-  WarnAboutNamesAlike(FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren");
+  WarnAboutNamesAlike(FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren",
+                      SpellOutUmlauts);
   WarnAboutNamesAlike(SpellOutUmlauts,
                       "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
   WarnAboutOddFillers();
-  WarnAboutReplacedCharacters();
 }

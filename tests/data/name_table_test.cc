@@ -8,6 +8,7 @@
 
 #include "data/fresh_tables_test.h"
 #include "data/tables.h"
+#include "report/base/text_file.h"
 #include "run/base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
@@ -97,6 +98,23 @@ TEST_F(NameTableTest, NamesAreCutToFiftyCharacters) {
   EXPECT_EQ(1, playerCount);
   // 49 characters are another name.
   EXPECT_EQ(2, Add(std::string(49, 'x')));
+}
+
+// In a UTF-8 run a character of two to four bytes is one: fifty of them are
+// kept whole, the pool counts them as fifty, and the bytes still compare
+// exactly ("ł" is not "l").
+TEST_F(NameTableTest, Utf8NamesAreCutAndCountedByCharacter) {
+  heldText = HeldText::kUtf8;
+  std::string fifty;
+  for (int i = 0; i < 25; ++i) fifty += "\xc5\x82\xf0\x9f\x8e\xb2";  // ł, 🎲
+  ASSERT_EQ(1, Add(fifty + "\xe7\x8e\x8b"));
+  EXPECT_EQ(fifty, nameTable.GetName(1));
+  EXPECT_EQ(50, nameTable.poolFill());
+  EXPECT_EQ(1, nameTable.FindName(fifty + "x"));
+  EXPECT_EQ(2, Add(" \xc5\x82ukasz"));
+  EXPECT_EQ(0, nameTable.FindName(" lukasz"));
+  EXPECT_EQ(57, nameTable.poolFill());
+  heldText = HeldText::kAsRead;
 }
 
 TEST_F(NameTableTest, NumbersOutsideTheIndexAre201) {

@@ -190,42 +190,49 @@ TEST(Start, DropsOnlyAFinalCtrlZ) {
 
 namespace {
 
-// What PrepareHeldText makes of a file: the held text, whether it came from
-// UTF-8, and the offsets and code points of the characters held as "?".
-TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesLatin1) {
+// What PrepareHeldText makes of a file: the held text, and whether it came
+// from UTF-8.
+TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesNfc) {
   struct Case {
     const char* what;
     std::string bytes, held;
     bool fromUtf8;
-    std::vector<ReplacedCharacter> replaced;
   };
   const Case kCases[] = {
-      {"CR LF only: untouched", " A\r\n B\r\n", " A\r\n B\r\n", false, {}},
-      {"CR only: untouched", " A\r B\r", " A\r B\r", false, {}},
-      {"LF only", " A\n B\n", " A\r\n B\r\n", false, {}},
-      {"LF first", "\nA", "\r\nA", false, {}},
-      {"mixed: the LF after a CR stays", "A\r\nB\nC\r\r\n\n", "A\r\nB\r\nC\r\r\n\r\n", false, {}},
-      {"code page 437 umlauts: bytes as they are", " \x84\x81\xE1\r\n", " \x84\x81\xE1\r\n",
-       false, {}},
-      {"code page 437 with LF", " \x84\n", " \x84\r\n", false, {}},
-      {"UTF-8 umlauts", " M\xC3\xBCller \xC3\x9F\r\n", " M\xFCller \xDF\r\n", true, {}},
-      {"UTF-8 with LF", "\xC3\xA4\n", "\xE4\r\n", true, {}},
-      {"a byte-order mark is dropped", "\xEF\xBB\xBF A\r\n", " A\r\n", true, {}},
-      {"a byte-order mark alone", "\xEF\xBB\xBF", "", true, {}},
-      {"a byte-order mark inside is a character beyond U+00FF", "A\xEF\xBB\xBF", "A?", true,
-       {{1, 0xFEFF}}},
-      {"U+0080 and U+00FF are held", "\xC2\x80\xC3\xBF", "\x80\xFF", true, {}},
-      {"beyond U+00FF: \"?\" at its held offset", "\xC5\x8C\n\xE2\x82\xAC\xF0\x9F\x98\x80x",
-       "?\r\n??x", true, {{0, 0x14C}, {3, 0x20AC}, {4, 0x1F600}}},
-      {"U+10FFFF is valid", "\xF4\x8F\xBF\xBF", "?", true, {{0, 0x10FFFF}}},
-      {"overlong: no UTF-8", "\xC0\xAF\n", "\xC0\xAF\r\n", false, {}},
-      {"overlong of three bytes", "\xE0\x80\xAF", "\xE0\x80\xAF", false, {}},
-      {"overlong of four bytes", "\xF0\x80\x80\xAF", "\xF0\x80\x80\xAF", false, {}},
-      {"a surrogate", "\xED\xA0\x80", "\xED\xA0\x80", false, {}},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false, {}},
-      {"a cut sequence at the end", "\xC3\xA4\xC3", "\xC3\xA4\xC3", false, {}},
-      {"a lone continuation byte", "\xC3\xA4\x80", "\xC3\xA4\x80", false, {}},
-      {"a lead byte F5", "\xF5\x80\x80\x80", "\xF5\x80\x80\x80", false, {}},
+      {"CR LF only: untouched", " A\r\n B\r\n", " A\r\n B\r\n", false},
+      {"CR only: untouched", " A\r B\r", " A\r B\r", false},
+      {"LF only", " A\n B\n", " A\r\n B\r\n", false},
+      {"LF first", "\nA", "\r\nA", false},
+      {"mixed: the LF after a CR stays", "A\r\nB\nC\r\r\n\n", "A\r\nB\r\nC\r\r\n\r\n", false},
+      {"code page 437 umlauts: bytes as they are", " \x84\x81\xE1\r\n", " \x84\x81\xE1\r\n", false},
+      {"code page 437 with LF", " \x84\n", " \x84\r\n", false},
+      {"UTF-8 umlauts", " M\xC3\xBCller \xC3\x9F\r\n", " M\xC3\xBCller \xC3\x9F\r\n", true},
+      {"UTF-8 with LF", "\xC3\xA4\n", "\xC3\xA4\r\n", true},
+      {"a byte-order mark is dropped", "\xEF\xBB\xBF A\r\n", " A\r\n", true},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", "", true},
+      {"a byte-order mark with LF", "\xEF\xBB\xBF A\n", " A\r\n", true},
+      {"a byte-order mark inside is a character", "A\xEF\xBB\xBF", "A\xEF\xBB\xBF", true},
+      {"every script kept", "\xC5\x8C\n\xE2\x82\xAC\xF0\x9F\x98\x80x\xE7\x8E\x8B",
+       "\xC5\x8C\r\n\xE2\x82\xAC\xF0\x9F\x98\x80x\xE7\x8E\x8B", true},
+      {"U+10FFFF is valid", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", true},
+      {"NFD becomes NFC: e and a combining acute", " Jose\xCC\x81\r\n", " Jos\xC3\xA9\r\n", true},
+      {"NFC at the very start", "A\xCC\x8A", "\xC3\x85", true},
+      {"two marks in canonical order", "q\xCC\x87\xCC\xA3", "q\xCC\xA3\xCC\x87", true},
+      {"two marks composed with their letter", "u\xCC\x88\xCC\x81", "\xC7\x98", true},
+      {"one mark composed, the other left", "o\xCC\x88\xCC\x81", "\xC3\xB6\xCC\x81", true},
+      {"a mark before a letter with a mark below", "d\xCC\x87\xCC\xA3", "\xE1\xB8\x8D\xCC\x87", true},
+      {"a singleton: the Kelvin sign is K", "1\xE2\x84\xAA", "1K", true},
+      {"Hangul jamo become a syllable", "\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80", true},
+      {"a mark after a line end stays alone", "\n\xCC\x81", "\r\n\xCC\x81", true},
+      {"overlong: no UTF-8", "\xC0\xAF\n", "\xC0\xAF\r\n", false},
+      {"overlong of three bytes", "\xE0\x80\xAF", "\xE0\x80\xAF", false},
+      {"overlong of four bytes", "\xF0\x80\x80\xAF", "\xF0\x80\x80\xAF", false},
+      {"a surrogate", "\xED\xA0\x80", "\xED\xA0\x80", false},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false},
+      {"a cut sequence at the end", "\xC3\xA4\xC3", "\xC3\xA4\xC3", false},
+      {"a lone continuation byte", "\xC3\xA4\x80", "\xC3\xA4\x80", false},
+      {"a lead byte F5", "\xF5\x80\x80\x80", "\xF5\x80\x80\x80", false},
+      {"NFD in a file that is no UTF-8 stays", "e\xCC\x81\xFF", "e\xCC\x81\xFF", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -233,23 +240,7 @@ TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesLatin1) {
     HeldTextForm form = PrepareHeldText(bytes);
     EXPECT_EQ(c.held, bytes);
     EXPECT_EQ(c.fromUtf8, form.fromUtf8);
-    ASSERT_EQ(c.replaced.size(), form.replaced.size());
-    EXPECT_EQ(c.replaced.size(), form.replacedCount);
-    for (std::size_t i = 0; i < c.replaced.size(); ++i) {
-      EXPECT_EQ(c.replaced[i].offset, form.replaced[i].offset);
-      EXPECT_EQ(c.replaced[i].codePoint, form.replaced[i].codePoint);
-    }
   }
-}
-
-TEST(PrepareHeldText, ListsTheFirstReplacementsAndCountsAll) {
-  std::string bytes;
-  for (std::size_t i = 0; i < kMaxListedReplacements + 5; ++i) bytes += "\xE2\x82\xAC";
-  HeldTextForm form = PrepareHeldText(bytes);
-  EXPECT_EQ(std::string(kMaxListedReplacements + 5, '?'), bytes);
-  EXPECT_EQ(kMaxListedReplacements, form.replaced.size());
-  EXPECT_EQ(kMaxListedReplacements + 5, form.replacedCount);
-  EXPECT_EQ(kMaxListedReplacements - 1, form.replaced.back().offset);
 }
 
 TEST(Start, DropsAFinalCtrlZBeforeTheLineEndsAreSeen) {
@@ -258,7 +249,34 @@ TEST(Start, DropsAFinalCtrlZBeforeTheLineEndsAreSeen) {
   ResultsInput input;
   HeldTextForm form = input.Start("\xC3\xA4\n\x1a");
   EXPECT_TRUE(form.fromUtf8);
-  EXPECT_EQ("\xE4\r\n", input.Rest());
+  EXPECT_EQ("\xC3\xA4\r\n", input.Rest());
+}
+
+// In a UTF-8 text every primitive takes a character as one: the filler, the
+// 50 characters of a name, the 32 of a token; no cut splits a character.
+TEST(ResultsInput, Utf8CharactersAreOneEach) {
+  ResultsInput input;
+  // Fifty-one two-byte characters, then a CR: the text ends before the 51st.
+  std::string line;
+  for (int i = 0; i < 51; ++i) line += "\xC5\x81";
+  input.Start("\xE7\x8E\x8B" + line + "\r\n");
+  EXPECT_EQ('\xE7', input.ReadChar());
+  EXPECT_EQ(3u, input.Position());
+  EXPECT_EQ(line.substr(0, 100), input.ReadText(50));
+  EXPECT_EQ("\xC5\x81\r\n", input.Rest());
+
+  // A token of 33 characters: the first 32 are read, the 33rd stays whole.
+  std::string token;
+  for (int i = 0; i < 33; ++i) token += "\xF0\x9F\x8E\xB2";
+  input.Start(" " + token + "\xC3\xA4");
+  EXPECT_EQ(106, RuntimeErrorOf([&] { input.ReadNumber(); }));
+  EXPECT_EQ(1u + 32 * 4, input.Position());
+
+  // A code page file: bytes as ever.
+  input.Start("\xE7\x8E\x8B" + line + "\xFF\r\n");
+  EXPECT_EQ('\xE7', input.ReadChar());
+  EXPECT_EQ(1u, input.Position());
+  EXPECT_EQ(50u, input.ReadText(50).size());
 }
 
 TEST(ReadNumber, RemembersWhereItsTokenBegan) {

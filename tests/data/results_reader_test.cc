@@ -171,11 +171,11 @@ const FileCase kFileCases[] = {
      "[Partie 1] 2: 30[ A]=1 20[ B]=2\n[Partie 2] 2: 25[ B]=2 15[ C]=3\n"},
     {"lf_empty_line_before_title.DAT", 0, 2,
      "[Partie 1] 1: 30[ A]=1\n[\\n Partie 2] 1: 20[ B]=2\n"},
-    // UTF-8: characters up to U+00FF are held as their ISO 8859-1 bytes (one
-    // character, one byte), others as "?"; a byte-order mark is dropped.
+    // UTF-8: every character is kept as it is (in NFC); a byte-order mark is
+    // dropped.
     {"utf8_names.DAT", 0, 3,
-     "[Partie \\xE4] 3: 30[ M\\xFCller]=1 20[ Gro\\xDF]=2 10[ J?rgen \\xE1]=3\n"},
-    {"utf8_with_bom.DAT", 0, 2, "[Partie 1] 2: 30[ \\xC4]=1 20[ B]=2\n"},
+     "[Partie \\xC3\\xA4] 3: 30[ M\\xC3\\xBCller]=1 20[ Gro\\xC3\\x9F]=2 10[ J\\xC5\\x91rgen \\xC3\\xA1]=3\n"},
+    {"utf8_with_bom.DAT", 0, 2, "[Partie 1] 2: 30[ \\xC3\\x84]=1 20[ B]=2\n"},
     // Not valid UTF-8 as a whole (an overlong form): read byte for byte.
     {"utf8_overlong.DAT", 0, 2, "[Partie 1] 2: 30[ \\xC3\\xBC]=1 20[ \\xC0\\xAF]=2\n"},
     {"title_without_filler.DAT", 0, 2, "[artie 1] 2: 30[ A]=1 20[ B]=2\n"},
@@ -368,26 +368,35 @@ TEST_F(ReaderTest, FiveThousandNamesReadAndTheNextNewOneStops) {
 }
 
 TEST_F(ReaderTest, AFullNamePoolStillTakesTheEmptyName) {
-  // 1200 names of 50 characters fill the 60000 positions.
-  const auto longName = [](int n) {
-    std::string name = NumberedName(n);
-    return name + std::string(kMaxTextLength - name.size(), 'x');
-  };
-  std::string file;
-  for (int g = 0; g < 12; ++g) {
-    file += GameText("G", 100, [&](int i) { return " 1" + longName(g * 100 + i); });
-  }
-  const std::string filled = file;
-  file += GameText("H", 2, [&](int i) { return i == 1 ? std::string(" 2") : " 2" + longName(7); });
-  ASSERT_EQ(0, Read(file));
-  EXPECT_EQ(kNamePoolSize, nameTable.poolFill());
-  EXPECT_EQ(1201, playerCount);
-  EXPECT_EQ("", nameTable.GetName(1201));
-  EXPECT_EQ(7, ResultAt(GameAt(13), 2).playerId);
+  // 1200 names of 50 characters fill the 60000 positions; in a UTF-8 file a
+  // character of four bytes takes one position too.
+  for (const std::string filler : {"x", "\xF0\x9F\x8E\xB2"}) {
+    SCOPED_TRACE(filler);
+    const auto longName = [&](int n) {
+      std::string name = NumberedName(n);
+      std::string padded = name;
+      for (std::size_t i = name.size(); i < kMaxTextLength; ++i) padded += filler;
+      return padded;
+    };
+    std::string file;
+    for (int g = 0; g < 12; ++g) {
+      file += GameText("G", 100, [&](int i) { return " 1" + longName(g * 100 + i); });
+    }
+    const std::string filled = file;
+    file += GameText("H", 2, [&](int i) { return i == 1 ? std::string(" 2") : " 2" + longName(7); });
+    ResetTournament();
+    ResetReader();
+    ASSERT_EQ(0, Read(file));
+    EXPECT_EQ(kNamePoolSize, nameTable.poolFill());
+    EXPECT_EQ(1201, playerCount);
+    EXPECT_EQ("", nameTable.GetName(1201));
+    EXPECT_EQ(longName(7), nameTable.GetName(7));
+    EXPECT_EQ(7, ResultAt(GameAt(13), 2).playerId);
 
-  ResetTournament();
-  ResetReader();
-  EXPECT_EQ(201, Read(filled + GameText("H", 1, [](int) { return std::string(" 2 Z"); })));
+    ResetTournament();
+    ResetReader();
+    EXPECT_EQ(201, Read(filled + GameText("H", 1, [&](int) { return " 2 " + filler; })));
+  }
 }
 
 TEST_F(ReaderTest, NoMemoryForARecordIs203) {

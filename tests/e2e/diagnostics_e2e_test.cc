@@ -470,8 +470,8 @@ TEST(DiagnosticsEndToEnd, ProtectedFilesAndDirectoriesAreTold) {
 TEST(DiagnosticsEndToEnd, WarningsAfterACompleteRunLeaveTheReportsAlone) {
   // The same tournament written cleanly, and with mistakes the reader takes
   // as they are: a name in other case and with two blanks, a tab for the
-  // blank, a title without its blank, an empty line between games, a
-  // character beyond ISO 8859-1.
+  // blank, a title without its blank, an empty line between games; a
+  // character beyond ISO 8859-1 is no mistake.
   const std::string kMistakes =
       "* Saison\n"               // 1
       " Partie 1\n"              // 2
@@ -496,14 +496,11 @@ TEST(DiagnosticsEndToEnd, WarningsAfterACompleteRunLeaveTheReportsAlone) {
   EXPECT_EQ(0, outcome.exitCode);
   EXPECT_EQ("", outcome.stdoutBytes);
   ExpectWellFormed(outcome.stderrBytes, "T.DAT");
-  ExpectSaid({{"T.DAT:6: Warnung: ", "U+014C"},
-              {"T.DAT:7: Warnung: ", "Leerzeile"},
+  ExpectSaid({{"T.DAT:7: Warnung: ", "Leerzeile"},
               {"T.DAT:10: Warnung: ", "„ müller“ unterscheidet sich von „ Müller“ (Zeile 4)"},
               {"T.DAT:11: Warnung: ", "„  B“"},
-              {"T.DAT:12: Warnung: ", "U+014C"},
-              {"T.DAT:13: Warnung: ", "„P“"},
-              {"T.DAT:15: Warnung: ", "„\\x09B“"},
-              {"T.DAT:17: Warnung: ", "U+014C"}},
+              {"T.DAT:13: Warnung: ", "„P“ wird"},
+              {"T.DAT:15: Warnung: ", "„\\x09B“"}},
              outcome.stderrBytes);
   EXPECT_TRUE(dir.Exists("T.HTM"));
 }
@@ -575,11 +572,10 @@ TEST(DiagnosticsEndToEnd, FilesThatReadButMisleadAreWarnedOf) {
         {"T.DAT:8: Warnung: ", "„ Strasse“ unterscheidet sich von „ Straße“ (Zeile 5)"},
         {"T.DAT:10: Warnung: ", "„ MÜLLER“ unterscheidet sich von „ Müller“ (Zeile 9) nur in "
                                 "Groß-/Kleinschreibung"}}},
-      {"a character beyond ISO 8859-1 twice in one line",
-       " Partie 1\r\n 3\r\n 30 Ōno Ōta\r\n 20 B\r\n 10 €€ Ōno\r\n",
-       {{"T.DAT:3: Warnung: ", "U+014C"},
-        {"T.DAT:5: Warnung: ", "U+20AC"},
-        {"T.DAT:5: Warnung: ", "U+014C"}}},
+      {"characters beyond ISO 8859-1: kept, and their case folded",
+       " Partie 1\r\n 3\r\n 30 Ōno Ōta\r\n 20 B\r\n 10 ōno ōta\r\n",
+       {{"T.DAT:5: Warnung: ", "„ ōno ōta“ unterscheidet sich von „ Ōno Ōta“ (Zeile 3) nur in "
+                               "Groß-/Kleinschreibung"}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -44,8 +44,9 @@ TEST(FirstDifference, NamesTheLineWhereTheTextsPart) {
 
 // BEISPIEL is the small run new users start with; SAISON a club season of
 // 120 games with umlauts in code page 437, negative points and guests who
-// played once or twice.
-const char* const kExampleBaseNames[] = {"BEISPIEL", "SAISON"};
+// played once or twice; VEREIN a club of today as a Linux editor saves it
+// (UTF-8, LF line ends), its members' names in their own scripts.
+const char* const kExampleBaseNames[] = {"BEISPIEL", "SAISON", "VEREIN"};
 
 TEST(Examples, RunsReproduceTheCommittedReports) {
   for (const char* baseName : kExampleBaseNames) {
@@ -69,6 +70,38 @@ TEST(Examples, RunsReproduceTheCommittedReports) {
       EXPECT_EQ("", FirstDifference(reference, dir.ReadFile(name)));
     }
   }
+}
+
+// The UTF-8 example's text reports line up in a terminal: every ranking
+// line's numbers begin in the same column, counted by display width (wide
+// characters take two), as a monospace editor shows them.
+TEST(Examples, Utf8ExampleColumnsLineUpByDisplayWidth) {
+  const std::string list = ReadExample("VEREIN.LST");
+  ASSERT_FALSE(list.empty());
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = list.find("\r\n", at);
+    const std::string line = list.substr(at, end - at);
+    at = end + 2;
+    if (line.size() < 6 || line.substr(4, 2) != ".)") continue;
+    // Columns: one per character, two for the CJK, Hangul and emoji blocks.
+    std::size_t column = 0;
+    std::size_t dotsEnd = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      const unsigned char lead = static_cast<unsigned char>(line[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const bool wide = (lead == 0xE4 || lead == 0xE5 || lead == 0xE6 || lead == 0xE7 ||
+                         lead == 0xE8 || lead == 0xE9 || lead == 0xEA || lead == 0xEB ||
+                         lead == 0xEC || lead == 0xED || lead == 0xF0) && length > 2;
+      column += wide ? 2 : 1;
+      i += length;
+      if (line[i - 1] == '.' && (i == line.size() || line[i] == ' ')) dotsEnd = column;
+    }
+    ++lines;
+    EXPECT_EQ(38u, dotsEnd) << line;
+    EXPECT_EQ(79u, column) << line;
+  }
+  EXPECT_EQ(21u, lines);
 }
 
 }  // namespace

@@ -150,9 +150,13 @@ dpkg-deb -c "$package" | awk '{ print $6 }' >"$work/contents"
 for path in ./usr/bin/quiralen ./usr/share/man/man1/quiralen.1.gz \
   ./usr/share/doc/quiralen/copyright ./usr/share/doc/quiralen/changelog.gz \
   ./usr/share/doc/quiralen/examples/BEISPIEL.DAT \
-  ./usr/share/doc/quiralen/examples/SAISON.DAT; do
+  ./usr/share/doc/quiralen/examples/SAISON.DAT \
+  ./usr/share/doc/quiralen/examples/VEREIN.DAT; do
   grep -qx "$path" "$work/contents" || fail "the package lacks $path"
 done
+# The program links utf8proc: the package must depend on its library.
+dpkg-deb -f "$package" Depends | grep -q 'libutf8proc' ||
+  fail "the package does not depend on utf8proc's library: $(dpkg-deb -f "$package" Depends)"
 # Errors fail the test; warnings and notes are shown. (lintian warns on
 # standard error that it runs as root; that is no finding.)
 lintian --fail-on error "$package" >"$work/lintian.log" 2>/dev/null ||

@@ -83,18 +83,25 @@ TEST(EscapeHtml, ReplacesByTable) {
 // umlauts and sharp s are the page's entities, every other character above
 // 127 a reference by number.
 const EscapeCase kUtf8EscapeCases[] = {
-    {"ISO 8859-1 umlauts and sharp s", " M\xfcller \xe4\xf6\xc4\xd6\xdc\xdf",
+    {"umlauts and sharp s", " M\xc3\xbcller \xc3\xa4\xc3\xb6\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f",
      "M&uuml;ller &auml;&ouml;&Auml;&Ouml;&Uuml;&szlig;"},
-    {"a with acute is no sharp s", "Jos\xe1", "Jos&#225;"},
-    {"the bytes of code page 437 umlauts are other characters", "\x81\x84\x94",
+    {"a with acute is no sharp s", "Jos\xc3\xa1", "Jos&#225;"},
+    {"the characters of the code page 437 umlaut bytes", "\xc2\x81\xc2\x84\xc2\x94",
      "&#129;&#132;&#148;"},
-    {"the first and last", "\x80\xa0\xff", "&#128;&#160;&#255;"},
-    {"ASCII as ever", "A & <B>", "A &amp; &lt;B&gt;"},
-    {"fifty y with diaeresis", std::string(50, '\xff'), Repeated("&#255;", 50)},
+    {"the ends of ISO 8859-1", "\xc2\x80\xc2\xa0\xc3\xbf", "&#128;&#160;&#255;"},
+    {"Polish and Turkish", "\xc5\x81ukasz Y\xc4\xb1lmaz \xc5\x9e" "ahin", "&#321;ukasz Y&#305;lmaz &#350;ahin"},
+    {"Greek and Cyrillic", "\xce\x91\xce\xbb\xcf\x86\xce\xb1 \xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd",
+     "&#913;&#955;&#966;&#945; &#1048;&#1074;&#1072;&#1085;"},
+    {"Chinese and an emoji", "\xe7\x8e\x8b \xf0\x9f\x8e\xb2", "&#29579; &#127922;"},
+    {"the two characters no XML document holds", "a\xef\xbf\xbe" "b\xef\xbf\xbf",
+     "a&#xFFFD;b&#xFFFD;"},
+    {"ASCII as ever", "A & <B>\x01", "A &amp; &lt;B&gt;&#xFFFD;"},
+    {"fifty y with diaeresis", Repeated("\xc3\xbf", 50), Repeated("&#255;", 50)},
+    {"fifty emoji", Repeated("\xf0\x9f\x8e\xb2", 50), Repeated("&#127922;", 50)},
 };
 
 TEST(EscapeHtml, Utf8RunsWriteEveryCharacterAbove127AsAReference) {
-  heldText = HeldText::kLatin1FromUtf8;
+  heldText = HeldText::kUtf8;
   for (const EscapeCase& c : kUtf8EscapeCases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.html, EscapeHtml(c.name));
@@ -155,6 +162,22 @@ TEST_F(HtmlRankingListTest, WritesEveryPlaceInOrder) {
             "</td>" + numbers + "</tr>\r\n";
   }
   EXPECT_EQ(std::string(kHtmlRankingListHead) + rows + kHtmlRankingListTail, ValidPage());
+}
+
+// A UTF-8 run's page holds ASCII only and stays valid with every kind of
+// character: the C1 controls, the two that XML forbids, the last code point.
+TEST_F(HtmlRankingListTest, Utf8NamesOfEveryKindKeepThePageValid) {
+  heldText = HeldText::kUtf8;
+  for (const EscapeCase& c : kUtf8EscapeCases) AddPlayer({c.name, 12.5, 2, 0.75, 4.6875});
+  AddPlayer({" \xc2\x85\xc2\x9f\xef\xbf\xbe\xf4\x8f\xbf\xbf\xef\xb7\x90", 1, 1, 1, 1});
+  WriteHtmlRankingList();
+  const std::string page = ValidPage();
+  heldText = HeldText::kAsRead;
+  for (char c : page) ASSERT_LT(static_cast<unsigned char>(c), 128);
+  for (const EscapeCase& c : kUtf8EscapeCases) {
+    EXPECT_NE(std::string::npos, page.find("<td class=\"name\">" + c.html + "</td>")) << c.what;
+  }
+  EXPECT_NE(std::string::npos, page.find(">&#133;&#159;&#xFFFD;&#1114111;&#64976;<"));
 }
 
 TEST_F(HtmlRankingListTest, ShowsItsMessageOverTheRankingListsMessage) {

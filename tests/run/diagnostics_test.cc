@@ -45,10 +45,12 @@ TEST(Shown, ControlBytesAndBytesWithoutACharacterAsHex) {
   heldText = HeldText::kAsRead;
   EXPECT_EQ(" M\\x81ller", Shown(" M\x81ller"));  // code page 437: no character known
   EXPECT_EQ("\\x1B[31m\\x09\\x0A\\x0D\\x00\\x7F", Shown(std::string("\x1b[31m\t\n\r\0\x7f", 10)));
-  heldText = HeldText::kLatin1FromUtf8;
-  // Held ISO 8859-1 back in UTF-8; its control characters as hex too.
-  EXPECT_EQ(" M\xC3\xBCller \xC2\xA0\xC3\xBF", Shown(" M\xFCller \xA0\xFF"));
-  EXPECT_EQ("\\x80\\x9F\\x1B", Shown("\x80\x9F\x1b"));
+  heldText = HeldText::kUtf8;
+  // A UTF-8 file's characters as they are, in any script; its control
+  // characters (C1 too) as hex.
+  EXPECT_EQ(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2",
+            Shown(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2"));
+  EXPECT_EQ("\\xC2\\x80\\xC2\\x9F\\x1B", Shown("\xC2\x80\xC2\x9F\x1b"));
   heldText = HeldText::kAsRead;
 }
 

@@ -25,7 +25,7 @@ TEST(StartUp, ResetsEverythingARunKeeps) {
   gameCount = 1;
   baseName = "T";
   lineStarted = true;
-  heldText = HeldText::kLatin1FromUtf8;
+  heldText = HeldText::kUtf8;
   reportFile.Create("T.PAR");
   passNumber = 24;
   deviation = 0.5L;

@@ -287,6 +287,6 @@ std::string FormatInteger(int32_t value, int16_t width) {
   return std::string(IntegerField(value, width).view());
 }
 
-int NameDots(std::size_t length) {
-  return length <= 31 ? 32 - static_cast<int>(length) : 0;
+int NameDots(std::size_t width) {
+  return width <= 31 ? 32 - static_cast<int>(width) : 0;
 }

@@ -57,8 +57,8 @@ std::string FormatReal(Real value, int16_t width, int16_t decimals);
 /// IntegerField as a string.
 std::string FormatInteger(int32_t value, int16_t width);
 
-/// Number of full stops after a name of `length` characters in the text
-/// reports: 32 - length up to 31 characters, none from 32 on.
-int NameDots(std::size_t length);
+/// Number of full stops after a name `width` columns wide in the text
+/// reports: 32 - width up to 31 columns, none from 32 on.
+int NameDots(std::size_t width);
 
 #endif  // QUIRALEN_REPORT_BASE_FIELD_FORMAT_H_

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "run/base/runtime_error.h"
+#include "run/base/unicode.h"
+#include "run/base/utf8.h"
 
 TextFile reportFile;
 HeldText heldText = HeldText::kAsRead;
@@ -16,26 +18,19 @@ void TextFile::Create(const std::string& name) {
   file_ = TheFileSystem().Create(name);
 }
 
-// Each byte above 127 is a character of U+0080 to U+00FF and takes two
-// bytes; names and titles hold at most 50 characters, so one piece of room
-// on the stack does for most.
-void TextFile::WriteHeldAsUtf8(std::string_view text) {
-  char utf8[2 * 64];
-  while (!text.empty()) {
-    std::size_t length = 0;
-    std::size_t taken = 0;
-    for (; taken < text.size() && length + 2 <= sizeof utf8; ++taken) {
-      const unsigned char byte = static_cast<unsigned char>(text[taken]);
-      if (byte < 0x80) {
-        utf8[length++] = static_cast<char>(byte);
-      } else {
-        utf8[length++] = static_cast<char>(0xC0 | (byte >> 6));
-        utf8[length++] = static_cast<char>(0x80 | (byte & 0x3F));
-      }
-    }
-    Write(std::string_view(utf8, length));
-    text.remove_prefix(taken);
-  }
+std::size_t HeldPrefixLength(std::string_view text, std::size_t characters) {
+  if (heldText == HeldText::kAsRead) return std::min(text.size(), characters);
+  return Utf8PrefixLength(text, characters);
+}
+
+std::size_t HeldLength(std::string_view text) {
+  if (heldText == HeldText::kAsRead) return text.size();
+  return Utf8CharacterCount(text);
+}
+
+std::size_t HeldWidth(std::string_view text) {
+  if (heldText == HeldText::kAsRead) return text.size();
+  return DisplayWidth(text);
 }
 
 void TextFile::WriteFillingBlocks(std::string_view bytes) {

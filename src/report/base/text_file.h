@@ -18,12 +18,28 @@
 /// What the bytes of names and titles are, as the reader has set them for
 /// the run.
 enum class HeldText {
-  kAsRead,          // the results file's own bytes, written as they are
-  kLatin1FromUtf8,  // ISO 8859-1 bytes of a UTF-8 file, written back in UTF-8
+  kAsRead,  // the results file's own bytes, one character each
+  kUtf8,    // a UTF-8 file's text in NFC, a character of one to four bytes
 };
 
 /// The held text of this run; kAsRead until the reader has seen a UTF-8 file.
 extern HeldText heldText;
+
+/// The bytes of the first `characters` characters of a held text (all of it
+/// when it has fewer); a cut there never splits a character.
+std::size_t HeldPrefixLength(std::string_view text, std::size_t characters);
+
+/// A held text cut to its first `characters` characters.
+inline std::string_view HeldPrefix(std::string_view text, std::size_t characters) {
+  return text.substr(0, HeldPrefixLength(text, characters));
+}
+
+/// The number of characters of a held text.
+std::size_t HeldLength(std::string_view text);
+
+/// The columns a held text takes in a report: one per byte as read, the
+/// display width of a UTF-8 text.
+std::size_t HeldWidth(std::string_view text);
 
 /// A text output file with its 128-byte buffer.
 class TextFile {
@@ -65,15 +81,9 @@ class TextFile {
     }
     TakeField(length);
   }
-  /// Appends a name or title from the results file: as it is, or in UTF-8
-  /// when the run holds a UTF-8 file's text.
-  void WriteHeld(std::string_view text) {
-    if (heldText == HeldText::kAsRead) {
-      Write(text);
-      return;
-    }
-    WriteHeldAsUtf8(text);
-  }
+  /// Appends a name or title from the results file as it is held: the
+  /// file's own bytes, or a UTF-8 file's text in NFC.
+  void WriteHeld(std::string_view text) { Write(text); }
   /// Appends `count` copies of one byte.
   void WriteRepeated(char byte, std::size_t count);
   /// Appends CR LF.
@@ -97,7 +107,6 @@ class TextFile {
     if (count_ >= kBufferSize) WriteFullBlock();
   }
   void WriteFillingBlocks(std::string_view bytes);
-  void WriteHeldAsUtf8(std::string_view text);
   void WriteFullBlock();
   void WriteBlock();
 

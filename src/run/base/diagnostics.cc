@@ -137,8 +137,14 @@ void Diagnostics::KeepHeldText(std::string_view text) {
   lineStarts_ = LineStarts(heldText_);
 }
 
+// In a UTF-8 text the column counts characters, as an editor shows it.
 LinePlace Diagnostics::PlaceOf(std::size_t offset) const {
-  return PlaceAmong(lineStarts_, offset);
+  LinePlace place = PlaceAmong(lineStarts_, offset);
+  if (heldText == HeldText::kUtf8 && offset <= heldText_.size() && place.column > 1) {
+    const std::size_t start = offset - (place.column - 1);
+    place.column = Utf8CharacterCount(heldText_.substr(start, offset - start)) + 1;
+  }
+  return place;
 }
 
 std::vector<std::size_t> LineStarts(std::string_view text) {
@@ -169,16 +175,14 @@ LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t off
 }
 
 std::string Shown(std::string_view bytes) {
-  const bool latin1 = heldText == HeldText::kLatin1FromUtf8;
+  // A UTF-8 file's text shows its characters as a file name does.
+  if (heldText == HeldText::kUtf8) return ShownName(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 32 && byte < 127) {
       out += c;
-    } else if (latin1 && byte >= 0xA0) {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
     } else {
       // Control bytes never reach the terminal raw; a byte above 127 of a
       // file that is not UTF-8 is no character the terminal could show.

@@ -118,8 +118,8 @@ std::vector<std::size_t> LineStarts(std::string_view text);
 LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t offset);
 
 /// Bytes of the results file made safe for a terminal: control bytes and
-/// bytes the run cannot name as a character appear as \xNN; with a UTF-8
-/// file the held characters U+00A0 to U+00FF are written in UTF-8.
+/// bytes the run cannot name as a character appear as \xNN; a UTF-8 file's
+/// characters are shown as ShownName shows them.
 std::string Shown(std::string_view bytes);
 
 /// A file name made safe: valid UTF-8 characters as they are, control

@@ -1,36 +1,20 @@
 #include "run/base/utf8.h"
 
-std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, uint32_t& codePoint) {
-  auto byte = [&](std::size_t i) -> unsigned {
-    return at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u;
-  };
-  auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0u) == 0x80u; };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
+std::size_t Utf8CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char byte : text) count += IsUtf8Continuation(byte) ? 0 : 1;
+  return count;
+}
+
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t characters) {
+  // A character takes at least one byte: a text of no more bytes is whole.
+  if (text.size() <= characters) return text.size();
+  std::size_t at = 0;
+  for (; at < text.size(); ++at) {
+    if (!IsUtf8Continuation(text[at])) {
+      if (characters == 0) break;
+      --characters;
+    }
   }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    if (!continuation(1)) return 0;
-    codePoint = ((lead & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
-    return 2;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    // E0 needs A0 and up (no overlong form), ED at most 9F (no surrogate).
-    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-    if (byte(1) < low || byte(1) > high || !continuation(2)) return 0;
-    codePoint = ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    // F0 needs 90 and up (no overlong form), F4 at most 8F (U+10FFFF).
-    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-    if (byte(1) < low || byte(1) > high || !continuation(2) || !continuation(3)) return 0;
-    codePoint = ((lead & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) |
-                ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
-    return 4;
-  }
-  return 0;
+  return at;
 }

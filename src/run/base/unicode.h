@@ -1,0 +1,49 @@
+// What a UTF-8 results file needs of Unicode beyond the decoding: the
+// normalisation to NFC, case folding and display widths, all from utf8proc.
+// Every text here is strictly valid UTF-8, as utf8.h judges it.
+#ifndef QUIRALEN_RUN_BASE_UNICODE_H_
+#define QUIRALEN_RUN_BASE_UNICODE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Brings the text into Normalization Form C: canonically equivalent
+/// spellings become the same bytes.
+void NormalizeToNfc(std::string& text);
+
+namespace unicode_detail {
+// What StaysInNfc found for each character of the Basic Multilingual Plane:
+// 0 not known yet, 1 yes, 2 no.
+extern uint8_t staysInNfc[0x10000];
+bool FindStaysInNfc(uint32_t codePoint);
+}  // namespace unicode_detail
+
+/// True for a character that NFC leaves as it is wherever it stands and that
+/// never joins the character before it; a run of such characters needs no
+/// normalisation. Asked for every character of a UTF-8 file, so the answer
+/// for a character of the Basic Multilingual Plane is kept once found.
+inline bool StaysInNfc(uint32_t codePoint) {
+  if (codePoint < 0x80) return true;
+  if (codePoint < 0x10000) {
+    const uint8_t known = unicode_detail::staysInNfc[codePoint];
+    if (known != 0) return known == 1;
+  }
+  return unicode_detail::FindStaysInNfc(codePoint);
+}
+
+/// The text with full Unicode case folding, canonically decomposed: two
+/// texts that differ only in case give the same folded text.
+void FoldCaseInto(std::string_view text, std::string& folded);
+
+/// The columns a character takes in a terminal: 1 below U+00A0 (control
+/// characters included, as every byte of a code page file), otherwise the
+/// library's width: 2 for East Asian wide characters and most emoji, 0 for
+/// combining marks and zero-width characters, else 1.
+int CharacterWidth(uint32_t codePoint);
+
+/// The columns of a text, the sum of its characters' widths.
+std::size_t DisplayWidth(std::string_view text);
+
+#endif  // QUIRALEN_RUN_BASE_UNICODE_H_

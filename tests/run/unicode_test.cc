@@ -1,0 +1,147 @@
+#include "run/base/unicode.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Encoded(uint32_t codePoint) {
+  utf8proc_uint8_t bytes[4];
+  const utf8proc_ssize_t length =
+      utf8proc_encode_char(static_cast<utf8proc_int32_t>(codePoint), bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+// The library's own NFC of a whole text, to compare ours with.
+std::string LibraryNfc(const std::string& text) {
+  utf8proc_uint8_t* nfc = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()));
+  std::string out(reinterpret_cast<const char*>(nfc));
+  std::free(nfc);
+  return out;
+}
+
+bool IsScalar(uint32_t codePoint) { return codePoint < 0xD800 || (codePoint > 0xDFFF && codePoint <= 0x10FFFF); }
+
+// The quick check that lets most text skip the normalisation must never be
+// wrong: a character it passes is in NFC by itself and is never the second
+// of a composition. Every primary composite's decomposition ends in its
+// second character; none of them may pass.
+TEST(StaysInNfc, NeverPassesACharacterThatNfcWouldTouch) {
+  for (uint32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    if (!IsScalar(c)) continue;
+    const std::string text = Encoded(c);
+    const std::string nfc = LibraryNfc(text);
+    if (StaysInNfc(c)) {
+      ASSERT_EQ(text, nfc) << std::hex << c;
+      ASSERT_EQ(0, utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->combining_class) << std::hex << c;
+    }
+    if (nfc != text) continue;
+    utf8proc_uint8_t* nfd = utf8proc_NFD(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()));
+    const std::string decomposed(reinterpret_cast<const char*>(nfd));
+    std::free(nfd);
+    if (decomposed == text) continue;
+    // The last character of the decomposition is the composition's second.
+    std::size_t last = decomposed.size() - 1;
+    while ((static_cast<unsigned char>(decomposed[last]) & 0xC0) == 0x80) --last;
+    utf8proc_int32_t second = 0;
+    utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(decomposed.data() + last),
+                     static_cast<utf8proc_ssize_t>(decomposed.size() - last), &second);
+    ASSERT_FALSE(StaysInNfc(static_cast<uint32_t>(second)))
+        << std::hex << c << " composes with " << second;
+  }
+}
+
+// Normalised piece by piece, the text is what the library makes of it as a
+// whole: table rows, then random texts mixing ASCII, letters, combining marks
+// (in any order), Hangul jamo and characters that NFC replaces.
+TEST(NormalizeToNfc, EqualsTheLibrarysNfcOfTheWholeText) {
+  const std::string kCases[] = {
+      "",
+      "ASCII only\r\n",
+      "e\xCC\x81",                      // e, acute: é
+      "\xC3\xA9\xCC\xA3",               // é, dot below: ẹ́
+      "A\xCC\x8A\xCC\x81",              // A, ring, acute: Ǻ
+      "a\xCC\x81\xCC\xA3" "b",          // marks out of canonical order
+      "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8",  // jamo: 각
+      "\xEA\xB0\x80\xE1\x86\xA8",       // syllable and jamo: 각
+      "\xE2\x84\xAA\xE2\x84\xA6",       // Kelvin and Ohm signs
+      "\xCC\x81" "at the start",
+      " \xCC\x81 after a blank",
+      "\xE0\xA4\x95\xE0\xA4\xBC",       // an excluded composition (क़)
+      "\xF0\x9D\x85\x9E",               // a musical symbol NFC decomposes
+  };
+  for (const std::string& text : kCases) {
+    std::string ours = text;
+    NormalizeToNfc(ours);
+    EXPECT_EQ(LibraryNfc(text), ours) << testing::PrintToString(text);
+  }
+  const uint32_t kPieces[] = {'a', 'e', 'o', 'u', 'A', ' ', '\r', '\n', 0xE9, 0xF6, 0x131, 0x141,
+                              0x300, 0x301, 0x308, 0x323, 0x327, 0x338, 0x345, 0x3B1, 0x3C9,
+                              0x1100, 0x1161, 0x11A8, 0xAC00, 0x212A, 0x2126, 0x4E2D, 0x1F3B2,
+                              0x0B47, 0x0B3E, 0x0915, 0x093C, '<', '='};
+  std::mt19937 random(19);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) text += Encoded(kPieces[random() % std::size(kPieces)]);
+    std::string ours = text;
+    NormalizeToNfc(ours);
+    ASSERT_EQ(LibraryNfc(text), ours) << testing::PrintToString(text);
+  }
+}
+
+TEST(FoldCaseInto, NamesThatDifferOnlyInCaseFoldAlike) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool alike;
+  };
+  const Case kCases[] = {
+      {"\xC5\x9E" "ahin", "\xC5\x9F" "ahin", true},                      // Şahin, şahin
+      {"\xCE\x91\xCE\x9B\xCE\xA6\xCE\x91", "\xCE\xB1\xCE\xBB\xCF\x86\xCE\xB1", true},  // ΑΛΦΑ, αλφα
+      {"\xD0\x98\xD0\x92\xD0\x90\xD0\x9D", "\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD", true},  // ИВАН, иван
+      {"STRASSE", "stra\xC3\x9F" "e", true},                              // full folding: ß is ss
+      {"\xC3\x89" "mile", "e\xCC\x81mile", true},                         // É and e with acute
+      {"\xCE\xA3\xCE\x99\xCE\xA3", "\xCF\x83\xCE\xB9\xCF\x82", true},     // ΣΙΣ, σις
+      {"Y\xC4\xB1lmaz", "YILMAZ", false},                                 // dotless ı is no i
+      {"M\xC3\xBCller", "Muller", false},
+      {"\xE7\x8E\x8B", "\xE7\x8E\x89", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    std::string a, b;
+    FoldCaseInto(c.a, a);
+    FoldCaseInto(c.b, b);
+    EXPECT_EQ(c.alike, a == b);
+  }
+}
+
+TEST(DisplayWidth, ColumnsOfATerminal) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+  };
+  const Case kCases[] = {
+      {"", 0},
+      {"Anna", 4},
+      {"\x01\x7F\xC2\x80\xC2\x9F", 4},     // controls count one each, as bytes do
+      {"\xC2\xA0\xC3\xBC\xC5\x81", 3},     // NBSP, ü, Ł
+      {"\xE7\x8E\x8B\xE5\xB0\x8F", 4},     // 王小
+      {"\xF0\x9F\x8E\xB2", 2},             // 🎲
+      {"e\xCC\x81", 1},                    // a combining mark
+      {"a\xE2\x80\x8B" "b", 2},            // a zero-width space
+      {"\xEA\xB0\x80", 2},                 // 가
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(c.width, DisplayWidth(c.text));
+  }
+}
+
+}  // namespace
