@@ -13,12 +13,10 @@
 # refused.
 
 # The layers, bottom to top: each folder of SOURCE_DIR with its rank and its
-# layer's name. A path is in the first folder it starts with, so the more
-# particular folders come first. This table is the one place that names
-# them.
+# layer's name. A path is in the first folder it starts with. This table is
+# the one place that names them.
 set(kLayers
-  "run/base/;0;base"       # what every layer uses
-  "report/base/;0;base"
+  "base/;0;base"           # what every layer uses
   "console/;1;console"     # the screen, the keyboard, the terminal
   "data/;2;data"           # the tables, the name table, the reader
   "rating/;3;rating"       # the computation

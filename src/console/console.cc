@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "run/base/runtime_error.h"
-#include "run/base/utf8.h"
+#include "base/runtime_error.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "data/tables.h"
-#include "report/base/text_file.h"
-#include "run/base/runtime_error.h"
-#include "run/base/utf8.h"
+#include "base/text_file.h"
+#include "base/runtime_error.h"
+#include "base/utf8.h"
 
 NameTable nameTable;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// The characters that all names together may hold.
 constexpr int kNamePoolSize = 60000;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <utility>
 
-#include "run/base/runtime_error.h"
-#include "run/base/unicode.h"
-#include "run/base/utf8.h"
+#include "base/runtime_error.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/base/runtime_error.h"
-#include "run/base/utf8.h"
+#include "base/runtime_error.h"
+#include "base/utf8.h"
 
 /// Byte 26 (Ctrl-Z): the end of the data wherever the reading rules meet it.
 constexpr char kEndOfData = 26;

@@ -10,11 +10,11 @@
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/tables.h"
-#include "report/base/field_format.h"
-#include "report/base/text_file.h"
-#include "run/base/file_io.h"
-#include "run/base/runtime_error.h"
-#include "run/base/utf8.h"
+#include "base/field_format.h"
+#include "base/text_file.h"
+#include "base/file_io.h"
+#include "base/runtime_error.h"
+#include "base/utf8.h"
 
 std::string baseName;
 bool lineStarted;

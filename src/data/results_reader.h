@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/results_input.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// The line typed at the prompt; names all four files.
 extern std::string baseName;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 constexpr int kMaxPlayers = 5000;
 constexpr int kMaxGames = 2000;

@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "data/tables.h"
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #ifndef QUIRALEN_RATING_FINAL_RATING_H_
 #define QUIRALEN_RATING_FINAL_RATING_H_
 
-#include "run/base/real.h"
+#include "base/real.h"
 
 /// participationFactor and rating of every player.
 void ComputeFinalRatings();

@@ -6,8 +6,8 @@
 
 #include "data/tables.h"
 #include "rating/sweep_arithmetic.h"
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #ifndef QUIRALEN_RATING_LEVELS_H_
 #define QUIRALEN_RATING_LEVELS_H_
 
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 /// One level step over all games.
 void ComputeLevelStep();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// Shows message 5 and computes every game's reference value.
 void ComputeReferenceValues();

@@ -8,9 +8,9 @@
 
 #include "console/console.h"
 #include "rating/sweep_arithmetic.h"
-#include "report/base/field_format.h"
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/field_format.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 Real deviation;
 

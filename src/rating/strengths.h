@@ -3,8 +3,8 @@
 #define QUIRALEN_RATING_STRENGTHS_H_
 
 #include "data/tables.h"
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 /// The Real nearest to 10^-8; a deviation equal to it counts as converged.
 constexpr Real convergenceThreshold = 1e-8L;

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 /// Operations that raise their fault at once, with its number and site.
 struct CheckedArithmetic {

@@ -9,11 +9,11 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "report/base/field_format.h"
-#include "report/base/text_file.h"
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
-#include "run/base/utf8.h"
+#include "base/field_format.h"
+#include "base/text_file.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
+#include "base/utf8.h"
 
 namespace {
 

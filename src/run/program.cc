@@ -10,10 +10,10 @@
 
 #include "console/console.h"
 #include "console/terminal_posix.h"
-#include "run/base/diagnostics.h"
-#include "run/base/file_io.h"
+#include "base/diagnostics.h"
+#include "base/file_io.h"
 #include "run/run_sequence.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/reference_values.h"
-#include "report/base/text_file.h"
-#include "run/base/diagnostics.h"
-#include "run/base/file_io.h"
-#include "run/base/unicode.h"
-#include "run/base/utf8.h"
+#include "base/text_file.h"
+#include "base/diagnostics.h"
+#include "base/file_io.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 
 namespace {
 

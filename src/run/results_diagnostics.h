@@ -5,7 +5,7 @@
 #ifndef QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
 #define QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// Explains the runtime error that ended the run, with its place in the
 /// results file or the report it concerns and, where known, its likely

@@ -12,14 +12,14 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "report/base/field_format.h"
+#include "base/field_format.h"
 #include "report/game_evaluation_report.h"
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
-#include "report/base/text_file.h"
-#include "run/base/diagnostics.h"
-#include "run/base/file_io.h"
-#include "run/base/runtime_error.h"
+#include "base/text_file.h"
+#include "base/diagnostics.h"
+#include "base/file_io.h"
+#include "base/runtime_error.h"
 
 int16_t passNumber;
 

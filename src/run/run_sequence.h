@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// The number of the current cycle of the iteration.
 extern int16_t passNumber;

@@ -10,7 +10,7 @@
 
 #include "console/banner.h"
 #include "support/fake_terminal.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "support/fake_terminal.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

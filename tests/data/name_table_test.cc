@@ -8,8 +8,8 @@
 
 #include "data/fresh_tables_test.h"
 #include "data/tables.h"
-#include "report/base/text_file.h"
-#include "run/base/runtime_error.h"
+#include "base/text_file.h"
+#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

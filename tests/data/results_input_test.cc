@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

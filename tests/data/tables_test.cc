@@ -8,7 +8,7 @@
 
 #include "data/fresh_tables_test.h"
 #include "data/name_table.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

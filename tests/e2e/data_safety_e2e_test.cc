@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/base/diagnostics.h"
+#include "base/diagnostics.h"
 #include "support/piped_run.h"
 #include "support/test_files.h"
 #include "support/xhtml_validation.h"

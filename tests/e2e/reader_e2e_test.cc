@@ -9,7 +9,7 @@
 
 #include "data/results_input.h"
 #include "data/results_reader.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 #include "support/piped_run.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "e2e/tmux_screen.h"
-#include "report/base/text_file.h"
-#include "run/base/file_io.h"
-#include "run/base/runtime_error.h"
+#include "base/text_file.h"
+#include "base/file_io.h"
+#include "base/runtime_error.h"
 #include "support/piped_run.h"
 #include "support/test_files.h"
 

@@ -14,7 +14,7 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "report/base/text_file.h"
+#include "base/text_file.h"
 #include "support/fake_file_system.h"
 #include "support/tournament_builder.h"
 

@@ -12,7 +12,7 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
 #include "support/runtime_error_of.h"

@@ -1,4 +1,4 @@
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <cstdint>
 #include <string>
@@ -11,9 +11,9 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "report/base/text_file.h"
-#include "run/base/file_io.h"
-#include "run/base/real.h"
+#include "base/text_file.h"
+#include "base/file_io.h"
+#include "base/real.h"
 #include "run/run_sequence.h"
 #include "support/runtime_error_of.h"
 

@@ -10,8 +10,8 @@
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/strengths.h"
-#include "report/base/text_file.h"
-#include "run/base/diagnostics.h"
+#include "base/text_file.h"
+#include "base/diagnostics.h"
 #include "support/fake_file_system.h"
 
 namespace {

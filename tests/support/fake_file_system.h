@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "run/base/file_io.h"
-#include "run/base/runtime_error.h"
+#include "base/file_io.h"
+#include "base/runtime_error.h"
 
 /// A file system in memory; it puts itself in place while it lives.
 class FakeFileSystem : public FileSystem {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// Runs the call; the runtime error it raises, or none.
 template <typename Call>

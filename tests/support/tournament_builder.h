@@ -14,7 +14,7 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 struct ResultLine {
   int32_t points;

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "report/base/decimal_form.h"
-#include "run/base/real.h"
+#include "base/decimal_form.h"
+#include "base/real.h"
 
 /// At most 18 decimal digits, held in place.
 class DigitString {

@@ -1,10 +1,10 @@
-#include "report/base/field_format.h"
+#include "base/field_format.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "report/base/decimal_form.h"
+#include "base/decimal_form.h"
 
 namespace {
 

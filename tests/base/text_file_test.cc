@@ -1,4 +1,4 @@
-#include "report/base/text_file.h"
+#include "base/text_file.h"
 
 #include <sys/resource.h>
 #include <fcntl.h>
@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "report/base/field_format.h"
-#include "run/base/runtime_error.h"
+#include "base/field_format.h"
+#include "base/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/piped_run.h"
 #include "support/runtime_error_of.h"

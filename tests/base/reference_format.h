@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run/base/real.h"
+#include "base/real.h"
 
 /// 18 digits (none for zero and denormals) and the exponent of digit 0.
 struct ReferenceDecimalForm {

@@ -1,7 +1,7 @@
 // Text output files: created by name, written through a 128-byte buffer a
 // block at a time, closed.
-#ifndef QUIRALEN_REPORT_BASE_TEXT_FILE_H_
-#define QUIRALEN_REPORT_BASE_TEXT_FILE_H_
+#ifndef QUIRALEN_BASE_TEXT_FILE_H_
+#define QUIRALEN_BASE_TEXT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "report/base/field_format.h"
-#include "run/base/file_io.h"
-#include "run/base/real.h"
-#include "run/base/runtime_error.h"
+#include "base/field_format.h"
+#include "base/file_io.h"
+#include "base/real.h"
+#include "base/runtime_error.h"
 
 /// What the bytes of names and titles are, as the reader has set them for
 /// the run.
@@ -134,4 +134,4 @@ namespace text_file_site {
 inline constexpr Site kAtLongName{unit::kTextFile, 0x0001};
 }  // namespace text_file_site
 
-#endif  // QUIRALEN_REPORT_BASE_TEXT_FILE_H_
+#endif  // QUIRALEN_BASE_TEXT_FILE_H_

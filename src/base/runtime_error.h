@@ -1,7 +1,7 @@
 // The program's one way out of a failed run, and the checked integer
 // operations that every phase uses.
-#ifndef QUIRALEN_RUN_BASE_RUNTIME_ERROR_H_
-#define QUIRALEN_RUN_BASE_RUNTIME_ERROR_H_
+#ifndef QUIRALEN_BASE_RUNTIME_ERROR_H_
+#define QUIRALEN_BASE_RUNTIME_ERROR_H_
 
 #include <cstdint>
 #include <string>
@@ -74,4 +74,4 @@ int32_t CheckedAdd32(int32_t a, int32_t b, Site site);
 int32_t CheckedSubtract32(int32_t a, int32_t b, Site site);
 int32_t CheckedMultiply32(int32_t a, int32_t b, Site site);
 
-#endif  // QUIRALEN_RUN_BASE_RUNTIME_ERROR_H_
+#endif  // QUIRALEN_BASE_RUNTIME_ERROR_H_

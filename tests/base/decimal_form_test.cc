@@ -1,4 +1,4 @@
-#include "report/base/decimal_form.h"
+#include "base/decimal_form.h"
 
 #include <cmath>
 #include <cstdlib>

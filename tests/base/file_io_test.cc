@@ -1,6 +1,6 @@
 // The operating system's files: what a report may never be, what never
 // waits, how much is read, and where a break is heard.
-#include "run/base/file_io.h"
+#include "base/file_io.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

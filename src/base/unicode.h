@@ -1,8 +1,8 @@
 // What a UTF-8 results file needs of Unicode beyond the decoding: the
 // normalisation to NFC, case folding and display widths, all from utf8proc.
 // Every text here is strictly valid UTF-8, as utf8.h judges it.
-#ifndef QUIRALEN_RUN_BASE_UNICODE_H_
-#define QUIRALEN_RUN_BASE_UNICODE_H_
+#ifndef QUIRALEN_BASE_UNICODE_H_
+#define QUIRALEN_BASE_UNICODE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -46,4 +46,4 @@ int CharacterWidth(uint32_t codePoint);
 /// The columns of a text, the sum of its characters' widths.
 std::size_t DisplayWidth(std::string_view text);
 
-#endif  // QUIRALEN_RUN_BASE_UNICODE_H_
+#endif  // QUIRALEN_BASE_UNICODE_H_

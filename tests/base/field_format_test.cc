@@ -1,4 +1,4 @@
-#include "report/base/field_format.h"
+#include "base/field_format.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "run/base/file_io.h"
+#include "base/file_io.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "digit_string.h"
 #include "reference_format.h"
-#include "report/base/decimal_form.h"
-#include "report/base/field_format.h"
+#include "base/decimal_form.h"
+#include "base/field_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run/base/unicode.h"
+#include "base/unicode.h"
 
 #include <utf8proc.h>
 

@@ -1,7 +1,7 @@
 // The diagnostics on their own: where lines begin, how file contents are
 // made safe for a terminal, and the lines that Render gives.
-#include "run/base/diagnostics.h"
-#include "run/base/utf8.h"
+#include "base/diagnostics.h"
+#include "base/utf8.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/base/text_file.h"
+#include "base/text_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // and line it concerns, in the form "FILE:LINE:COL: Fehler NNN: ...".
 // Positions are kept as byte offsets into the results file's held text and
 // turned into lines and columns only when the text is rendered.
-#ifndef QUIRALEN_RUN_BASE_DIAGNOSTICS_H_
-#define QUIRALEN_RUN_BASE_DIAGNOSTICS_H_
+#ifndef QUIRALEN_BASE_DIAGNOSTICS_H_
+#define QUIRALEN_BASE_DIAGNOSTICS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -133,4 +133,4 @@ std::string Quoted(std::string_view bytes);
 /// A file name in German quotation marks, made safe as ShownName does.
 std::string QuotedName(std::string_view bytes);
 
-#endif  // QUIRALEN_RUN_BASE_DIAGNOSTICS_H_
+#endif  // QUIRALEN_BASE_DIAGNOSTICS_H_

@@ -1,4 +1,4 @@
-#include "run/base/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "report/base/text_file.h"
-#include "run/base/utf8.h"
+#include "base/text_file.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The field rules that every number, character and text of the program's
 // output follows, on the console and in the reports alike.
-#ifndef QUIRALEN_REPORT_BASE_FIELD_FORMAT_H_
-#define QUIRALEN_REPORT_BASE_FIELD_FORMAT_H_
+#ifndef QUIRALEN_BASE_FIELD_FORMAT_H_
+#define QUIRALEN_BASE_FIELD_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "run/base/real.h"
+#include "base/real.h"
 
 /// The text of one field, held in place up to 64 characters and only
 /// beyond that on the heap: every field the program writes fits in place.
@@ -61,4 +61,4 @@ std::string FormatInteger(int32_t value, int16_t width);
 /// reports: 32 - width up to 31 columns, none from 32 on.
 int NameDots(std::size_t width);
 
-#endif  // QUIRALEN_REPORT_BASE_FIELD_FORMAT_H_
+#endif  // QUIRALEN_BASE_FIELD_FORMAT_H_

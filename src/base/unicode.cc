@@ -1,4 +1,4 @@
-#include "run/base/unicode.h"
+#include "base/unicode.h"
 
 #include <utf8proc.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "run/base/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 

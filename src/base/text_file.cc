@@ -1,12 +1,12 @@
-#include "report/base/text_file.h"
+#include "base/text_file.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-#include "run/base/runtime_error.h"
-#include "run/base/unicode.h"
-#include "run/base/utf8.h"
+#include "base/runtime_error.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 
 TextFile reportFile;
 HeldText heldText = HeldText::kAsRead;

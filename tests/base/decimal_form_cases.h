@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "run/base/real.h"
+#include "base/real.h"
 
 struct DecimalFormCase {
   Real value;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "report/base/decimal_form.h"
+#include "base/decimal_form.h"
 
 namespace {
 

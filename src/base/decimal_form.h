@@ -1,12 +1,12 @@
 // A real's 18 significant decimal digits and decimal exponent, made exactly
 // as the report fields need them.
-#ifndef QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_
-#define QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_
+#ifndef QUIRALEN_BASE_DECIMAL_FORM_H_
+#define QUIRALEN_BASE_DECIMAL_FORM_H_
 
 #include <cstdint>
 #include <cstring>
 
-#include "run/base/real.h"
+#include "base/real.h"
 
 /// A real's 18 decimal digits as a number: `digits` written with leading
 /// zeros, the first weighing 10^exponent. Zero and denormals give
@@ -72,4 +72,4 @@ inline void WriteEighteenDigits(uint64_t n, char* out) {
 /// The real nearest to 10^(8 * 2^i) for i = 0 to 9 (10^8 up to 10^4096).
 Real DecimalScaleFactor(int i);
 
-#endif  // QUIRALEN_REPORT_BASE_DECIMAL_FORM_H_
+#endif  // QUIRALEN_BASE_DECIMAL_FORM_H_

@@ -1,4 +1,4 @@
-#include "run/base/utf8.h"
+#include "base/utf8.h"
 
 std::size_t Utf8CharacterCount(std::string_view text) {
   std::size_t count = 0;

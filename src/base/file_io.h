@@ -1,14 +1,14 @@
 // The thin layer over the operating system's files. Every operation raises
 // its runtime error itself; tests put a fake file system in its place.
-#ifndef QUIRALEN_RUN_BASE_FILE_IO_H_
-#define QUIRALEN_RUN_BASE_FILE_IO_H_
+#ifndef QUIRALEN_BASE_FILE_IO_H_
+#define QUIRALEN_BASE_FILE_IO_H_
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// A file open for reading, read once from front to back.
 class InputFile {
@@ -121,4 +121,4 @@ inline constexpr Site kAtLocked{unit::kFileIo, 0x000B};
 inline constexpr Site kAtCreateTerminal{unit::kFileIo, 0x000C};
 }  // namespace file_io_site
 
-#endif  // QUIRALEN_RUN_BASE_FILE_IO_H_
+#endif  // QUIRALEN_BASE_FILE_IO_H_

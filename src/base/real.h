@@ -1,11 +1,11 @@
 // The program's one non-integer type and its fault-checked operations.
-#ifndef QUIRALEN_RUN_BASE_REAL_H_
-#define QUIRALEN_RUN_BASE_REAL_H_
+#ifndef QUIRALEN_BASE_REAL_H_
+#define QUIRALEN_BASE_REAL_H_
 
 #include <cmath>
 #include <limits>
 
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 /// 80-bit extended precision: 64-bit significand, 15-bit exponent.
 using Real = long double;
@@ -78,4 +78,4 @@ inline bool RealFaultRaised(Real value) {
   return (status & kRealFaultFlags) != 0;
 }
 
-#endif  // QUIRALEN_RUN_BASE_REAL_H_
+#endif  // QUIRALEN_BASE_REAL_H_

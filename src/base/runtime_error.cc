@@ -1,4 +1,4 @@
-#include "run/base/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <cstdio>
 #include <limits>

@@ -1,7 +1,7 @@
 // Strict UTF-8, as the results file, a piped base name and the
 // diagnostics' file names are judged by.
-#ifndef QUIRALEN_RUN_BASE_UTF8_H_
-#define QUIRALEN_RUN_BASE_UTF8_H_
+#ifndef QUIRALEN_BASE_UTF8_H_
+#define QUIRALEN_BASE_UTF8_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -60,4 +60,4 @@ std::size_t Utf8CharacterCount(std::string_view text);
 /// of it when it has fewer): a cut there never splits a character.
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t characters);
 
-#endif  // QUIRALEN_RUN_BASE_UTF8_H_
+#endif  // QUIRALEN_BASE_UTF8_H_
