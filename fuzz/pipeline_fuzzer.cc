@@ -23,13 +23,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "console/console.h"
 #include "console/terminal.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "base/diagnostics.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
@@ -105,7 +105,7 @@ void CheckTablesFinite() {
 bool IsLineOfTheFile(std::string_view digits) {
   if (digits.empty() || digits.size() > 12) return false;
   const std::size_t line = std::stoul(std::string(digits));
-  return line >= 1 && line <= LineStarts(TheResultsInput().Held()).size();
+  return line >= 1 && line <= LineStarts(TheResultsInput().Text()).size();
 }
 
 // Every line that the texts name ("Zeile N"), outside the quoted contents

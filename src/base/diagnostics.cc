@@ -51,7 +51,7 @@ Diagnostics& TheDiagnostics() { return diagnostics; }
 
 void Diagnostics::Reset() {
   resultsFile_.clear();
-  heldText_ = std::string_view();
+  resultsText_ = std::string_view();
   std::vector<std::size_t>().swap(lineStarts_);
   entries_.clear();
   moreWarnings_ = 0;
@@ -132,17 +132,17 @@ std::string Diagnostics::Render() const {
   return out;
 }
 
-void Diagnostics::KeepHeldText(std::string_view text) {
-  heldText_ = text;
-  lineStarts_ = LineStarts(heldText_);
+void Diagnostics::KeepResultsText(std::string_view text) {
+  resultsText_ = text;
+  lineStarts_ = LineStarts(resultsText_);
 }
 
 // In a UTF-8 text the column counts characters, as an editor shows it.
 LinePlace Diagnostics::PlaceOf(std::size_t offset) const {
   LinePlace place = PlaceAmong(lineStarts_, offset);
-  if (heldText == HeldText::kUtf8 && offset <= heldText_.size() && place.column > 1) {
+  if (resultsEncoding == TextEncoding::kUtf8 && offset <= resultsText_.size() && place.column > 1) {
     const std::size_t start = offset - (place.column - 1);
-    place.column = Utf8CharacterCount(heldText_.substr(start, offset - start)) + 1;
+    place.column = Utf8CharacterCount(resultsText_.substr(start, offset - start)) + 1;
   }
   return place;
 }
@@ -176,7 +176,7 @@ LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t off
 
 std::string Shown(std::string_view bytes) {
   // A UTF-8 file's text shows its characters as a file name does.
-  if (heldText == HeldText::kUtf8) return ShownName(bytes);
+  if (resultsEncoding == TextEncoding::kUtf8) return ShownName(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {

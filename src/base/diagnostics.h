@@ -56,8 +56,8 @@ class Diagnostics {
   /// The results file's held text, in which offsets are counted. It is not
   /// copied: its owner (the reader's input) keeps it until the next run
   /// starts, and Reset forgets it.
-  void KeepHeldText(std::string_view text);
-  std::string_view HeldText() const { return heldText_; }
+  void KeepResultsText(std::string_view text);
+  std::string_view ResultsText() const { return resultsText_; }
   /// The line and column of an offset in the held text.
   LinePlace PlaceOf(std::size_t offset) const;
 
@@ -99,7 +99,7 @@ class Diagnostics {
   };
 
   std::string resultsFile_;
-  std::string_view heldText_;
+  std::string_view resultsText_;
   std::vector<std::size_t> lineStarts_;
   std::vector<Entry> entries_;
   std::size_t moreWarnings_ = 0;

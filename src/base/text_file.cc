@@ -9,8 +9,6 @@
 #include "base/utf8.h"
 
 TextFile reportFile;
-HeldText heldText = HeldText::kAsRead;
-
 void TextFile::Create(const std::string& name) {
   if (IsOpen()) Close();
   count_ = 0;
@@ -19,17 +17,17 @@ void TextFile::Create(const std::string& name) {
 }
 
 std::size_t HeldPrefixLength(std::string_view text, std::size_t characters) {
-  if (heldText == HeldText::kAsRead) return std::min(text.size(), characters);
+  if (resultsEncoding == TextEncoding::kAsRead) return std::min(text.size(), characters);
   return Utf8PrefixLength(text, characters);
 }
 
 std::size_t HeldLength(std::string_view text) {
-  if (heldText == HeldText::kAsRead) return text.size();
+  if (resultsEncoding == TextEncoding::kAsRead) return text.size();
   return Utf8CharacterCount(text);
 }
 
 std::size_t HeldWidth(std::string_view text) {
-  if (heldText == HeldText::kAsRead) return text.size();
+  if (resultsEncoding == TextEncoding::kAsRead) return text.size();
   return DisplayWidth(text);
 }
 

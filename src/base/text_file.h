@@ -13,17 +13,8 @@
 #include "base/field_format.h"
 #include "base/file_io.h"
 #include "base/real.h"
+#include "base/run_settings.h"
 #include "base/runtime_error.h"
-
-/// What the bytes of names and titles are, as the reader has set them for
-/// the run.
-enum class HeldText {
-  kAsRead,  // the results file's own bytes, one character each
-  kUtf8,    // a UTF-8 file's text in NFC, a character of one to four bytes
-};
-
-/// The held text of this run; kAsRead until the reader has seen a UTF-8 file.
-extern HeldText heldText;
 
 /// The bytes of the first `characters` characters of a held text (all of it
 /// when it has fewer); a cut there never splits a character.

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/runtime_error.h"
 #include "base/utf8.h"
+#include "console/console.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/tables.h"
-#include "base/text_file.h"
 #include "base/runtime_error.h"
+#include "base/text_file.h"
 #include "base/utf8.h"
+#include "data/tables.h"
 
 NameTable nameTable;
 
@@ -78,7 +78,7 @@ void NameTable::StoreName(std::string_view name) {
   entry.length = static_cast<uint16_t>(name.size());
   // The pool counts characters: in a UTF-8 text only the first byte of each
   // takes a position, the others follow it.
-  const bool utf8 = heldText == HeldText::kUtf8;
+  const bool utf8 = resultsEncoding == TextEncoding::kUtf8;
   for (char c : name) {
     if (!utf8 || !IsUtf8Continuation(c)) {
       CheckIndex(poolFill_ + 1, 1, kNamePoolSize, kAtPool);

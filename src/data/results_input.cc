@@ -116,8 +116,8 @@ bool IsUtf8(std::string_view bytes, bool& inNfc) {
 
 }  // namespace
 
-HeldTextForm PrepareHeldText(std::string& bytes) {
-  HeldTextForm form;
+TextPreparation PrepareHeldText(std::string& bytes) {
+  TextPreparation form;
   // One look at the whole file decides, eight bytes at a time: this look is
   // all that a file with CR LF or CR line ends and only ASCII pays, and it
   // is left as it is. Bytes before the first above 127 are ASCII, and the
@@ -165,12 +165,12 @@ HeldTextForm PrepareHeldText(std::string& bytes) {
   return form;
 }
 
-HeldTextForm ResultsInput::Start(std::string bytes) {
+TextPreparation ResultsInput::Start(std::string bytes) {
   bytes_ = std::move(bytes);
   if (!bytes_.empty() && bytes_.back() == kEndOfData) bytes_.pop_back();
   position_ = 0;
   tokenStart_ = 0;
-  const HeldTextForm form = PrepareHeldText(bytes_);
+  const TextPreparation form = PrepareHeldText(bytes_);
   utf8_ = form.fromUtf8;
   return form;
 }

@@ -16,7 +16,7 @@
 constexpr char kEndOfData = 26;
 
 /// What the reader made of the file's text before reading it.
-struct HeldTextForm {
+struct TextPreparation {
   /// The file was UTF-8 text: it is held in NFC, and every reading
   /// primitive takes a character of one to four bytes as one.
   bool fromUtf8 = false;
@@ -26,14 +26,14 @@ struct HeldTextForm {
 /// does not follow a CR becomes CR LF, and a UTF-8 text (strictly valid, at
 /// least one byte above 127) loses a leading byte-order mark and is
 /// normalised to NFC. A file with neither is left untouched.
-HeldTextForm PrepareHeldText(std::string& bytes);
+TextPreparation PrepareHeldText(std::string& bytes);
 
 /// The open results file: its bytes and the current position.
 class ResultsInput {
  public:
   /// Takes the file's bytes and starts at the first; a Ctrl-Z as the very
   /// last byte is dropped, then the text is prepared (PrepareHeldText).
-  HeldTextForm Start(std::string bytes);
+  TextPreparation Start(std::string bytes);
   /// Forgets the bytes (no file open).
   void Clear();
 
@@ -62,7 +62,7 @@ class ResultsInput {
   }
 
   /// The whole text as held, read or not.
-  std::string_view Held() const { return bytes_; }
+  std::string_view Text() const { return bytes_; }
   /// The current position in the held text.
   std::size_t Position() const { return position_; }
   /// True when a character may take more than one byte (a UTF-8 text).

@@ -6,17 +6,16 @@
 #include <string_view>
 #include <utility>
 
+#include "base/field_format.h"
+#include "base/file_io.h"
+#include "base/runtime_error.h"
+#include "base/text_file.h"
+#include "base/utf8.h"
 #include "console/console.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/tables.h"
-#include "base/field_format.h"
-#include "base/text_file.h"
-#include "base/file_io.h"
-#include "base/runtime_error.h"
-#include "base/utf8.h"
 
-std::string baseName;
 bool lineStarted;
 
 namespace {
@@ -42,7 +41,7 @@ std::size_t FillerOffset() {
   if (input.Position() == 0) return 0;
   std::size_t at = input.Position() - 1;
   if (input.Utf8()) {
-    while (at > 0 && IsUtf8Continuation(input.Held()[at])) --at;
+    while (at > 0 && IsUtf8Continuation(input.Text()[at])) --at;
   }
   return at;
 }
@@ -183,7 +182,7 @@ void ResetReader() {
   baseName.clear();
   lineStarted = false;
   input.Clear();
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
   trace = ReaderTrace();
 }
 
@@ -221,7 +220,7 @@ void ReadResultsFile() {
     RaiseRuntimeError(203, kAtReadMemory);
   }
   trace.form = input.Start(std::move(bytes));
-  heldText = trace.form.fromUtf8 ? HeldText::kUtf8 : HeldText::kAsRead;
+  resultsEncoding = trace.form.fromUtf8 ? TextEncoding::kUtf8 : TextEncoding::kAsRead;
 
   SkipToData(Item::kTitle);
   while (!input.AtEnd()) {

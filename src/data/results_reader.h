@@ -9,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/results_input.h"
+#include "base/run_settings.h"
 #include "base/runtime_error.h"
-
-/// The line typed at the prompt; names all four files.
-extern std::string baseName;
+#include "data/results_input.h"
 
 /// True while the filler of the current data line has been read but the
 /// rest of the line has not.
@@ -61,7 +59,7 @@ struct ReaderTrace {
   };
   std::vector<std::size_t> cutTitles;
   std::vector<CutName> cutNames;
-  HeldTextForm form;
+  TextPreparation form;
 };
 
 /// The trace of the last read.

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "base/text_file.h"
 #include "base/runtime_error.h"
+#include "base/text_file.h"
 
 PlayerRecord* players[kMaxPlayers + 1];
 int16_t playerCount;

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "console/console.h"
-#include "data/tables.h"
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "console/console.h"
+#include "data/tables.h"
 
 namespace {
 

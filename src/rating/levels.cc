@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data/tables.h"
-#include "rating/sweep_arithmetic.h"
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "data/tables.h"
+#include "rating/sweep_arithmetic.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "rating/reference_values.h"
 
-#include "console/console.h"
-#include "data/tables.h"
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "console/console.h"
+#include "data/tables.h"
 
 namespace {
 

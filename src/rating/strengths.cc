@@ -6,11 +6,11 @@
 #include <new>
 #include <vector>
 
-#include "console/console.h"
-#include "rating/sweep_arithmetic.h"
 #include "base/field_format.h"
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "console/console.h"
+#include "rating/sweep_arithmetic.h"
 
 Real deviation;
 

@@ -2,9 +2,9 @@
 #ifndef QUIRALEN_RATING_STRENGTHS_H_
 #define QUIRALEN_RATING_STRENGTHS_H_
 
-#include "data/tables.h"
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "data/tables.h"
 
 /// The Real nearest to 10^-8; a deviation equal to it counts as converged.
 constexpr Real convergenceThreshold = 1e-8L;

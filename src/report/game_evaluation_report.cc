@@ -2,14 +2,14 @@
 
 #include <string_view>
 
+#include "base/field_format.h"
+#include "base/real.h"
+#include "base/run_settings.h"
+#include "base/runtime_error.h"
+#include "base/text_file.h"
 #include "console/console.h"
 #include "data/name_table.h"
-#include "data/results_reader.h"
 #include "data/tables.h"
-#include "base/field_format.h"
-#include "base/text_file.h"
-#include "base/real.h"
-#include "base/runtime_error.h"
 
 namespace {
 

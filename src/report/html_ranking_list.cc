@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/field_format.h"
+#include "base/real.h"
+#include "base/run_settings.h"
+#include "base/runtime_error.h"
+#include "base/text_file.h"
+#include "base/utf8.h"
 #include "console/console.h"
 #include "data/name_table.h"
-#include "data/results_reader.h"
 #include "data/tables.h"
-#include "base/field_format.h"
-#include "base/text_file.h"
-#include "base/real.h"
-#include "base/runtime_error.h"
-#include "base/utf8.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ std::string_view ReferenceOf(uint32_t codePoint, char (&number)[16]) {
 // whole. In a UTF-8 text a character beyond ASCII is replaced as a whole.
 void EscapeInto(std::string_view name, std::string& w) {
   w.assign(name);
-  const bool utf8 = heldText == HeldText::kUtf8;
+  const bool utf8 = resultsEncoding == TextEncoding::kUtf8;
   for (std::size_t i = 0; i < w.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(w[i]);
     // An "&amp;" that the name holds already stays as it is.

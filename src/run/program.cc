@@ -8,12 +8,12 @@
 #include <new>
 #include <string>
 
-#include "console/console.h"
-#include "console/terminal_posix.h"
 #include "base/diagnostics.h"
 #include "base/file_io.h"
-#include "run/run_sequence.h"
 #include "base/runtime_error.h"
+#include "console/console.h"
+#include "console/terminal_posix.h"
+#include "run/run_sequence.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "base/file_io.h"
+#include "base/text_file.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/reference_values.h"
-#include "base/text_file.h"
-#include "base/diagnostics.h"
-#include "base/file_io.h"
-#include "base/unicode.h"
-#include "base/utf8.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ constexpr std::size_t kMaxCandidates = 5;
 
 Diagnostics& Out() { return TheDiagnostics(); }
 
-std::string_view Held() { return TheResultsInput().Held(); }
+std::string_view ResultsText() { return TheResultsInput().Text(); }
 
 // Gives the diagnostics the results file's name and held text, once.
 void HandOverResultsFile() {
   if (Out().ResultsFile().empty()) Out().SetResultsFile(JoinFileName(baseName, ".DAT"));
-  if (Out().HeldText().empty() && !Held().empty()) Out().KeepHeldText(Held());
+  if (Out().ResultsText().empty() && !ResultsText().empty()) Out().KeepResultsText(ResultsText());
 }
 
 std::size_t LineOf(std::size_t offset) {
@@ -48,7 +48,7 @@ std::string Number(long long value) { return std::to_string(value); }
 bool IsBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
 char HeldByte(std::size_t offset) {
-  return offset < Held().size() ? Held()[offset] : '\0';
+  return offset < ResultsText().size() ? ResultsText()[offset] : '\0';
 }
 
 // The character at an offset of the held text in quotation marks; in a
@@ -57,13 +57,13 @@ char HeldByte(std::size_t offset) {
 std::string QuotedCharacter(std::size_t offset) {
   const char byte = HeldByte(offset);
   uint32_t codePoint = 0;
-  const std::size_t length = heldText == HeldText::kUtf8 && offset < Held().size()
-                                 ? Utf8Sequence(Held(), offset, codePoint)
+  const std::size_t length = resultsEncoding == TextEncoding::kUtf8 && offset < ResultsText().size()
+                                 ? Utf8Sequence(ResultsText(), offset, codePoint)
                                  : 0;
   if (length <= 1) return Quoted(std::string_view(&byte, 1));
   char code[16];
   std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(codePoint));
-  return Quoted(Held().substr(offset, length)) + code;
+  return Quoted(ResultsText().substr(offset, length)) + code;
 }
 
 // --- The held text ----------------------------------------------------
@@ -85,7 +85,7 @@ std::string_view AfterFiller(std::string_view line) {
 
 // The bytes from the offset to its line end.
 std::string_view RestOfLine(std::size_t offset) {
-  const std::string_view held = Held();
+  const std::string_view held = ResultsText();
   if (offset >= held.size()) return {};
   std::size_t end = offset;
   while (end < held.size() && held[end] != '\r' && held[end] != kEndOfData) ++end;
@@ -95,7 +95,7 @@ std::string_view RestOfLine(std::size_t offset) {
 // The bytes of the line that holds the offset, from its first byte to its
 // line end.
 std::string_view LineAround(std::size_t offset) {
-  const std::string_view held = Held();
+  const std::string_view held = ResultsText();
   if (offset >= held.size()) return {};
   std::size_t start = offset;
   while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
@@ -105,7 +105,7 @@ std::string_view LineAround(std::size_t offset) {
 // The data line after the one that holds the offset, comment lines skipped,
 // without its filler; empty at the end of the file.
 std::string_view NextDataLine(std::size_t offset) {
-  const std::string_view held = Held();
+  const std::string_view held = ResultsText();
   std::size_t at = held.find('\r', offset);
   while (at != std::string_view::npos) {
     ++at;
@@ -200,7 +200,7 @@ void HintAtGameLines(int k) {
     }
     const std::size_t token = LinesOfGame(k).countToken;
     if (k == gameCount && k >= 2 && games[k]->resultCount <= 0 && token != kNoPlace &&
-        token >= Held().size()) {
+        token >= ResultsText().size()) {
       Out().Hint(title, "Nach der letzten Partie steht noch eine Zeile, die kein "
                         "Kommentar ist; sie beginnt eine weitere Partie ohne Ergebnisse.");
     }
@@ -216,7 +216,7 @@ void HintAtGameLines(int k) {
   if (lines.countFiller != kNoPlace) {
     const std::size_t filler = lines.countFiller;
     const std::size_t token = lines.countToken;
-    if (token < Held().size() && LineOf(token) != LineOf(filler)) {
+    if (token < ResultsText().size() && LineOf(token) != LineOf(filler)) {
       Out().Hint(token, "Die Anzahl der Ergebnisse wurde erst in dieser Zeile gefunden: "
                         "die Zahlzeile in Zeile " +
                             Number(static_cast<long long>(LineOf(filler))) +
@@ -234,7 +234,7 @@ bool LooksWrong(int k) {
   const ReaderTrace::GameLines lines = LinesOfGame(k);
   if (lines.countFiller == kNoPlace) return false;
   const std::size_t token = lines.countToken;
-  return token >= Held().size() || LineOf(token) != LineOf(lines.countFiller) ||
+  return token >= ResultsText().size() || LineOf(token) != LineOf(lines.countFiller) ||
          (k == gameCount && trace.resultsPastEnd > 0);
 }
 
@@ -539,7 +539,7 @@ void ExplainNumberFormat() {
   const ReaderTrace& trace = TheReaderTrace();
   const ResultsInput& input = TheResultsInput();
   const std::size_t start = input.TokenStart();
-  const std::string_view token = Held().substr(start, input.Position() - start);
+  const std::string_view token = ResultsText().substr(start, input.Position() - start);
   const int k = gameCount;
   std::string expected;
   if (trace.item == Item::kCount) {
@@ -583,7 +583,7 @@ void ExplainRangeWhileReading(const RuntimeError& error) {
   } else if (error.site == reader_site::kAtCountRange) {
     const std::size_t start = input.TokenStart();
     Out().Error(201, start, true,
-                "Die Anzahl " + Quoted(Held().substr(start, input.Position() - start)) +
+                "Die Anzahl " + Quoted(ResultsText().substr(start, input.Position() - start)) +
                     " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767.");
   } else {
     Out().Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
@@ -1039,7 +1039,7 @@ void WarnAboutCutNames() {
 // 437 bytes.
 void SpellOutUmlauts(std::string_view name, std::string& key) {
   key.clear();
-  if (heldText == HeldText::kUtf8) {
+  if (resultsEncoding == TextEncoding::kUtf8) {
     // The umlauts and ß are two bytes each in UTF-8: C3 followed by these.
     for (std::size_t i = 0; i < name.size(); ++i) {
       const char* spelled = nullptr;
@@ -1089,7 +1089,7 @@ void SpellOutUmlauts(std::string_view name, std::string& key) {
 // code page text by its letters' bytes.
 void FoldCaseAndBlanks(std::string_view name, std::string& key) {
   key.clear();
-  if (heldText == HeldText::kUtf8) {
+  if (resultsEncoding == TextEncoding::kUtf8) {
     std::string bare;
     for (char c : name) {
       if (!IsBlankOrTab(c)) bare += c;

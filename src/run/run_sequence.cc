@@ -2,9 +2,13 @@
 
 #include <new>
 
+#include "base/diagnostics.h"
+#include "base/field_format.h"
+#include "base/file_io.h"
+#include "base/runtime_error.h"
+#include "base/text_file.h"
 #include "console/banner.h"
 #include "console/console.h"
-#include "run/results_diagnostics.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
@@ -12,14 +16,10 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "base/field_format.h"
 #include "report/game_evaluation_report.h"
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
-#include "base/text_file.h"
-#include "base/diagnostics.h"
-#include "base/file_io.h"
-#include "base/runtime_error.h"
+#include "run/results_diagnostics.h"
 
 int16_t passNumber;
 
@@ -61,7 +61,6 @@ void StartUp() {
   ResetTables();
   nameTable.Reset();
   ResetReader();
-  heldText = HeldText::kAsRead;
   reportFile.Abandon();
   passNumber = 0;
   deviation = 0;

@@ -42,16 +42,16 @@ TEST(LineStarts, CrAndCrLfEndLinesAndOffsetsFindTheirLine) {
 }
 
 TEST(Shown, ControlBytesAndBytesWithoutACharacterAsHex) {
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
   EXPECT_EQ(" M\\x81ller", Shown(" M\x81ller"));  // code page 437: no character known
   EXPECT_EQ("\\x1B[31m\\x09\\x0A\\x0D\\x00\\x7F", Shown(std::string("\x1b[31m\t\n\r\0\x7f", 10)));
-  heldText = HeldText::kUtf8;
+  resultsEncoding = TextEncoding::kUtf8;
   // A UTF-8 file's characters as they are, in any script; its control
   // characters (C1 too) as hex.
   EXPECT_EQ(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2",
             Shown(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2"));
   EXPECT_EQ("\\xC2\\x80\\xC2\\x9F\\x1B", Shown("\xC2\x80\xC2\x9F\x1b"));
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
 }
 
 TEST(ShownName, ValidUtf8StaysAndEverythingElseIsHex) {
@@ -155,9 +155,9 @@ TEST(Utf8Sequence, StrictLengthsAndCodePoints) {
 class DiagnosticsTest : public testing::Test {
  protected:
   void SetUp() override {
-    heldText = HeldText::kAsRead;
+    resultsEncoding = TextEncoding::kAsRead;
     d_.SetResultsFile("T.DAT");
-    d_.KeepHeldText("* x\r\n Partie 1\r\n 2\r\n 30A\r\n");
+    d_.KeepResultsText("* x\r\n Partie 1\r\n 2\r\n 30A\r\n");
   }
   Diagnostics d_;
 };
@@ -212,7 +212,7 @@ TEST_F(DiagnosticsTest, ResetForgetsEverything) {
   d_.Reset();
   EXPECT_EQ("", d_.Render());
   EXPECT_FALSE(d_.HasError());
-  EXPECT_EQ("", d_.HeldText());
+  EXPECT_EQ("", d_.ResultsText());
 }
 
 }  // namespace

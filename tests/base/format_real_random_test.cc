@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "digit_string.h"
-#include "reference_format.h"
 #include "base/decimal_form.h"
 #include "base/field_format.h"
+#include "digit_string.h"
+#include "reference_format.h"
 
 namespace {
 

@@ -28,15 +28,15 @@ std::string Bytes(std::size_t n) {
 TEST(TextFile, HeldTextIsWrittenAsItIs) {
   // Code page bytes, and a UTF-8 file's text in NFC: never converted.
   struct Case {
-    HeldText held;
+    TextEncoding held;
     std::string text;
   };
   const Case kCases[] = {
-      {HeldText::kAsRead, " M\x81ller \xff\x80"},
-      {HeldText::kUtf8, " M\xc3\xbcller \xc5\x81ukasz \xf0\x9f\x8e\xb2 \xe7\x8e\x8b"},
+      {TextEncoding::kAsRead, " M\x81ller \xff\x80"},
+      {TextEncoding::kUtf8, " M\xc3\xbcller \xc5\x81ukasz \xf0\x9f\x8e\xb2 \xe7\x8e\x8b"},
   };
   for (const Case& c : kCases) {
-    heldText = c.held;
+    resultsEncoding = c.held;
     FakeFileSystem fs;
     TextFile file;
     file.Create("T.LST");
@@ -46,41 +46,41 @@ TEST(TextFile, HeldTextIsWrittenAsItIs) {
     file.Close();
     EXPECT_EQ("\x81" + c.text + std::string(300, c.text[3]), fs.Contents("T.LST"));
   }
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
 }
 
 // Characters and columns of a held text: a code page byte is one of each;
 // in UTF-8 a character is one to four bytes, and its columns are those a
 // terminal gives it.
-TEST(HeldText, CharactersCutsAndColumns) {
+TEST(HeldTextOfAnEncoding, CharactersCutsAndColumns) {
   struct Case {
     const char* what;
-    HeldText held;
+    TextEncoding held;
     std::string text;
     std::size_t characters;
     std::size_t width;
     std::size_t prefixOf3;  // bytes of the first three characters
   };
   const Case kCases[] = {
-      {"code page bytes", HeldText::kAsRead, "\xc5\x81\xe7\x8e\x8b", 5, 5, 3},
-      {"ASCII in UTF-8", HeldText::kUtf8, "Anna", 4, 4, 3},
-      {"Polish", HeldText::kUtf8, "\xc5\x81\xc3\xb3" "d\xc5\xba", 4, 4, 5},
-      {"Chinese: two columns each", HeldText::kUtf8, "\xe7\x8e\x8b\xe5\xb0\x8f\xe6\x98\x8e", 3, 6, 9},
-      {"an emoji", HeldText::kUtf8, "A\xf0\x9f\x8e\xb2" "B", 3, 4, 6},
-      {"a combining mark takes no column", HeldText::kUtf8, "e\xcc\x81x", 3, 2, 4},
-      {"a zero-width space", HeldText::kUtf8, "a\xe2\x80\x8b" "b", 3, 2, 5},
-      {"C1 controls count one, as bytes do", HeldText::kUtf8, "\xc2\x80\xc2\x9f\x01", 3, 3, 5},
+      {"code page bytes", TextEncoding::kAsRead, "\xc5\x81\xe7\x8e\x8b", 5, 5, 3},
+      {"ASCII in UTF-8", TextEncoding::kUtf8, "Anna", 4, 4, 3},
+      {"Polish", TextEncoding::kUtf8, "\xc5\x81\xc3\xb3" "d\xc5\xba", 4, 4, 5},
+      {"Chinese: two columns each", TextEncoding::kUtf8, "\xe7\x8e\x8b\xe5\xb0\x8f\xe6\x98\x8e", 3, 6, 9},
+      {"an emoji", TextEncoding::kUtf8, "A\xf0\x9f\x8e\xb2" "B", 3, 4, 6},
+      {"a combining mark takes no column", TextEncoding::kUtf8, "e\xcc\x81x", 3, 2, 4},
+      {"a zero-width space", TextEncoding::kUtf8, "a\xe2\x80\x8b" "b", 3, 2, 5},
+      {"C1 controls count one, as bytes do", TextEncoding::kUtf8, "\xc2\x80\xc2\x9f\x01", 3, 3, 5},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    heldText = c.held;
+    resultsEncoding = c.held;
     EXPECT_EQ(c.characters, HeldLength(c.text));
     EXPECT_EQ(c.width, HeldWidth(c.text));
     EXPECT_EQ(c.prefixOf3, HeldPrefixLength(c.text, 3));
     EXPECT_EQ(c.text, HeldPrefix(c.text, 50));
     EXPECT_EQ("", HeldPrefix(c.text, 0));
   }
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
 }
 
 TEST(TextFile, KeepsTheNameOfTheFileLastCreated) {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/runtime_error.h"
 #include "console/console.h"
 #include "support/fake_terminal.h"
-#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

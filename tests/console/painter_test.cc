@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_terminal.h"
 #include "console/screen.h"
+#include "support/fake_terminal.h"
 
 namespace {
 

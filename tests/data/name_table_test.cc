@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/runtime_error.h"
+#include "base/text_file.h"
 #include "data/fresh_tables_test.h"
 #include "data/tables.h"
-#include "base/text_file.h"
-#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(NameTableTest, NamesAreCutToFiftyCharacters) {
 // kept whole, the pool counts them as fifty, and the bytes still compare
 // exactly ("ł" is not "l").
 TEST_F(NameTableTest, Utf8NamesAreCutAndCountedByCharacter) {
-  heldText = HeldText::kUtf8;
+  resultsEncoding = TextEncoding::kUtf8;
   std::string fifty;
   for (int i = 0; i < 25; ++i) fifty += "\xc5\x82\xf0\x9f\x8e\xb2";  // ł, 🎲
   ASSERT_EQ(1, Add(fifty + "\xe7\x8e\x8b"));
@@ -114,7 +114,7 @@ TEST_F(NameTableTest, Utf8NamesAreCutAndCountedByCharacter) {
   EXPECT_EQ(2, Add(" \xc5\x82ukasz"));
   EXPECT_EQ(0, nameTable.FindName(" lukasz"));
   EXPECT_EQ(57, nameTable.poolFill());
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
 }
 
 TEST_F(NameTableTest, NumbersOutsideTheIndexAre201) {

@@ -237,7 +237,7 @@ TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesNfc) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     std::string bytes = c.bytes;
-    HeldTextForm form = PrepareHeldText(bytes);
+    TextPreparation form = PrepareHeldText(bytes);
     EXPECT_EQ(c.held, bytes);
     EXPECT_EQ(c.fromUtf8, form.fromUtf8);
   }
@@ -247,7 +247,7 @@ TEST(Start, DropsAFinalCtrlZBeforeTheLineEndsAreSeen) {
   // The LF before the final Ctrl-Z is still a line end, and a UTF-8 file
   // with a Ctrl-Z at its end is UTF-8.
   ResultsInput input;
-  HeldTextForm form = input.Start("\xC3\xA4\n\x1a");
+  TextPreparation form = input.Start("\xC3\xA4\n\x1a");
   EXPECT_TRUE(form.fromUtf8);
   EXPECT_EQ("\xC3\xA4\r\n", input.Rest());
 }

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_io.h"
+#include "base/runtime_error.h"
 #include "console/console.h"
 #include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/tables.h"
-#include "base/file_io.h"
-#include "base/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
 #include "support/runtime_error_of.h"

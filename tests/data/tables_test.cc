@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/runtime_error.h"
 #include "data/fresh_tables_test.h"
 #include "data/name_table.h"
-#include "base/runtime_error.h"
 #include "support/runtime_error_of.h"
 
 namespace {

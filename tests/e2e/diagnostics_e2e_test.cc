@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_io.h"
+#include "base/runtime_error.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "base/file_io.h"
-#include "base/runtime_error.h"
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
 #include "support/test_files.h"

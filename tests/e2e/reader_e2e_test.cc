@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/runtime_error.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
-#include "base/runtime_error.h"
 #include "support/piped_run.h"
 
 namespace {

@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/tmux_screen.h"
-#include "base/text_file.h"
 #include "base/file_io.h"
 #include "base/runtime_error.h"
+#include "base/text_file.h"
+#include "e2e/tmux_screen.h"
 #include "support/piped_run.h"
 #include "support/test_files.h"
 

@@ -8,18 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "base/runtime_error.h"
+#include "base/text_file.h"
 #include "console/console.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "report/ranking_list_report.h"
-#include "base/text_file.h"
-#include "base/runtime_error.h"
 #include "report/report_test.h"
 #include "support/fake_file_system.h"
 #include "support/report_heads.h"
-#include "support/xhtml_validation.h"
 #include "support/runtime_error_of.h"
+#include "support/xhtml_validation.h"
 
 namespace {
 
@@ -101,12 +101,12 @@ const EscapeCase kUtf8EscapeCases[] = {
 };
 
 TEST(EscapeHtml, Utf8RunsWriteEveryCharacterAbove127AsAReference) {
-  heldText = HeldText::kUtf8;
+  resultsEncoding = TextEncoding::kUtf8;
   for (const EscapeCase& c : kUtf8EscapeCases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.html, EscapeHtml(c.name));
   }
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
 }
 
 const char kExampleRow[] =
@@ -167,12 +167,12 @@ TEST_F(HtmlRankingListTest, WritesEveryPlaceInOrder) {
 // A UTF-8 run's page holds ASCII only and stays valid with every kind of
 // character: the C1 controls, the two that XML forbids, the last code point.
 TEST_F(HtmlRankingListTest, Utf8NamesOfEveryKindKeepThePageValid) {
-  heldText = HeldText::kUtf8;
+  resultsEncoding = TextEncoding::kUtf8;
   for (const EscapeCase& c : kUtf8EscapeCases) AddPlayer({c.name, 12.5, 2, 0.75, 4.6875});
   AddPlayer({" \xc2\x85\xc2\x9f\xef\xbf\xbe\xf4\x8f\xbf\xbf\xef\xb7\x90", 1, 1, 1, 1});
   WriteHtmlRankingList();
   const std::string page = ValidPage();
-  heldText = HeldText::kAsRead;
+  resultsEncoding = TextEncoding::kAsRead;
   for (char c : page) ASSERT_LT(static_cast<unsigned char>(c), 128);
   for (const EscapeCase& c : kUtf8EscapeCases) {
     EXPECT_NE(std::string::npos, page.find("<td class=\"name\">" + c.html + "</td>")) << c.what;

@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/runtime_error.h"
+#include "base/text_file.h"
 #include "console/console.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "report/game_evaluation_report.h"
 #include "report/html_ranking_list.h"
-#include "base/text_file.h"
-#include "base/runtime_error.h"
 #include "report/report_test.h"
 #include "support/fake_file_system.h"
 #include "support/report_heads.h"

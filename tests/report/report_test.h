@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_file.h"
 #include "console/console.h"
 #include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "base/text_file.h"
 #include "support/fake_file_system.h"
 #include "support/tournament_builder.h"
 

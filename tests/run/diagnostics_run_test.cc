@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console.h"
 #include "base/diagnostics.h"
+#include "console/console.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/runtime_error.h"
 #include "console/console.h"
 #include "rating/final_rating.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "base/runtime_error.h"
 #include "run/run_sequence.h"
 #include "support/piped_run.h"
 #include "support/runtime_error_of.h"

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_io.h"
+#include "base/real.h"
+#include "base/text_file.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "base/text_file.h"
-#include "base/file_io.h"
-#include "base/real.h"
 #include "run/run_sequence.h"
 #include "support/runtime_error_of.h"
 

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/diagnostics.h"
+#include "base/text_file.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/strengths.h"
-#include "base/text_file.h"
-#include "base/diagnostics.h"
 #include "support/fake_file_system.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(StartUp, ResetsEverythingARunKeeps) {
   gameCount = 1;
   baseName = "T";
   lineStarted = true;
-  heldText = HeldText::kUtf8;
+  resultsEncoding = TextEncoding::kUtf8;
   reportFile.Create("T.PAR");
   passNumber = 24;
   deviation = 0.5L;
@@ -44,7 +44,7 @@ TEST(StartUp, ResetsEverythingARunKeeps) {
   EXPECT_FALSE(lineStarted);
   EXPECT_EQ(ReaderTrace::Phase::kBeforeOpen, TheReaderTrace().phase);
   EXPECT_TRUE(TheReaderTrace().resultAt.empty());
-  EXPECT_EQ(HeldText::kAsRead, heldText);
+  EXPECT_EQ(TextEncoding::kAsRead, resultsEncoding);
   EXPECT_FALSE(reportFile.IsOpen());
   EXPECT_EQ(0, passNumber);
   EXPECT_EQ(0, deviation);

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "base/runtime_error.h"
 
 struct ResultLine {
   int32_t points;
