@@ -19,8 +19,8 @@ constexpr int kMaxTextLength = 50;    // titles and names, in characters
 /// UTF-8) are kept in the record memory, as many as it has, so that a game
 /// record stays small whatever the file's encoding.
 struct ShortText {
-  const char* bytes = nullptr;
-  uint8_t length = 0;  // in bytes
+  const char* bytes = "";  // never null, so that the bytes can be copied
+  uint8_t length = 0;      // in bytes
 
   std::string_view view() const { return {bytes, length}; }
   /// Keeps the first 50 characters of a held text; 203 when the record
