@@ -87,11 +87,24 @@ void Console::Break() {
   throw UserBreak{};
 }
 
-void Console::EraseEcho() {
+std::string Console::ReadKeyboardLine() { return LineInput(terminal_, *this).ReadLine(); }
+
+void Console::EchoCharacter(char32_t character) { screen_.Put(character); }
+
+void Console::EraseEchoedCharacter() {
   screen_.Backspace();
   screen_.Put(U' ');
   screen_.Backspace();
 }
+
+void Console::ShowEcho() { Show(true); }
+
+void Console::EndEchoedLine() {
+  WriteLineEnd();
+  Show(true);
+}
+
+void Console::BreakLine() { Break(); }
 
 void Console::PlaceCursor() { Show(true); }
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/line_input.h"
 #include "console/painter.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
 /// Console operations that the phases call. Texts are code page 437 bytes.
-class Console {
+class Console : private LineEcho {
  public:
   explicit Console(Terminal& terminal);
 
@@ -27,9 +28,10 @@ class Console {
   void Write(std::string_view text);
   /// CR LF at the cursor.
   void WriteLineEnd();
-  /// Reads one line with echo and editing (raw bytes as typed); acts on a
-  /// break at once. Keys from a file or pipe are taken as they stand, every
-  /// byte up to CR, LF or the end; 201 for more than 255 of them.
+  /// Reads one line with echo and editing (raw bytes as typed), through the
+  /// line input; acts on a break at once. Keys from a file or pipe are taken
+  /// as they stand, every byte up to CR, LF or the end; 201 for more than
+  /// 255 of them.
   std::string ReadKeyboardLine();
   /// Acts on a pending break: "^C" CR LF, then UserBreak.
   void CheckBreak();
@@ -47,19 +49,18 @@ class Console {
   Terminal& terminal() { return terminal_; }
 
  private:
-  // The longest line and the most characters that a line holds.
-  static constexpr std::size_t kMaxLineBytes = 255;
-  static constexpr int kMaxLineCharacters = 126;
-
   /// Paints the screen's changes on the terminal; with placeCursor also
   /// the cursor's position.
   void Show(bool placeCursor = false);
-  /// The piped line: every byte up to its end, echoed; 201 beyond 255.
-  std::string ReadScriptLine();
-  /// Backspace, blank, backspace on the screen.
-  void EraseEcho();
   /// "^C" CR LF, then UserBreak.
   [[noreturn]] void Break();
+
+  // The echo of the keyboard line, on the screen.
+  void EchoCharacter(char32_t character) override;
+  void EraseEchoedCharacter() override;
+  void ShowEcho() override;
+  void EndEchoedLine() override;
+  [[noreturn]] void BreakLine() override;
 
   Terminal& terminal_;
   Screen screen_;

@@ -1,5 +1,5 @@
-// The keyboard line: one line typed at the prompt, with echo and the few
-// editing keys of the line input.
+#include "console/line_input.h"
+
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "base/runtime_error.h"
 #include "base/utf8.h"
-#include "console/console.h"
 
 namespace {
 
@@ -143,20 +142,21 @@ char32_t ScriptCharacter(const Terminal& terminal, std::string_view line, std::s
 // From a file or a pipe the line is taken as it stands: every byte up to CR,
 // LF or the end of the input, with no editing key and no decoding, since
 // nobody is there to see the echo and correct it. Only the echo decodes.
-std::string Console::ReadScriptLine() {
-  Show(true);
+std::string LineInput::ReadScriptLine() {
+  echo_.ShowEcho();
   KeyBytes keys(terminal_);
   std::string line;
   auto echo = [&] {
     for (std::size_t at = 0; at < line.size();) {
       std::size_t length;
-      screen_.Put(ScriptCharacter(terminal_, line, at, length));
+      echo_.EchoCharacter(ScriptCharacter(terminal_, line, at, length));
       at += length;
     }
-    Show(true);
+    echo_.ShowEcho();
   };
   for (;;) {
-    int key = NextLineKey(terminal_, keys, [this] { Break(); }, [this] { Show(true); });
+    int key = NextLineKey(
+        terminal_, keys, [this] { echo_.BreakLine(); }, [this] { echo_.ShowEcho(); });
     if (key == Terminal::kEndOfInput || key == kEnter || key == kLineFeed) break;
     // A longer line is no base name; cut, it would name another file.
     if (line.size() == kMaxLineBytes) {
@@ -166,15 +166,17 @@ std::string Console::ReadScriptLine() {
     line += static_cast<char>(key);
   }
   echo();
-  WriteLineEnd();
-  Show(true);
+  echo_.EndEchoedLine();
   return line;
 }
 
-std::string Console::ReadKeyboardLine() {
-  if (terminal_.KeysFromScript()) return ReadScriptLine();
+std::string LineInput::ReadLine() {
+  return terminal_.KeysFromScript() ? ReadScriptLine() : ReadTypedLine();
+}
+
+std::string LineInput::ReadTypedLine() {
   LineInputMode lineInput(terminal_);
-  Show(true);
+  echo_.ShowEcho();
   KeyBytes keys(terminal_);
   std::string line;
   // Where each stored character begins: a UTF-8 character is erased whole.
@@ -184,15 +186,16 @@ std::string Console::ReadKeyboardLine() {
     if (starts.empty()) return;
     line.resize(starts.back());
     starts.pop_back();
-    EraseEcho();
+    echo_.EraseEchoedCharacter();
   };
 
   for (;;) {
-    int key = NextLineKey(terminal_, keys, [this] { Break(); }, [this] { Show(true); });
+    int key = NextLineKey(
+        terminal_, keys, [this] { echo_.BreakLine(); }, [this] { echo_.ShowEcho(); });
     if (key == Terminal::kEndOfInput || key == kEnter) break;
     if (key == 8 || key == 127) {
       eraseLast();
-      Show(true);
+      echo_.ShowEcho();
       continue;
     }
     if (key == kEscape) {
@@ -203,7 +206,7 @@ std::string Console::ReadKeyboardLine() {
       }
       keys.PutBack(next);
       while (!starts.empty()) eraseLast();
-      Show(true);
+      echo_.ShowEcho();
       continue;
     }
     if (key < 32) continue;
@@ -223,10 +226,10 @@ std::string Console::ReadKeyboardLine() {
     }
     starts.push_back(line.size());
     line += bytes;
-    screen_.Put(character);
-    Show(true);
+    echo_.EchoCharacter(character);
+    echo_.ShowEcho();
   }
-  WriteLineEnd();
-  Show(true);
+  // The line end is echoed while the keys still come one by one.
+  echo_.EndEchoedLine();
   return line;
 }

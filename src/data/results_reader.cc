@@ -6,12 +6,12 @@
 #include <string_view>
 #include <utility>
 
-#include "base/field_format.h"
 #include "base/file_io.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "base/utf8.h"
-#include "console/console.h"
+#include "console/base_name_prompt.h"
+#include "console/reading_progress.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/tables.h"
@@ -25,8 +25,6 @@ using reader_site::kAtGameIndex;
 using reader_site::kAtResultIndex;
 using reader_site::kAtCountRange;
 constexpr Site kAtReadMemory{unit::kReader, 0x0014};
-
-constexpr std::size_t kMaxBaseName = 255;
 
 // The results file; empty before it is read. Its text stays after reading,
 // for the diagnostics.
@@ -132,13 +130,8 @@ void ReadGame(int16_t k) {
   ReadCount(*game);
   game->gameLevel = 1;
 
-  Console& console = TheConsole();
   if (game->resultCount > 0) {
-    // The text shows the game's count, not the result's number, so it is
-    // the same after every result of the game: made once per game.
-    std::string players = "Spieler: ";
-    players += FormatInteger(game->resultCount, 0);
-    players += ' ';
+    const ResultProgress progress(game->resultCount);
     for (int16_t i = 1; i <= game->resultCount; ++i) {
       // The 101st result stops the run before its line is read.
       trace.item = Item::kResult;
@@ -147,15 +140,10 @@ void ReadGame(int16_t k) {
       ResultRecord* result = NewResultRecord();
       game->results[i] = result;
       ReadResult(*result);
-      console.MoveCursorZeroBased(67, 9);
-      console.Write(players);
+      progress.Show();
     }
   }
-  std::string gamesRead = "Daten von ";
-  gamesRead += FormatInteger(k, 4);
-  gamesRead += " Partien eingelesen";
-  console.MoveCursorZeroBased(30, 9);
-  console.Write(gamesRead);
+  ShowGamesRead(k);
   // Skips the comments after the game and consumes the filler of the next
   // title line.
   SkipToData(Item::kTitle);
@@ -179,26 +167,11 @@ int16_t RegisterPlayer(std::string_view name) {
 }
 
 void ResetReader() {
-  baseName.clear();
   lineStarted = false;
   input.Clear();
   resultsEncoding = TextEncoding::kAsRead;
   trace = ReaderTrace();
 }
-
-namespace {
-
-// The prompt at column 2, row 8, and the base name from the keyboard (at
-// most 255 characters kept).
-void AskBaseName() {
-  Console& console = TheConsole();
-  console.MoveCursorZeroBased(1, 7);
-  console.Write("Basisname der auszuwertenden Datei (ohne .DAT): ");
-  baseName = console.ReadKeyboardLine();
-  if (baseName.size() > kMaxBaseName) baseName.resize(kMaxBaseName);
-}
-
-}  // namespace
 
 void ReadResultsFile() {
   gameCount = 0;
@@ -208,9 +181,7 @@ void ReadResultsFile() {
   std::unique_ptr<InputFile> file =
       TheFileSystem().OpenForReading(JoinFileName(baseName, ".DAT"));
   trace.phase = ReaderTrace::Phase::kReading;
-  Console& console = TheConsole();
-  console.MoveCursorZeroBased(1, 9);
-  console.Write("Einlesen der Partie-Daten: ");
+  ShowReadingStarted();
   // The first read of the file comes after the message, as it would when
   // the file were read a byte at a time.
   std::string bytes;

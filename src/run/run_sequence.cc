@@ -8,6 +8,7 @@
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "console/banner.h"
+#include "console/base_name_prompt.h"
 #include "console/console.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
@@ -60,6 +61,7 @@ void StartUp() {
   TheDiagnostics().Reset();
   ResetTables();
   nameTable.Reset();
+  ResetBaseName();
   ResetReader();
   reportFile.Abandon();
   passNumber = 0;

@@ -7,6 +7,7 @@
 
 #include "base/runtime_error.h"
 #include "console/console.h"
+#include "console/line_input.h"
 #include "support/fake_terminal.h"
 #include "support/runtime_error_of.h"
 
@@ -233,6 +234,67 @@ TEST(ReadKeyboardLine, BreakBeforeThePrompt) {
   prompt.terminal.lineInput = true;
   EXPECT_THROW(prompt.console.ReadKeyboardLine(), UserBreak);
   EXPECT_EQ("^C", prompt.console.screen().Row(1));
+}
+
+// The line input on its own: what it asks of its echo, in order. The line
+// end is echoed while the keys still come one by one, and key-by-key input
+// ends on every way out.
+class RecordingEcho final : public LineEcho {
+ public:
+  explicit RecordingEcho(const FakeTerminal& terminal) : terminal_(terminal) {}
+  void EchoCharacter(char32_t character) override {
+    log += "put ";
+    log += static_cast<char>(character);
+    log += "; ";
+  }
+  void EraseEchoedCharacter() override { log += "erase; "; }
+  void ShowEcho() override { log += "show; "; }
+  void EndEchoedLine() override { log += terminal_.lineInput ? "end by key; " : "end; "; }
+  [[noreturn]] void BreakLine() override {
+    log += "break";
+    throw UserBreak{};
+  }
+  std::string log;
+
+ private:
+  const FakeTerminal& terminal_;
+};
+
+TEST(LineInput, AsksItsEchoInOrder) {
+  struct Case {
+    const char* what;
+    bool fromScript;
+    std::vector<int> keys;
+    const char* line;  // nullptr: a break
+    const char* log;
+  };
+  const Case kCases[] = {
+      {"typed", false, Keys("ab\b\r"), "a",
+       "show; put a; show; put b; show; erase; show; end by key; "},
+      {"esc", false, Keys("ab\x1b", kPause, "\r"), "",
+       "show; put a; show; put b; show; erase; erase; show; end by key; "},
+      {"piped, echoed at its end", true, Keys("ab\n"), "ab",
+       "show; put a; put b; show; end; "},
+      {"break while typing", false, Keys("a", FakeTerminal::kBreakKey, "b\r"), nullptr,
+       "show; put a; show; break"},
+      {"break while piped", true, Keys("a", FakeTerminal::kBreakKey, "b\n"), nullptr,
+       "show; break"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FakeTerminal terminal;
+    terminal.keysFromScript = c.fromScript;
+    for (int key : c.keys) terminal.Press(key);
+    RecordingEcho echo(terminal);
+    LineInput input(terminal, echo);
+    if (c.line != nullptr) {
+      EXPECT_EQ(c.line, input.ReadLine());
+    } else {
+      EXPECT_THROW(input.ReadLine(), UserBreak);
+    }
+    EXPECT_EQ(c.log, echo.log);
+    EXPECT_FALSE(terminal.lineInput);
+  }
 }
 
 }  // namespace
