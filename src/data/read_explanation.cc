@@ -31,8 +31,8 @@ std::string WhyNoNumber(std::string_view token, Item item) {
                  : "Punkte sind ganze Zahlen, ohne Komma oder Dezimalpunkt";
     case NumberForm::kEmpty:
     case NumberForm::kSignAlone: return "ein Vorzeichen oder \"$\" allein ist keine Zahl";
-    // A valid token raises nothing; the words for one are those of its
-    // neighbours beyond the bounds.
+    // A token that reads as a number raises no 106; should one come here,
+    // it gets the words of the tokens beyond the bounds.
     case NumberForm::kDecimal:
     case NumberForm::kHexadecimal:
     case NumberForm::kDecimalBeyond32Bits:
