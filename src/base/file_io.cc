@@ -407,7 +407,9 @@ class PosixFileSystem : public FileSystem {
     if (fd < 0) {
       int error = errno;
       // A missing file in a missing directory is "path not found".
-      if (error == ENOENT && !posix::IsDirectoryName(DirectoryOf(name))) RaiseRuntimeError(3, kAtOpen);
+      if (error == ENOENT && !posix::IsDirectoryName(DirectoryOf(name))) {
+        RaiseRuntimeError(3, kAtOpen);
+      }
       RaiseRuntimeError(OpenErrorNumber(error, false), kAtOpen);
     }
     struct stat info;

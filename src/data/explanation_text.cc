@@ -24,7 +24,9 @@ std::string_view HeldResultsText() { return TheResultsInput().Text(); }
 // Gives the diagnostics the results file's name and held text, once.
 void HandOverResultsFile() {
   if (Out().ResultsFile().empty()) Out().SetResultsFile(JoinFileName(baseName, ".DAT"));
-  if (Out().ResultsText().empty() && !HeldResultsText().empty()) Out().KeepResultsText(HeldResultsText());
+  if (Out().ResultsText().empty() && !HeldResultsText().empty()) {
+    Out().KeepResultsText(HeldResultsText());
+  }
 }
 
 std::size_t LineOf(std::size_t offset) {

@@ -87,7 +87,8 @@ void HintAtGameLines(int k) {
   if (!tooSmall.text.empty()) Out().Hint(tooSmall.offset, tooSmall.text);
   if (k == gameCount && trace.resultsPastEnd > 0) {
     Out().Hint(title, "Die Datei endet vor dem letzten der " + NumberText(games[k]->resultCount) +
-                          " Ergebnisse dieser Partie; " + NumberText(static_cast<long long>(trace.resultsPastEnd)) +
+                          " Ergebnisse dieser Partie; " +
+                          NumberText(static_cast<long long>(trace.resultsPastEnd)) +
                           " fehlende zählen als 0 Punkte ohne Namen.");
   }
   const ReaderTrace::GameLines lines = LinesOfGame(k);
@@ -131,7 +132,8 @@ std::size_t LineToChange(int k) {
 // The sentence that ends an error whose cause stands on another line.
 std::string ChangeLine(std::size_t offset) {
   if (offset == kNoPlace) return {};
-  return " Zu ändern ist wahrscheinlich Zeile " + NumberText(static_cast<long long>(LineOf(offset))) + ".";
+  return " Zu ändern ist wahrscheinlich Zeile " +
+         NumberText(static_cast<long long>(LineOf(offset))) + ".";
 }
 
 // The first game that looks wrong; 0 when none does.

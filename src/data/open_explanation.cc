@@ -92,7 +92,8 @@ void ExplainOpen(int number) {
       if (!reason.empty()) break;
       // The first directory on the way that is missing.
       std::string missing = DirectoryOf(name);
-      for (std::string up = DirectoryOf(missing); up != "." && up != missing && !TheFileSystem().NameExists(up);
+      for (std::string up = DirectoryOf(missing);
+           up != "." && up != missing && !TheFileSystem().NameExists(up);
            up = DirectoryOf(missing)) {
         missing = up;
       }
@@ -101,7 +102,8 @@ void ExplainOpen(int number) {
     }
     case 4: reason = "Es sind zu viele Dateien geöffnet."; break;
     case 5:
-      reason = TheFileSystem().IsDirectoryName(name) ? "Das ist ein Verzeichnis, keine Datei." : ReadProtection(name);
+      reason = TheFileSystem().IsDirectoryName(name) ? "Das ist ein Verzeichnis, keine Datei."
+                                                     : ReadProtection(name);
       if (reason.empty()) reason = "Der Zugriff auf die Datei wurde verweigert.";
       break;
     default: reason = "Die Datei kann nicht geöffnet werden."; break;
@@ -112,7 +114,8 @@ void ExplainOpen(int number) {
   const std::string nothingTyped =
       baseName.empty() ? "Es wurde kein Basisname eingegeben, also wurde \".DAT\" versucht. " : "";
   Out().ErrorOfFile(number, name,
-                    nothingTyped + "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(name)) +
+                    nothingTyped + "Die Ergebnisdatei " +
+                        QuotedName(TheFileSystem().FullFileName(name)) +
                         " kann nicht geöffnet werden. " + reason);
   if (EndsWithDat(baseName)) {
     Out().HintOfFile(name, "Der Basisname wird ohne \".DAT\" eingegeben, also " +

@@ -124,7 +124,8 @@ void ExplainRangeWhileReading(const RuntimeError& error) {
     Out().Error(201, at, false,
                 playerCount >= kMaxPlayers
                     ? "Mehr als " + NumberText(kMaxPlayers) + " verschiedene Spielernamen: "
-                      "hier stünde der " + NumberText(kMaxPlayers + 1) + ". (in der " + OfGame(gameCount) + ")."
+                      "hier stünde der " + NumberText(kMaxPlayers + 1) + ". (in der " +
+                      OfGame(gameCount) + ")."
                     : "Der Speicher für Spielernamen (" + NumberText(kNamePoolSize) +
                           " Zeichen) ist voll (in der " + OfGame(gameCount) + ").");
     return;
