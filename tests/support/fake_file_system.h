@@ -88,7 +88,8 @@ class FakeFileSystem : public FileSystem {
 
   /// Puts a directory in place: it exists, and names in it are listed.
   void PutDirectory(const std::string& name) { directories_.insert(name); }
-  /// The directory that full names start from ("/" unless set).
+  /// The directory that full names start from ("/" unless set); "." is
+  /// that directory itself.
   void SetWorkingDirectory(std::string directory) { workingDirectory_ = std::move(directory); }
   /// What the permissions deny for the name, reading or creating.
   void Protect(const std::string& name, Protection protection) {
@@ -107,6 +108,7 @@ class FakeFileSystem : public FileSystem {
   }
   std::string FullFileName(const std::string& name) override {
     if (!name.empty() && name.front() == '/') return name;
+    if (name == ".") return workingDirectory_;
     const bool slash = !workingDirectory_.empty() && workingDirectory_.back() == '/';
     return workingDirectory_ + (slash ? "" : "/") + name;
   }
