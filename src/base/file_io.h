@@ -37,7 +37,24 @@ class OutputFile {
   virtual void KeepWrittenBlocks() {}
 };
 
-/// Opens and creates files by name.
+/// What on the way to a name keeps the system from it: the first directory
+/// that is missing, the first step that is a file and no directory, or a
+/// loop of symbolic links (a directory on the way, or the name itself).
+struct PathFault {
+  enum class Kind { kNone, kMissing, kNotDirectory, kLoop };
+  Kind kind = Kind::kNone;
+  std::string part;  // the name up to that step
+};
+
+/// What the permissions deny when a file cannot be opened.
+enum class Protection { kUnknown, kFile, kDirectory };
+
+/// The directory part of a name ("." when it has none, "/" for one right
+/// under the root).
+std::string DirectoryOf(const std::string& name);
+
+/// Opens and creates files by name, and tells the explanations of a failed
+/// open what they ask of the files afterwards.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -53,6 +70,27 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   /// True when the file opened for reading is a regular file.
   virtual bool ReadsRegularFile() const { return true; }
+
+  // What the explanations of a failed open ask afterwards; none of these
+  // raises.
+  /// True when the name leads to a directory.
+  virtual bool IsDirectoryName(const std::string& name) = 0;
+  /// True when the name leads to anything.
+  virtual bool NameExists(const std::string& name) = 0;
+  /// The name from the root, its directory as the system finds it (through
+  /// symbolic links); without "." and ".." steps when the directory is not
+  /// there, and the name itself when the current directory is unknown.
+  virtual std::string FullFileName(const std::string& name) = 0;
+  /// What on the way to the name keeps the system from it (PathFault).
+  virtual PathFault FindPathFault(const std::string& name) = 0;
+  /// The names in a directory, without "." and ".."; empty when it cannot
+  /// be read.
+  virtual std::vector<std::string> DirectoryEntries(const std::string& directory) = 0;
+  /// For reading: the directory that may not be searched, or the file that
+  /// may not be read; for creating: the directory that may not be searched
+  /// or written, or the existing file that may not be written. kUnknown when
+  /// the permissions allow it.
+  virtual Protection ProtectionOf(const std::string& name, bool creating) = 0;
 };
 
 /// The most bytes read from a source whose size is not known beforehand (a
@@ -70,39 +108,6 @@ void SetInterruptCheck(InterruptCheck check);
 /// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
 /// that no file the run opens becomes standard input or output.
 void OpenStandardDescriptors();
-
-/// What the explanations of a failed open ask of the operating system's
-/// files afterwards; none of them raises.
-/// The directory part of a name ("." when it has none, "/" for one right
-/// under the root).
-std::string DirectoryOf(const std::string& name);
-/// True when the name leads to a directory.
-bool IsDirectoryName(const std::string& name);
-/// True when the name leads to anything.
-bool NameExists(const std::string& name);
-/// The name from the root, its directory as the system finds it (through
-/// symbolic links); without "." and ".." steps when the directory is not
-/// there, and the name itself when the current directory is unknown.
-std::string FullFileName(const std::string& name);
-/// What on the way to a name keeps the system from it: the first directory
-/// that is missing, the first step that is a file and no directory, or a
-/// loop of symbolic links (a directory on the way, or the name itself).
-struct PathFault {
-  enum class Kind { kNone, kMissing, kNotDirectory, kLoop };
-  Kind kind = Kind::kNone;
-  std::string part;  // the name up to that step
-};
-PathFault FindPathFault(const std::string& name);
-/// The names in a directory, without "." and ".."; empty when it cannot be
-/// read.
-std::vector<std::string> DirectoryEntries(const std::string& directory);
-/// What the permissions deny when a file cannot be opened.
-enum class Protection { kUnknown, kFile, kDirectory };
-/// For reading: the directory that may not be searched, or the file that
-/// may not be read; for creating: the directory that may not be searched or
-/// written, or the existing file that may not be written. kUnknown when the
-/// permissions allow it.
-Protection ProtectionOf(const std::string& name, bool creating);
 
 /// The file system in use: the operating system's unless a test set another.
 FileSystem& TheFileSystem();

@@ -47,7 +47,9 @@ class TextFile {
   void Write(std::string_view bytes) {
     // Most fields fit in the room that is left without filling the buffer.
     if (bytes.size() < kBufferSize - count_) {
-      std::memcpy(buffer_ + count_, bytes.data(), bytes.size());
+      // An empty text may have no bytes behind it at all (an empty title
+      // is a null pointer), and memcpy must never be given one.
+      if (!bytes.empty()) std::memcpy(buffer_ + count_, bytes.data(), bytes.size());
       count_ += bytes.size();
       return;
     }

@@ -30,49 +30,78 @@ int HexDigitValue(char byte) {
 
 [[noreturn]] void InvalidNumber() { RaiseRuntimeError(106, kAtNumberFormat); }
 
-// The value of a non-empty token of at most 32 bytes, or 106.
-int32_t TokenValue(std::string_view token) {
+// The form of a token and, for a valid one, its value. Every digit is
+// looked at, also beyond 32 bits, so that the form says why a token is no
+// number.
+NumberForm ScanToken(std::string_view token, int32_t& value) {
   std::size_t at = 0;
   bool negative = false;
-  if (token[0] == '+' || token[0] == '-') {
+  if (at < token.size() && (token[0] == '+' || token[0] == '-')) {
     negative = token[0] == '-';
     ++at;
   }
   if (at < token.size() && token[at] == '$') {
     ++at;
-    if (at == token.size()) InvalidNumber();
+    if (at == token.size()) return NumberForm::kSignAlone;
+    const std::size_t digits = at;
     // Leading zeros are allowed: what must fit in 32 bits is the value, not
     // the number of digits.
-    uint64_t value = 0;
+    uint64_t pattern = 0;
+    bool beyond = false;
     for (; at < token.size(); ++at) {
       int digit = HexDigitValue(token[at]);
-      if (digit < 0) InvalidNumber();
-      value = value * 16 + static_cast<uint64_t>(digit);
-      if (value > 0xFFFFFFFFu) InvalidNumber();
+      if (digit < 0) return at > digits ? NumberForm::kDigitsThenOther : NumberForm::kNoDigits;
+      if (!beyond) pattern = pattern * 16 + static_cast<uint64_t>(digit);
+      if (pattern > 0xFFFFFFFFu) beyond = true;
     }
+    if (beyond) return NumberForm::kHexBeyond32Bits;
     // The digits are a 32-bit two's-complement pattern ($FFFFFFFF is -1), and
     // "-" negates that pattern in 32-bit arithmetic: -$FFFFFFFF is 1. The one
     // pattern whose negation leaves the range, $80000000 (-2147483648),
     // negates to itself, so -$80000000 is -2147483648, the value that
     // "-2147483648" written in decimal has too. The unsigned negation keeps
     // that wrap defined.
-    uint32_t pattern = static_cast<uint32_t>(value);
-    if (negative) pattern = 0u - pattern;
-    return static_cast<int32_t>(pattern);
+    uint32_t bits = static_cast<uint32_t>(pattern);
+    if (negative) bits = 0u - bits;
+    value = static_cast<int32_t>(bits);
+    return NumberForm::kHexadecimal;
   }
-  if (at == token.size()) InvalidNumber();
-  // Up to 32 digits: stop accumulating once the magnitude is beyond any
-  // 32-bit value, so the sum never leaves 64 bits.
+  if (at == token.size()) return at == 0 ? NumberForm::kEmpty : NumberForm::kSignAlone;
+  const std::size_t digits = at;
+  // Stop accumulating once the magnitude is beyond any 32-bit value, so the
+  // sum never leaves 64 bits.
   int64_t magnitude = 0;
+  bool beyond = false;
   for (; at < token.size(); ++at) {
     char byte = token[at];
-    if (byte < '0' || byte > '9') InvalidNumber();
-    magnitude = magnitude * 10 + (byte - '0');
-    if (magnitude > int64_t{1} << 31) InvalidNumber();
+    if (byte < '0' || byte > '9') break;
+    if (!beyond) magnitude = magnitude * 10 + (byte - '0');
+    if (magnitude > int64_t{1} << 31) beyond = true;
   }
-  int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) InvalidNumber();
-  return static_cast<int32_t>(value);
+  if (at < token.size()) {
+    // Digits with a decimal comma or point, and digits on at least one side.
+    if (token[at] == ',' || token[at] == '.') {
+      const std::size_t mark = at++;
+      while (at < token.size() && token[at] >= '0' && token[at] <= '9') ++at;
+      if (at == token.size() && (mark > digits || at > mark + 1)) {
+        return NumberForm::kDecimalFraction;
+      }
+      return mark > digits ? NumberForm::kDigitsThenOther : NumberForm::kNoDigits;
+    }
+    return at > digits ? NumberForm::kDigitsThenOther : NumberForm::kNoDigits;
+  }
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  if (beyond || signedValue > INT32_MAX) return NumberForm::kDecimalBeyond32Bits;
+  value = static_cast<int32_t>(signedValue);
+  return NumberForm::kDecimal;
+}
+
+// The value of a non-empty token of at most 32 bytes, or 106.
+int32_t TokenValue(std::string_view token) {
+  int32_t value = 0;
+  const NumberForm form = ScanToken(token, value);
+  if (form != NumberForm::kDecimal && form != NumberForm::kHexadecimal) InvalidNumber();
+  return value;
 }
 
 }  // namespace
@@ -115,6 +144,11 @@ bool IsUtf8(std::string_view bytes, bool& inNfc) {
 }
 
 }  // namespace
+
+NumberForm ClassifyNumberToken(std::string_view token) {
+  int32_t value = 0;
+  return ScanToken(token, value);
+}
 
 TextPreparation PrepareHeldText(std::string& bytes) {
   TextPreparation form;

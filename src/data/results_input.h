@@ -28,6 +28,22 @@ struct TextPreparation {
 /// normalised to NFC. A file with neither is left untouched.
 TextPreparation PrepareHeldText(std::string& bytes);
 
+/// What a token of ReadNumber is: a valid number, or why it is none.
+enum class NumberForm {
+  kDecimal,             // a decimal 32-bit integer: "12", "-7", "+0"
+  kHexadecimal,         // a "$" hexadecimal 32-bit pattern: "$1F", "-$FFFFFFFF"
+  kEmpty,               // no character at all
+  kSignAlone,           // a sign or "$" without digits: "-", "$", "+$"
+  kDecimalFraction,     // digits with a decimal comma or point: "12,5", ".5"
+  kDecimalBeyond32Bits, // decimal digits alone, beyond 32 bits
+  kHexBeyond32Bits,     // "$" and hexadecimal digits alone, beyond 32 bits
+  kDigitsThenOther,     // digits followed right away by other characters: "30A"
+  kNoDigits,            // anything else: a letter first, "*", "ä"
+};
+
+/// What the token is, by the rules of ReadNumber; a token of any length.
+NumberForm ClassifyNumberToken(std::string_view token);
+
 /// The open results file: its bytes and the current position.
 class ResultsInput {
  public:

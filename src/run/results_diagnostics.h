@@ -1,7 +1,7 @@
 // The explanations of a run's end and the warnings about its results file:
-// what the reader's trace, the tables and the held text tell about a
-// runtime error, and what a complete run read that is legal but most likely
-// a typing mistake. Everything goes to TheDiagnostics().
+// the phase that the reader's trace names picks the explainer (opening,
+// reading, computing, writing the reports), and the warnings follow a
+// complete read only. Everything goes to TheDiagnostics().
 #ifndef QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
 #define QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
 

@@ -81,6 +81,63 @@ TEST(ReadNumber, Tokens) {
   }
 }
 
+// What a token is, by the rules that ReadNumber reads it by; every valid
+// token of at most 32 characters reads, every other raises 106.
+TEST(ClassifyNumberToken, SaysWhyATokenIsNoNumber) {
+  struct FormCase {
+    const char* token;
+    NumberForm form;
+  };
+  const FormCase kCases[] = {
+      {"42", NumberForm::kDecimal},
+      {"-2147483648", NumberForm::kDecimal},
+      {"+007", NumberForm::kDecimal},
+      {"2147483648", NumberForm::kDecimalBeyond32Bits},
+      {"-2147483649", NumberForm::kDecimalBeyond32Bits},
+      {"99999999999999999999999999999999999999", NumberForm::kDecimalBeyond32Bits},
+      {"$FFFFFFFF", NumberForm::kHexadecimal},
+      {"-$80000000", NumberForm::kHexadecimal},
+      {"$00000000000000FF", NumberForm::kHexadecimal},
+      {"$100000000", NumberForm::kHexBeyond32Bits},
+      {"", NumberForm::kEmpty},
+      {"+", NumberForm::kSignAlone},
+      {"-", NumberForm::kSignAlone},
+      {"$", NumberForm::kSignAlone},
+      {"-$", NumberForm::kSignAlone},
+      {"12,5", NumberForm::kDecimalFraction},
+      {"-0.5", NumberForm::kDecimalFraction},
+      {",5", NumberForm::kDecimalFraction},
+      {"5.", NumberForm::kDecimalFraction},
+      {"+.5", NumberForm::kDecimalFraction},
+      {"30A", NumberForm::kDigitsThenOther},
+      {"5-", NumberForm::kDigitsThenOther},
+      {"12,5x", NumberForm::kDigitsThenOther},
+      {"1,2,3", NumberForm::kDigitsThenOther},
+      {"99999999999999x", NumberForm::kDigitsThenOther},  // beyond, but not digits alone
+      {"$1G", NumberForm::kDigitsThenOther},
+      {"0x10", NumberForm::kDigitsThenOther},
+      {",", NumberForm::kNoDigits},
+      {"+.", NumberForm::kNoDigits},
+      {",5x", NumberForm::kNoDigits},
+      {"$G", NumberForm::kNoDigits},
+      {"$-5", NumberForm::kNoDigits},
+      {"--5", NumberForm::kNoDigits},
+      {"A", NumberForm::kNoDigits},
+      {"*", NumberForm::kNoDigits},
+      {"\x84", NumberForm::kNoDigits},  // ä in code page 437
+  };
+  for (const FormCase& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.token)));
+    EXPECT_EQ(c.form, ClassifyNumberToken(c.token));
+    const std::string token = c.token;
+    if (token.empty() || token.size() > 32) continue;
+    ResultsInput input;
+    input.Start(token);
+    const bool valid = c.form == NumberForm::kDecimal || c.form == NumberForm::kHexadecimal;
+    EXPECT_EQ(valid ? 0 : 106, RuntimeErrorOf([&] { input.ReadNumber(); }));
+  }
+}
+
 TEST(ReadNumber, TakesAtMost32Bytes) {
   ResultsInput input;
   // The 33rd byte stays in the line: 32 zeros read as 0.

@@ -7,6 +7,11 @@
 //   fs.FailWritesAfter(256, 101); // each file takes 256 bytes, then 101
 //   fs.FailCreate("T.LST", 5);    // creating T.LST raises 5
 //   fs.FailRead("T.DAT", 162);    // T.DAT opens, reading it raises 162
+//
+// The explanations of a failed open look at the files as well: the fake
+// answers from the files put or created, the directories put with
+// PutDirectory ("." and "/" are there from the start), a working directory
+// for full names, and the protections and path faults a test gives.
 //   ... run the code ...
 //   EXPECT_EQ(expected, fs.Contents("T.PAR"));
 #ifndef QUIRALEN_TESTS_SUPPORT_FAKE_FILE_SYSTEM_H_
@@ -16,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +84,56 @@ class FakeFileSystem : public FileSystem {
   /// `number`.
   void FailRead(const std::string& name, int number) {
     readErrors_[name] = number;
+  }
+
+  /// Puts a directory in place: it exists, and names in it are listed.
+  void PutDirectory(const std::string& name) { directories_.insert(name); }
+  /// The directory that full names start from ("/" unless set); "." is
+  /// that directory itself.
+  void SetWorkingDirectory(std::string directory) { workingDirectory_ = std::move(directory); }
+  /// What the permissions deny for the name, reading or creating.
+  void Protect(const std::string& name, Protection protection) {
+    protections_[name] = protection;
+  }
+  /// What keeps the system from the name (none unless set).
+  void SetPathFault(const std::string& name, PathFault fault) {
+    pathFaults_[name] = std::move(fault);
+  }
+
+  bool IsDirectoryName(const std::string& name) override {
+    return directories_.count(name) != 0;
+  }
+  bool NameExists(const std::string& name) override {
+    return Exists(name) || IsDirectoryName(name);
+  }
+  std::string FullFileName(const std::string& name) override {
+    if (!name.empty() && name.front() == '/') return name;
+    if (name == ".") return workingDirectory_;
+    const bool slash = !workingDirectory_.empty() && workingDirectory_.back() == '/';
+    return workingDirectory_ + (slash ? "" : "/") + name;
+  }
+  PathFault FindPathFault(const std::string& name) override {
+    auto found = pathFaults_.find(name);
+    return found == pathFaults_.end() ? PathFault{} : found->second;
+  }
+  /// The files and directories whose DirectoryOf is the directory, by the
+  /// last step of their names, in the order of the names.
+  std::vector<std::string> DirectoryEntries(const std::string& directory) override {
+    std::vector<std::string> names;
+    auto add = [&](const std::string& name) {
+      if (name == directory || DirectoryOf(name) != directory) return;
+      const std::string::size_type slash = name.find_last_of('/');
+      names.push_back(slash == std::string::npos ? name : name.substr(slash + 1));
+    };
+    for (const auto& [name, file] : files_) add(name);
+    for (const std::string& name : directories_) {
+      if (name != "." && name != "/") add(name);
+    }
+    return names;
+  }
+  Protection ProtectionOf(const std::string& name, bool) override {
+    auto found = protections_.find(name);
+    return found == protections_.end() ? Protection::kUnknown : found->second;
   }
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
@@ -160,6 +216,10 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, int> createErrors_;
   std::map<std::string, int> closeErrors_;
   std::map<std::string, int> readErrors_;
+  std::set<std::string> directories_{".", "/"};
+  std::string workingDirectory_ = "/";
+  std::map<std::string, Protection> protections_;
+  std::map<std::string, PathFault> pathFaults_;
   std::size_t writeLimit_ = std::numeric_limits<std::size_t>::max();
   int writeError_ = 101;
 };

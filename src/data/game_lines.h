@@ -1,0 +1,51 @@
+// Where the reader found each game's lines, a game as a message names it,
+// and the hints at a game's title and count lines when they look like a
+// typing mistake (a lost blank, a count that is one too small). Every
+// explanation that blames a game uses these.
+#ifndef QUIRALEN_DATA_GAME_LINES_H_
+#define QUIRALEN_DATA_GAME_LINES_H_
+
+#include <cstddef>
+#include <string>
+
+#include "data/explanation_text.h"
+#include "data/results_reader.h"
+
+/// The most games that a message names one by one.
+inline constexpr std::size_t kMaxGamesNamed = 5;
+
+/// Where game k's lines were found; all kNotRead for a game not begun.
+ReaderTrace::GameLines LinesOfGame(int k);
+/// The lines of the game being read.
+ReaderTrace::GameLines LinesOfLastGame();
+/// The filler offset of game k's title line, or kNoPlace.
+std::size_t TitleAt(int k);
+/// "Partie 3 „Titel“ (Zeile 7)", the game named by its number, title and
+/// line.
+std::string OfGame(int k);
+
+/// A likely cause, as a hint at its line; no text when none is known.
+struct Cause {
+  std::size_t offset = kNoPlace;
+  std::string text;
+};
+
+/// A count one too small: the surplus result line of game k - 1 became game
+/// k's title. Known when that title looks like a result line.
+Cause CountTooSmallBefore(int k);
+/// The hints at the lines where game k's title or count looks like the
+/// cause of a fault.
+void HintAtGameLines(int k);
+/// The line of game k that most likely has to be changed when it looks
+/// wrong: its title line when that lost its blank, else its count line.
+std::size_t LineToChange(int k);
+/// The sentence that ends an error whose cause stands on another line; ""
+/// for kNoPlace.
+std::string ChangeLine(std::size_t offset);
+/// The first game whose title or count line looks wrong; 0 when none does.
+int FirstSuspectGame();
+/// The hints for the first games that look wrong, when no game is known to
+/// be the cause.
+void HintAtSuspectGames();
+
+#endif  // QUIRALEN_DATA_GAME_LINES_H_

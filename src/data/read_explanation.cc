@@ -1,0 +1,181 @@
+#include "data/read_explanation.h"
+
+#include <cctype>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/diagnostics.h"
+#include "base/file_io.h"
+#include "data/explanation_text.h"
+#include "data/game_lines.h"
+#include "data/name_table.h"
+#include "data/results_input.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+
+namespace {
+
+using Item = ReaderTrace::Item;
+
+Diagnostics& Out() { return TheDiagnostics(); }
+
+constexpr std::string_view kDigitsThenOther = "auf die Ziffern folgen direkt andere Zeichen";
+
+// Why a token is no number, in words: the reader's rules tell what it is.
+std::string WhyNoNumber(std::string_view token, Item item) {
+  switch (ClassifyNumberToken(token)) {
+    case NumberForm::kDecimalFraction:
+      return item == Item::kCount
+                 ? "die Anzahl ist eine ganze Zahl, ohne Komma oder Dezimalpunkt"
+                 : "Punkte sind ganze Zahlen, ohne Komma oder Dezimalpunkt";
+    case NumberForm::kEmpty:
+    case NumberForm::kSignAlone: return "ein Vorzeichen oder \"$\" allein ist keine Zahl";
+    // A token that reads as a number raises no 106; should one come here,
+    // it gets the words of the tokens beyond the bounds.
+    case NumberForm::kDecimal:
+    case NumberForm::kHexadecimal:
+    case NumberForm::kDecimalBeyond32Bits:
+    case NumberForm::kHexBeyond32Bits: return "die Zahl liegt außerhalb des 32-Bit-Bereichs";
+    case NumberForm::kDigitsThenOther: return std::string(kDigitsThenOther);
+    case NumberForm::kNoDigits: break;
+  }
+  return "es ist keine Zahl";
+}
+
+// What most likely caused a number error, as a hint at its line; an empty
+// text when the error says everything itself.
+Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
+  const ReaderTrace& trace = TheReaderTrace();
+  const std::size_t start = TheResultsInput().TokenStart();
+  const int k = gameCount;
+  const bool count = trace.item == Item::kCount;
+  const std::size_t filler =
+      count ? LinesOfLastGame().countFiller : (trace.resultAt.empty() ? kNoPlace : trace.resultAt.back());
+  const char fillerByte = filler == kNoPlace ? ' ' : HeldByte(filler);
+  const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
+  if (filler != kNoPlace && !IsBlankOrTab(fillerByte) && fillerByte != '\r') {
+    return {filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
+                        QuotedCharacter(filler) + " wurde als Füllzeichen überlesen."};
+  }
+  if (ClassifyNumberToken(token) == NumberForm::kDecimalFraction) return {};
+  if (!count && letterFirst) {
+    // The next game's title read as a result: its count line follows.
+    if (trace.result >= 2 && StartsWithInteger(NextDataLine(start), true)) {
+      return {LinesOfLastGame().countFiller,
+              "Die Partie hat laut dieser Zeile " + NumberText(games[k]->resultCount) +
+                  " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der "
+                  "nächsten Partie als Ergebnisse gelesen."};
+    }
+    // Points behind the name; a line without any points needs no more words.
+    if (RestOfLine(start + token.size()).find_first_of("0123456789") != std::string_view::npos) {
+      return {start, "Eine Ergebniszeile beginnt nach dem Füllzeichen mit den Punkten; "
+                     "der Name folgt dahinter."};
+    }
+    return {};
+  }
+  if (count && letterFirst) {
+    // A count one too small: the surplus result line became this game's
+    // title, and this game's title stands where its count should.
+    Cause tooSmall = CountTooSmallBefore(k);
+    if (!tooSmall.text.empty()) {
+      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      return tooSmall;
+    }
+    return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
+                   "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};
+  }
+  if (!count && why == kDigitsThenOther) {
+    return {start, "Zwischen den Punkten und dem Namen fehlt ein Leerzeichen."};
+  }
+  return {};
+}
+
+// The error names the line that has to be changed, when its cause stands
+// on another line; the hint there says why.
+void ExplainNumberFormat() {
+  const ReaderTrace& trace = TheReaderTrace();
+  const ResultsInput& input = TheResultsInput();
+  const std::size_t start = input.TokenStart();
+  const std::string_view token = HeldResultsText().substr(start, input.Position() - start);
+  const int k = gameCount;
+  std::string expected;
+  if (trace.item == Item::kCount) {
+    expected = "die Anzahl der Ergebnisse der " + OfGame(k);
+  } else {
+    expected = "die Punkte des " + NumberText(trace.result) + ". Ergebnisses der " + OfGame(k);
+  }
+  const std::string why = WhyNoNumber(token, trace.item);
+  const Cause cause = CauseOfBadNumber(token, why);
+  std::string text =
+      Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".";
+  if (!cause.text.empty() && cause.offset != kNoPlace && LineOf(cause.offset) != LineOf(start)) {
+    text += ChangeLine(cause.offset);
+  }
+  Out().Error(106, start, true, text);
+  if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
+}
+
+void ExplainRangeWhileReading(const RuntimeError& error) {
+  const ReaderTrace& trace = TheReaderTrace();
+  const ResultsInput& input = TheResultsInput();
+  if (error.site.unit == unit::kNameTable) {
+    const std::size_t at = trace.resultAt.empty() ? kNoPlace : trace.resultAt.back();
+    Out().Error(201, at, false,
+                playerCount >= kMaxPlayers
+                    ? "Mehr als " + NumberText(kMaxPlayers) + " verschiedene Spielernamen: "
+                      "hier stünde der " + NumberText(kMaxPlayers + 1) + ". (in der " +
+                      OfGame(gameCount) + ")."
+                    : "Der Speicher für Spielernamen (" + NumberText(kNamePoolSize) +
+                          " Zeichen) ist voll (in der " + OfGame(gameCount) + ").");
+    return;
+  }
+  if (error.site == reader_site::kAtGameIndex) {
+    Out().Error(201, input.Position() > 0 ? input.Position() - 1 : 0, false,
+                "Mehr als " + NumberText(kMaxGames) + " Partien: hier beginnt die " +
+                    NumberText(kMaxGames + 1) + ".");
+  } else if (error.site == reader_site::kAtResultIndex) {
+    Out().Error(201, input.Position(), false,
+                "Mehr als " + NumberText(kMaxResults) + " Ergebnisse in einer Partie: die " +
+                    OfGame(gameCount) + " nennt " + NumberText(games[gameCount]->resultCount) +
+                    "; hier stünde das " + NumberText(kMaxResults + 1) + ".");
+  } else if (error.site == reader_site::kAtCountRange) {
+    const std::size_t start = input.TokenStart();
+    Out().Error(201, start, true,
+                "Die Anzahl " + Quoted(HeldResultsText().substr(start, input.Position() - start)) +
+                    " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767.");
+  } else {
+    Out().Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
+  }
+}
+
+// The bound on what is read from a source of unknown size.
+void ExplainReadBound() {
+  const std::string bound =
+      NumberText(static_cast<long long>(kMaxUnsizedInput >> 20)) + " MiB";
+  Out().Error(203, kNoPlace, false,
+              TheFileSystem().ReadsRegularFile()
+                  ? "Die Ergebnisdatei ist beim Lesen um mehr als " + bound +
+                        " gewachsen; weiter liest das Programm über ihre Größe hinaus nicht."
+                  : "Die Ergebnisdatei ist keine gewöhnliche Datei und liefert mehr als " +
+                        bound + "; mehr liest das Programm aus einer solchen Quelle nicht.");
+}
+
+}  // namespace
+
+void ExplainReadingError(const RuntimeError& error) {
+  if (error.number == 106) {
+    ExplainNumberFormat();
+  } else if (error.number == 201) {
+    ExplainRangeWhileReading(error);
+  } else if (error.number == 203 && error.site == file_io_site::kAtReadBound) {
+    ExplainReadBound();
+  } else if (error.number == 203) {
+    Out().Error(203, TheResultsInput().Position(), false,
+                "Kein Speicher mehr frei beim Lesen der Ergebnisdatei.");
+  } else {
+    Out().Error(error.number, kNoPlace, false,
+                "Die Ergebnisdatei kann nicht gelesen werden. " +
+                    ReasonOfFileError(error.number));
+  }
+}

@@ -1,0 +1,388 @@
+#include "data/results_warnings.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/diagnostics.h"
+#include "base/run_settings.h"
+#include "base/text_file.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
+#include "data/explanation_text.h"
+#include "data/game_lines.h"
+#include "data/name_table.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+
+namespace {
+
+using Item = ReaderTrace::Item;
+
+Diagnostics& Out() { return TheDiagnostics(); }
+
+// A letter in lower case: ASCII, and the umlauts of code page 437.
+char FoldedCase(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte + 32);
+  if (byte < 0x80) return c;
+  switch (byte) {
+    case 0x8E: return '\x84';  // Ä
+    case 0x99: return '\x94';  // Ö
+    case 0x9A: return '\x81';  // Ü
+    default: return c;
+  }
+}
+
+// Every warning waits for the held text, whose lines it counts.
+void Warn(std::size_t offset, std::string text) {
+  HandOverResultsFile();
+  Out().Warning(offset, std::move(text));
+}
+
+std::size_t ResultEntry(int k, int i) {
+  return LinesOfGame(k).firstResult + static_cast<std::size_t>(i) - 1;
+}
+
+// The filler of game k's result i; kNoPlace when unknown.
+std::size_t ResultLineAt(int k, int i) {
+  const ReaderTrace& trace = TheReaderTrace();
+  const std::size_t entry = ResultEntry(k, i);
+  return entry < trace.resultAt.size() ? trace.resultAt[entry] : kNoPlace;
+}
+
+// True for the results that the file's end left empty: the last ones of
+// the last game.
+bool PastEnd(int k, int i) {
+  const std::size_t pastEnd = TheReaderTrace().resultsPastEnd;
+  return k == gameCount && static_cast<std::size_t>(games[k]->resultCount - i) < pastEnd;
+}
+
+bool IsNameless(std::string_view name) { return WithoutOuterBlanks(name).empty(); }
+
+std::string LineNumber(std::size_t offset) {
+  return NumberText(static_cast<long long>(LineOf(offset)));
+}
+
+// A text of the file shown with at most 60 characters.
+std::string QuotedShort(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  // Cut by characters: a cut inside a UTF-8 character would show its bytes.
+  const std::string_view shown = HeldPrefix(text, kShown);
+  return shown.size() == text.size() ? Quoted(text) : Quoted(shown) + "…";
+}
+
+void WarnAboutNoGame() {
+  if (gameCount > 0) return;
+  Warn(kNoPlace, "Die Ergebnisdatei enthält keine Partie (sie ist leer oder hat nur "
+                 "Kommentarzeilen); die Auswertungen bleiben ohne Spieler.");
+}
+
+void WarnAboutMissingResults() {
+  const std::size_t missing = TheReaderTrace().resultsPastEnd;
+  if (missing == 0 || gameCount == 0) return;
+  const GameRecord& game = *games[gameCount];
+  const long long found = game.resultCount - static_cast<long long>(missing);
+  Warn(LinesOfGame(gameCount).countFiller,
+       "Die " + OfGame(gameCount) + " hat laut dieser Zeile " + NumberText(game.resultCount) +
+           " Ergebnisse, die Datei enthält aber nur " + NumberText(found) + "; " +
+           (missing == 1 ? "das fehlende zählt"
+                         : "die " + NumberText(static_cast<long long>(missing)) + " fehlenden zählen") +
+           " als Spieler ohne Namen mit 0 Punkten.");
+}
+
+void WarnAboutNamelessResults() {
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    for (int i = 1; i <= game.resultCount; ++i) {
+      const std::string_view name = nameTable.GetName(game.results[i]->playerId);
+      if (PastEnd(k, i) || !IsNameless(name)) continue;
+      Warn(ResultLineAt(k, i),
+           name.empty() ? "Das Ergebnis hat keinen Namen; alle Ergebnisse ohne Namen zählen für "
+                          "denselben Spieler."
+                        : "Das Ergebnis hat keinen Namen, nur Leerzeichen oder Tabulatoren.");
+    }
+  }
+}
+
+// The same name twice in one game: the later lines, each with the first.
+void WarnAboutRepeatedNames() {
+  // Per player: the last game it was met in and its first line there.
+  std::vector<int16_t> gameOf(static_cast<std::size_t>(playerCount) + 1, 0);
+  std::vector<std::size_t> firstAt(static_cast<std::size_t>(playerCount) + 1, kNoPlace);
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    for (int i = 1; i <= game.resultCount; ++i) {
+      const int16_t n = game.results[i]->playerId;
+      const std::size_t at = ResultLineAt(k, i);
+      const std::size_t slot = static_cast<std::size_t>(n);
+      if (gameOf[slot] != k) {
+        gameOf[slot] = static_cast<int16_t>(k);
+        firstAt[slot] = at;
+        continue;
+      }
+      const std::string_view name = nameTable.GetName(n);
+      if (PastEnd(k, i) || IsNameless(name)) continue;
+      Warn(at, "Der Name " + Quoted(name) + " steht in der " + OfGame(k) + " schon in Zeile " +
+                   LineNumber(firstAt[slot]) + "; beide Ergebnisse zählen für denselben Spieler.");
+    }
+  }
+}
+
+// Where names and titles are cut, in characters of the held text.
+constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxTextLength);
+
+// The whole text written for a cut name or title: up to its line end.
+std::string_view WrittenText(std::size_t start) { return RestOfLine(start); }
+
+void WarnAboutCutTitles() {
+  for (std::size_t start : TheReaderTrace().cutTitles) {
+    const std::string_view written = WrittenText(start);
+    Warn(start, "Der Titel ist länger als " + NumberText(kMaxTextLength) + " Zeichen; es gilt nur " +
+                    Quoted(HeldPrefix(written, kLimit)) + ", der Rest " +
+                    QuotedShort(written.substr(HeldPrefixLength(written, kLimit))) +
+                    " wird überlesen.");
+  }
+}
+
+// Per entry of resultAt: where its name's text begins when it was cut,
+// else kNoPlace.
+std::vector<std::size_t> CutNameStarts() {
+  const ReaderTrace& trace = TheReaderTrace();
+  std::vector<std::size_t> starts(trace.resultAt.size(), kNoPlace);
+  for (const ReaderTrace::CutName& cut : trace.cutNames) {
+    if (cut.result < starts.size()) starts[cut.result] = cut.start;
+  }
+  return starts;
+}
+
+// One way a player's name is written, and the line where it came first.
+struct WrittenName {
+  std::string_view text;
+  std::size_t at;
+};
+
+// The warning for a cut name written in a way not met before; `first` is
+// the player's first way, or nullptr when this is it.
+void WarnAboutCutName(std::string_view text, bool cut, std::size_t at, const WrittenName* first) {
+  if (first != nullptr) {
+    Warn(at, "Der Name " + QuotedShort(text) + " wird auf " + NumberText(kMaxTextLength) +
+                 " Zeichen gekürzt und fällt so mit " + QuotedShort(first->text) + " (Zeile " +
+                 LineNumber(first->at) + ") zusammen; beide gelten als derselbe Spieler.");
+  } else if (cut) {
+    Warn(at, "Der Name ist länger als " + NumberText(kMaxTextLength) + " Zeichen; es gilt nur " +
+                 Quoted(HeldPrefix(text, kLimit)) + ", der Rest " +
+                 QuotedShort(text.substr(HeldPrefixLength(text, kLimit))) +
+                 " wird überlesen.");
+  }
+}
+
+// A cut name is told once per way it is written, at its first line; when
+// the cut makes it one player with a name written otherwise (cut as well,
+// or of exactly 50 characters), both lines are named.
+void WarnAboutCutNames() {
+  if (TheReaderTrace().cutNames.empty()) return;
+  const std::vector<std::size_t> starts = CutNameStarts();
+  std::vector<bool> hasCut(static_cast<std::size_t>(playerCount) + 1, false);
+  for (int k = 1; k <= gameCount; ++k) {
+    for (int i = 1; i <= games[k]->resultCount; ++i) {
+      const std::size_t entry = ResultEntry(k, i);
+      if (entry < starts.size() && starts[entry] != kNoPlace) {
+        hasCut[static_cast<std::size_t>(games[k]->results[i]->playerId)] = true;
+      }
+    }
+  }
+  // Per player with a cut name: the ways its name is written, in file order.
+  std::vector<std::vector<WrittenName>> ways(static_cast<std::size_t>(playerCount) + 1);
+  for (int k = 1; k <= gameCount; ++k) {
+    for (int i = 1; i <= games[k]->resultCount; ++i) {
+      const int16_t n = games[k]->results[i]->playerId;
+      if (!hasCut[static_cast<std::size_t>(n)]) continue;
+      const std::size_t entry = ResultEntry(k, i);
+      const std::size_t start = entry < starts.size() ? starts[entry] : kNoPlace;
+      const std::string_view text = start != kNoPlace ? WrittenText(start) : nameTable.GetName(n);
+      std::vector<WrittenName>& known = ways[static_cast<std::size_t>(n)];
+      if (std::any_of(known.begin(), known.end(),
+                      [&](const WrittenName& way) { return way.text == text; })) {
+        continue;
+      }
+      const std::size_t at = ResultLineAt(k, i);
+      WarnAboutCutName(text, start != kNoPlace, at, known.empty() ? nullptr : &known.front());
+      known.push_back({text, at});
+    }
+  }
+}
+
+// A German spelling of the umlauts and ß written out (ä as ae, Ä as Ae, ß
+// as ss): in the held text, UTF-8 in NFC from a UTF-8 file, else code page
+// 437 bytes.
+void SpellOutUmlauts(std::string_view name, std::string& key) {
+  key.clear();
+  if (resultsEncoding == TextEncoding::kUtf8) {
+    // The umlauts and ß are two bytes each in UTF-8: C3 followed by these.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char* spelled = nullptr;
+      if (name[i] == '\xC3' && i + 1 < name.size()) {
+        switch (static_cast<unsigned char>(name[i + 1])) {
+          case 0xA4: spelled = "ae"; break;
+          case 0xB6: spelled = "oe"; break;
+          case 0xBC: spelled = "ue"; break;
+          case 0x84: spelled = "Ae"; break;
+          case 0x96: spelled = "Oe"; break;
+          case 0x9C: spelled = "Ue"; break;
+          case 0x9F: spelled = "ss"; break;
+          default: break;
+        }
+      }
+      if (spelled != nullptr) {
+        key += spelled;
+        ++i;
+      } else {
+        key += name[i];
+      }
+    }
+    return;
+  }
+  for (char c : name) {
+    const char* spelled = nullptr;
+    switch (static_cast<unsigned char>(c)) {
+      case 0x84: spelled = "ae"; break;
+      case 0x94: spelled = "oe"; break;
+      case 0x81: spelled = "ue"; break;
+      case 0x8E: spelled = "Ae"; break;
+      case 0x99: spelled = "Oe"; break;
+      case 0x9A: spelled = "Ue"; break;
+      case 0xE1: spelled = "ss"; break;
+      default: break;
+    }
+    if (spelled != nullptr) {
+      key += spelled;
+    } else {
+      key += c;
+    }
+  }
+}
+
+// The name without blanks and tabs, its letters in lower case: a UTF-8
+// text by the full Unicode case folding (Şahin and şahin, ΑΛΦΑ and αλφα), a
+// code page text by its letters' bytes.
+void FoldCaseAndBlanks(std::string_view name, std::string& key) {
+  key.clear();
+  if (resultsEncoding == TextEncoding::kUtf8) {
+    std::string bare;
+    for (char c : name) {
+      if (!IsBlankOrTab(c)) bare += c;
+    }
+    FoldCaseInto(bare, key);
+    return;
+  }
+  for (char c : name) {
+    if (!IsBlankOrTab(c)) key += FoldedCase(c);
+  }
+}
+
+using NameKey = void (*)(std::string_view name, std::string& key);
+
+// Pairs of different names with the same key, the later name first and the
+// first name of that key second, in the order of the later names. Every
+// complete run makes this check, so it compares hashes of the keys first.
+std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
+  std::vector<std::pair<uint64_t, int>> hashes;
+  hashes.reserve(static_cast<std::size_t>(playerCount));
+  std::string key;
+  for (int n = 1; n <= playerCount; ++n) {
+    keyOf(nameTable.GetName(n), key);
+    uint64_t hash = 14695981039346656037u;  // FNV-1a of the key
+    for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    hashes.push_back({hash, n});
+  }
+  std::sort(hashes.begin(), hashes.end());
+  std::vector<std::pair<int, int>> alike;
+  std::string other;
+  for (std::size_t i = 0; i < hashes.size();) {
+    std::size_t end = i + 1;
+    while (end < hashes.size() && hashes[end].first == hashes[i].first) ++end;
+    // Within a group the numbers ascend; each is matched to the first of
+    // its group whose key is the same.
+    for (std::size_t j = i + 1; j < end; ++j) {
+      keyOf(nameTable.GetName(hashes[j].second), key);
+      for (std::size_t f = i; f < j; ++f) {
+        keyOf(nameTable.GetName(hashes[f].second), other);
+        if (other == key) {
+          alike.push_back({hashes[j].second, hashes[f].second});
+          break;
+        }
+      }
+    }
+    i = end;
+  }
+  std::sort(alike.begin(), alike.end());
+  return alike;
+}
+
+std::size_t NameFirstAt(int n) {
+  const ReaderTrace& trace = TheReaderTrace();
+  return static_cast<std::size_t>(n) <= trace.nameFirstAt.size() ? trace.nameFirstAt[n - 1]
+                                                                 : kNoPlace;
+}
+
+// Each later name once, at the line where it first appears. A pair that
+// `toldBy` gives the same key is left to that key's warning (full case
+// folding makes "ß" and "ss" one, which the umlaut warning tells better).
+void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
+                         NameKey toldBy = nullptr) {
+  if (playerCount < 2) return;
+  std::string laterKey;
+  std::string firstKey;
+  for (auto [later, first] : NamesAlike(keyOf)) {
+    if (toldBy != nullptr) {
+      toldBy(nameTable.GetName(later), laterKey);
+      toldBy(nameTable.GetName(first), firstKey);
+      if (laterKey == firstKey) continue;
+    }
+    Warn(NameFirstAt(later), "Der Name " + Quoted(nameTable.GetName(later)) +
+                                 " unterscheidet sich von " + Quoted(nameTable.GetName(first)) +
+                                 " (Zeile " + LineNumber(NameFirstAt(first)) + ") nur in " +
+                                 std::string(differsOnlyIn) +
+                                 "; beide gelten als verschiedene Spieler.");
+  }
+}
+
+void WarnAboutOddFillers() {
+  const ReaderTrace& trace = TheReaderTrace();
+  for (const ReaderTrace::OddFiller& odd : trace.oddFillers) {
+    const char filler = HeldByte(odd.offset);
+    if (filler == '\r') {
+      Warn(odd.offset, odd.item == Item::kTitle
+                           ? "Leerzeile zwischen Partien: sie wird als Füllzeichen "
+                             "der folgenden Titelzeile gelesen, die Zeile danach "
+                             "wird Teil des Titels."
+                           : "Leerzeile innerhalb einer Partie.");
+    } else {
+      Warn(odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
+                       "Zeichen " + QuotedCharacter(odd.offset) +
+                       " wird als Füllzeichen überlesen.");
+    }
+  }
+  Out().MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
+}
+
+}  // namespace
+
+void WarnAboutReadResults() {
+  WarnAboutNoGame();
+  WarnAboutMissingResults();
+  WarnAboutNamelessResults();
+  WarnAboutCutTitles();
+  WarnAboutCutNames();
+  WarnAboutRepeatedNames();
+  WarnAboutNamesAlike(FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren",
+                      SpellOutUmlauts);
+  WarnAboutNamesAlike(SpellOutUmlauts,
+                      "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
+  WarnAboutOddFillers();
+}

@@ -1,0 +1,18 @@
+// The warnings about a results file that a run read in full: what is legal
+// but most likely a typing mistake (no game, results that the file's end
+// left missing, results without a name, titles and names cut at 50
+// characters, a name twice in one game, names that differ only in letter
+// case, blanks or the spelling of umlauts, odd fillers and empty lines, and
+// characters read as "?").
+#ifndef QUIRALEN_DATA_RESULTS_WARNINGS_H_
+#define QUIRALEN_DATA_RESULTS_WARNINGS_H_
+
+/// Warns of a file without games, of results that the file's end left
+/// missing, of results without a name, of titles and names cut at 50
+/// characters, of a name twice in one game, of names that differ only in
+/// letter case, blanks or tabs or in the spelling of umlauts and ß, of data
+/// lines whose filler is no blank or tab, of empty lines and of characters
+/// read as "?". Everything goes to TheDiagnostics().
+void WarnAboutReadResults();
+
+#endif  // QUIRALEN_DATA_RESULTS_WARNINGS_H_

@@ -1,0 +1,165 @@
+#include "rating/compute_explanation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/diagnostics.h"
+#include "data/explanation_text.h"
+#include "data/game_lines.h"
+#include "data/name_table.h"
+#include "data/results_reader.h"
+#include "data/tables.h"
+#include "rating/reference_values.h"
+
+namespace {
+
+Diagnostics& Out() { return TheDiagnostics(); }
+
+// Points times position weight, as the reference value forms it, without
+// its 32-bit bound.
+long long WeightedPointsOf(const GameRecord& game, int16_t i) {
+  return static_cast<long long>(game.results[i]->points) * PositionWeight(game.resultCount, i);
+}
+
+long long WeightedPointsOf(const GameRecord& game) {
+  long long sum = 0;
+  for (int16_t i = 1; i <= game.resultCount; ++i) sum += WeightedPointsOf(game, i);
+  return sum;
+}
+
+// The first game without results, with one result, or with the weighted
+// points 0: in the order in which the computation meets them.
+void ExplainDivision(const RuntimeError& error) {
+  for (int k = 1; k <= gameCount; ++k) {
+    if (games[k]->resultCount <= 0) {
+      Out().Error(error.number, TitleAt(k), false,
+                  "Der Referenzwert der " + OfGame(k) + " ist 0/0: die Partie hat keine "
+                  "Ergebnisse (Anzahl " + NumberText(games[k]->resultCount) + ").");
+      HintAtGameLines(k);
+      return;
+    }
+  }
+  for (int k = 1; k <= gameCount; ++k) {
+    if (WeightedPointsOf(*games[k]) == 0) {
+      Out().Error(error.number, TitleAt(k), false,
+                  "Der Referenzwert der " + OfGame(k) + " ist 0: alle Punkte sind 0, oder "
+                  "positive und negative Punkte heben sich auf.");
+      HintAtGameLines(k);
+      return;
+    }
+  }
+  for (int k = 1; k <= gameCount; ++k) {
+    if (games[k]->resultCount == 1) {
+      Out().Error(error.number, TitleAt(k), false,
+                  "Die " + OfGame(k) + " hat nur ein Ergebnis (Anzahl 1 in Zeile " +
+                      NumberText(static_cast<long long>(LineOf(LinesOfGame(k).countFiller))) +
+                      "); jede Partie braucht mindestens zwei.");
+      Out().Hint(TitleAt(k), "Eine zu kleine Anzahl macht die übrigen Ergebniszeilen "
+                             "zur Titel- und Zahlzeile der nächsten Partie.");
+      HintAtGameLines(k);
+      return;
+    }
+  }
+  const int suspect = FirstSuspectGame();
+  Out().Error(error.number, kNoPlace, false,
+              (error.number == 200
+                   ? "Division durch 0: die gewichtete Summe der Spielstärken einer Partie "
+                     "ist 0 (negative Punkte können Stärken aufheben)."
+                   : "Ungültige Gleitkommaoperation in der Berechnung.") +
+                  (suspect > 0 ? ChangeLine(LineToChange(suspect)) : std::string()));
+  HintAtSuspectGames();
+}
+
+void ExplainNonConvergence() {
+  Out().Error(215, kNoPlace, false,
+              "Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt erreicht.");
+  std::size_t named = 0;
+  std::size_t more = 0;
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    bool negative = false;
+    for (int i = 1; i <= game.resultCount; ++i) negative |= game.results[i]->points < 0;
+    const bool unequalPair =
+        game.resultCount == 2 && game.results[1]->points != game.results[2]->points;
+    if (!negative && !unequalPair) continue;
+    if (named == kMaxGamesNamed) {
+      ++more;
+      continue;
+    }
+    ++named;
+    Out().Hint(TitleAt(k), "Wahrscheinlich beteiligt: " + OfGame(k) +
+                               (negative ? " mit negativen Punkten."
+                                         : ", zwei Spieler mit ungleichen Punkten."));
+  }
+  if (more > 0) {
+    Out().Hint(kNoPlace, "und " + NumberText(static_cast<long long>(more)) +
+                             " weitere solche Partien.");
+  }
+}
+
+void ExplainOverflow(const RuntimeError& error) {
+  const ReaderTrace& trace = TheReaderTrace();
+  if (error.site.unit == unit::kRunSequence) {
+    ExplainNonConvergence();
+    return;
+  }
+  if (error.site.unit == unit::kReferenceValues) {
+    for (int k = 1; k <= gameCount; ++k) {
+      const GameRecord& game = *games[k];
+      for (int16_t i = 1; i <= game.resultCount; ++i) {
+        const long long product = WeightedPointsOf(game, i);
+        if (product >= INT32_MIN && product <= INT32_MAX) continue;
+        const std::size_t index = LinesOfGame(k).firstResult + static_cast<std::size_t>(i) - 1;
+        Out().Error(215, index < trace.resultAt.size() ? trace.resultAt[index] : kNoPlace, false,
+                    "Die Punkte " + NumberText(game.results[i]->points) + " mal das Gewicht " +
+                        NumberText(PositionWeight(game.resultCount, i)) + " ihrer Stelle in der " +
+                        OfGame(k) + " überschreiten 32 Bit.");
+        return;
+      }
+    }
+  }
+  // Results per player, and in all.
+  std::vector<long long> perPlayer(static_cast<std::size_t>(playerCount) + 1, 0);
+  long long total = 0;
+  for (int k = 1; k <= gameCount; ++k) {
+    for (int i = 1; i <= games[k]->resultCount; ++i) {
+      ++perPlayer[static_cast<std::size_t>(games[k]->results[i]->playerId)];
+      ++total;
+    }
+  }
+  for (int n = 1; n <= playerCount; ++n) {
+    if (perPlayer[static_cast<std::size_t>(n)] <= INT16_MAX) continue;
+    Out().Error(215, static_cast<std::size_t>(n) <= trace.nameFirstAt.size()
+                         ? trace.nameFirstAt[n - 1] : kNoPlace, false,
+                "Der Spieler " + Quoted(nameTable.GetName(n)) + " hat " +
+                    NumberText(perPlayer[static_cast<std::size_t>(n)]) +
+                    " Ergebnisse, mehr als 32767.");
+    return;
+  }
+  if (total > INT16_MAX) {
+    Out().Error(215, kNoPlace, false,
+                "Alle Partien zusammen haben " + NumberText(total) +
+                    " Ergebnisse, mehr als 32767.");
+    return;
+  }
+  Out().Error(215, kNoPlace, false, "Ein ganzzahliger Wert ist übergelaufen.");
+}
+
+}  // namespace
+
+void ExplainComputingError(const RuntimeError& error) {
+  switch (error.number) {
+    case 200:
+    case 207: ExplainDivision(error); return;
+    case 215: ExplainOverflow(error); return;
+    case 205:
+      Out().Error(205, kNoPlace, false, "Ein Gleitkommawert der Berechnung ist übergelaufen.");
+      return;
+    case 203: Out().Error(203, kNoPlace, false, "Kein Speicher mehr frei."); return;
+    default:
+      Out().Error(error.number, kNoPlace, false, "Die Berechnung wurde abgebrochen.");
+      return;
+  }
+}

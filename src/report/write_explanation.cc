@@ -1,0 +1,64 @@
+#include "report/write_explanation.h"
+
+#include <string>
+
+#include "base/diagnostics.h"
+#include "base/file_io.h"
+#include "base/text_file.h"
+#include "data/explanation_text.h"
+
+namespace {
+
+Diagnostics& Out() { return TheDiagnostics(); }
+
+// A report that the file system refused to create for what it is: the
+// results file under another name, or a terminal; "" for any other error.
+std::string RefusedReportReason(const RuntimeError& error) {
+  if (error.site == file_io_site::kAtCreateResultsFile) {
+    return "Sie ist die Ergebnisdatei unter einem anderen Namen (ein Link auf "
+           "sie); die Ergebnisdatei wird nie überschrieben.";
+  }
+  if (error.site == file_io_site::kAtCreateTerminal) {
+    return "Sie ist ein Terminal; ein Bericht wird nicht auf ein Terminal geschrieben.";
+  }
+  return {};
+}
+
+// What the permissions deny, when they are why a report cannot be
+// created; "" when they are not.
+std::string WriteProtection(const std::string& name) {
+  switch (TheFileSystem().ProtectionOf(name, true)) {
+    case Protection::kDirectory:
+      return "Das Verzeichnis " + QuotedName(TheFileSystem().FullFileName(DirectoryOf(name))) +
+             " ist schreibgeschützt; darin kann keine Datei angelegt werden.";
+    case Protection::kFile:
+      return "Die Datei " + QuotedName(TheFileSystem().FullFileName(name)) + " ist schreibgeschützt.";
+    case Protection::kUnknown: break;
+  }
+  return {};
+}
+
+void ExplainReportFault(const RuntimeError& error, const std::string& name) {
+  const int number = error.number;
+  std::string reason = RefusedReportReason(error);
+  if (reason.empty() && number == 3) reason = PathFaultReason(name);
+  if (reason.empty() && number == 5) {
+    reason = TheFileSystem().IsDirectoryName(name) ? "Das ist ein Verzeichnis." : WriteProtection(name);
+  }
+  if (reason.empty()) reason = ReasonOfFileError(number);
+  Out().ErrorOfFile(number, name,
+                    "Die Datei kann nicht " + std::string(number <= 5 ? "angelegt" : "geschrieben") +
+                        " werden. " + reason);
+}
+
+}  // namespace
+
+bool ConcernsReportFile(const RuntimeError& error) {
+  const bool fileError = error.number == 3 || error.number == 4 || error.number == 5 ||
+                         error.number == 101 || (error.number >= 150 && error.number <= 162);
+  return fileError && !reportFile.Name().empty();
+}
+
+void ExplainWritingError(const RuntimeError& error) {
+  ExplainReportFault(error, reportFile.Name());
+}
