@@ -69,11 +69,13 @@ Record* NewRecord() {
 
 void ShortText::Assign(std::string_view text) {
   const std::size_t kept = HeldPrefixLength(text, kMaxTextLength);
-  char* room = nullptr;
-  if (kept > 0) {
-    room = static_cast<char*>(arena.Allocate(kept));
-    std::memcpy(room, text.data(), kept);
+  if (kept == 0) {
+    bytes = "";
+    length = 0;
+    return;
   }
+  char* room = static_cast<char*>(arena.Allocate(kept));
+  std::memcpy(room, text.data(), kept);
   bytes = room;
   length = static_cast<uint8_t>(kept);
 }

@@ -19,7 +19,9 @@ constexpr int kMaxTextLength = 50;    // titles and names, in characters
 /// UTF-8) are kept in the record memory, as many as it has, so that a game
 /// record stays small whatever the file's encoding.
 struct ShortText {
-  const char* bytes = nullptr;
+  // An empty title points at an empty string, never at nothing: its view
+  // is copied like any other.
+  const char* bytes = "";
   uint8_t length = 0;  // in bytes
 
   std::string_view view() const { return {bytes, length}; }
