@@ -8,11 +8,15 @@
 
 namespace {
 
-constexpr Site kAtScaleFactor{unit::kFieldFormat, 0x0011};
-constexpr Site kAtScaleUp{unit::kFieldFormat, 0x0012};
-constexpr Site kAtScaleDown{unit::kFieldFormat, 0x0013};
-constexpr Site kAtLastFactor{unit::kFieldFormat, 0x0014};
-constexpr Site kAtTenth{unit::kFieldFormat, 0x0015};
+// No value that the program can hold faults at these sites: |value| is
+// scaled to below 10^18.4, every partial scale stays inside the range of a
+// real, and no divisor is zero. They are checked all the same, as every
+// operation is.
+constexpr Site kAtScaleFactor{unit::kDecimalForm, 0x0001};
+constexpr Site kAtScaleUp{unit::kDecimalForm, 0x0002};
+constexpr Site kAtScaleDown{unit::kDecimalForm, 0x0003};
+constexpr Site kAtLastFactor{unit::kDecimalForm, 0x0004};
+constexpr Site kAtTenth{unit::kDecimalForm, 0x0005};
 
 // The reals nearest to 10^8, 10^16, ..., 10^4096, each correctly rounded to
 // the 64-bit significand (the first two are exact).
@@ -63,9 +67,6 @@ static_assert(ExactPowersAreTheProducts());
 
 // The largest k for which 10^k stays inside the range of a real.
 constexpr int kLargestScale = 4932;
-
-constexpr uint64_t kTenTo17 = 100000000000000000ULL;
-constexpr uint64_t kTenTo18 = 1000000000000000000ULL;
 
 // The 64-bit significand of a real, integer bit included.
 uint64_t SignificandOf(const Real& value) {
@@ -134,10 +135,10 @@ DecimalDigits MakeDecimalDigits(const Real& value) {
 
   // scaled stays below 10^18.4, well below 2^63.
   uint64_t n = RoundToInteger(scaled);
-  if (n >= kTenTo18) {
+  if (n >= DecimalDigits::kTenTo18) {
     n = RoundToInteger(Divide(static_cast<Real>(n), 10, kAtTenth));
     ++exponent;
   }
-  assert(n < kTenTo18 && (n >= kTenTo17 / 10));
+  assert(n < DecimalDigits::kTenTo18 && (n >= DecimalDigits::kTenTo17 / 10));
   return {n, exponent, false};
 }

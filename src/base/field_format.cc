@@ -24,8 +24,40 @@ constexpr uint64_t kHalfUnits[kDigits] = {
     5000000000ULL,         500000000ULL,         50000000ULL,         5000000ULL,
     500000ULL,             50000ULL,             5000ULL,             500ULL,
     50ULL,                 5ULL};
-constexpr uint64_t kTenTo17 = 100000000000000000ULL;
-constexpr uint64_t kTenTo18 = 1000000000000000000ULL;
+
+// "00" to "99" back to back.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+inline void WritePair(uint32_t pair, char* out) {
+  std::memcpy(out, kDigitPairs.text + 2 * pair, 2);
+}
+
+inline void WriteEightDigits(uint32_t n, char* out) {
+  const uint32_t high = n / 10000;
+  const uint32_t low = n % 10000;
+  WritePair(high / 100, out);
+  WritePair(high % 100, out + 2);
+  WritePair(low / 100, out + 4);
+  WritePair(low % 100, out + 6);
+}
+
+// Writes n (below 10^18) as exactly 18 decimal digits, leading zeros
+// included, two at a time.
+inline void WriteEighteenDigits(uint64_t n, char* out) {
+  const uint64_t high = n / 100000000;  // below 10^10
+  WritePair(static_cast<uint32_t>(high / 100000000), out);
+  WriteEightDigits(static_cast<uint32_t>(high % 100000000), out + 2);
+  WriteEightDigits(static_cast<uint32_t>(n % 100000000), out + 10);
+}
 
 // The digit string of a fixed-point field as a number, rounded for the
 // field's decimals.
@@ -50,8 +82,8 @@ RoundedDigits RoundForField(const DecimalDigits& form, int d) {
     n = 0;
   } else if (kept < kDigits) {
     n += kHalfUnits[kept];
-    if (n >= kTenTo18) {
-      n = kTenTo17;
+    if (n >= DecimalDigits::kTenTo18) {
+      n = DecimalDigits::kTenTo17;
       ++e;
     }
   }
@@ -153,7 +185,7 @@ uint64_t LeadingDigits(uint64_t n, int kept) {
 char* PutDigitsBefore(char* end, uint64_t& n, int count) {
   for (; count >= 2; count -= 2) {
     end -= 2;
-    decimal_digits::WritePair(static_cast<uint32_t>(n % 100), end);
+    WritePair(static_cast<uint32_t>(n % 100), end);
     n /= 100;
   }
   if (count == 1) {
@@ -250,12 +282,12 @@ std::size_t PutIntegerField(char* out, int32_t value, int16_t width) {
   magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   while (magnitude >= 100) {
     text -= 2;
-    decimal_digits::WritePair(magnitude % 100, text);
+    WritePair(magnitude % 100, text);
     magnitude /= 100;
   }
   if (magnitude >= 10) {
     text -= 2;
-    decimal_digits::WritePair(magnitude, text);
+    WritePair(magnitude, text);
   } else {
     *--text = static_cast<char>('0' + magnitude);
   }

@@ -30,6 +30,7 @@ constexpr uint16_t kTextFile = 0x0402;
 constexpr uint16_t kGameEvaluation = 0x0403;
 constexpr uint16_t kRankingList = 0x0404;
 constexpr uint16_t kHtmlRankingList = 0x0405;
+constexpr uint16_t kDecimalForm = 0x0406;
 constexpr uint16_t kFileIo = 0x0501;
 }  // namespace unit
 

@@ -10,6 +10,7 @@
 #include "base/real.h"
 #include "base/runtime_error.h"
 #include "console/console.h"
+#include "data/ranking_points.h"
 #include "rating/sweep_arithmetic.h"
 
 Real deviation;
@@ -98,7 +99,7 @@ bool AddResultToPlayer(Sums& sums, const ResultRecord& result) {
   if (!A::InRange(playerId, 1, sums.playerLimit, kAtPlayer)) return false;
   if (!A::Add16(sums.GamesPlayed(playerId), 1, kAtGamesPlayed)) return false;
   // The product is rounded first, then the sum: two roundings.
-  const Real term = A::Multiply(result.localValue, result.subjectiveLevel, kAtTerm);
+  const Real term = RankingPoints<A>(result, kAtTerm);
   Real& absolute = sums.Absolute(playerId);
   absolute = A::Add(absolute, term, kAtAbsolute);
   return true;
@@ -124,8 +125,8 @@ bool FinishPlayerStrength(Sums& sums, int player) {
   if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
   PlayerRecord& record = *players[player];
   sums.Finish(player, record);
-  record.strength = A::Divide(sums.Absolute(player),
-                              static_cast<Real>(sums.GamesPlayed(player)), kAtStrength);
+  record.strength = AverageRankingPoints<A>(sums.Absolute(player), sums.GamesPlayed(player),
+                                            kAtStrength);
   return true;
 }
 
@@ -272,12 +273,12 @@ ByPlayer StrengthPassByPlayer() {
         return ByPlayer::kNotListed;
       }
       // The product is rounded first, then the sum: two roundings.
-      absolute = absolute + result.localValue * result.subjectiveLevel;
+      absolute = absolute + RankingPoints<PlainArithmetic>(result, kAtTerm);
     }
     const auto gamesPlayed = static_cast<int16_t>(end - firstResultOf[player]);
     record.gamesPlayed = gamesPlayed;
     record.absolute = absolute;
-    record.strength = absolute / static_cast<Real>(gamesPlayed);
+    record.strength = AverageRankingPoints<PlainArithmetic>(absolute, gamesPlayed, kAtStrength);
   }
   if (PlainArithmetic::NoFault()) return ByPlayer::kDone;
   for (int player = 1; player <= count; ++player) {

@@ -1,9 +1,10 @@
-// The two kinds of arithmetic that the iteration's sweeps are made with.
-// Each formula of the strength pass, the level step and the deviation is
-// written once, as a template over one of them, so that its order of
-// operations, which decides every bit, stands in one place:
-//   - CheckedArithmetic: every operation is checked as it is made and
-//     raises its own error at its own site;
+// The two kinds of arithmetic that the iteration's sweeps are made with:
+// the real operations of each kind (base/real_arithmetic.h) and the index
+// and count checks of a sweep over the tables. Each formula of the
+// strength pass, the level step and the deviation is written once, as a
+// template over one of them:
+//   - CheckedArithmetic: every operation and index is checked as it is
+//     made and raises its own error at its own site;
 //   - PlainArithmetic: the bare x87 operations, whose floating faults only
 //     the sticky exception flags record; an index outside its range or a
 //     count about to overflow makes the check return false instead, and
@@ -16,18 +17,11 @@
 #include <cstdint>
 
 #include "base/real.h"
+#include "base/real_arithmetic.h"
 #include "base/runtime_error.h"
 
 /// Operations that raise their fault at once, with its number and site.
-struct CheckedArithmetic {
-  /// a + b; 205 on overflow.
-  static Real Add(Real a, Real b, Site site) { return ::Add(a, b, site); }
-  /// a - b; 205 on overflow.
-  static Real Subtract(Real a, Real b, Site site) { return ::Subtract(a, b, site); }
-  /// a * b; 205 on overflow.
-  static Real Multiply(Real a, Real b, Site site) { return ::Multiply(a, b, site); }
-  /// a / b; 207 for 0 / 0, 200 for a division by zero, 205 on overflow.
-  static Real Divide(Real a, Real b, Site site) { return ::Divide(a, b, site); }
+struct CheckedArithmetic : CheckedRealArithmetic {
   /// True; 201 when index lies outside low..high.
   static bool InRange(long index, long low, long high, Site site) {
     CheckIndex(index, low, high, site);
@@ -52,23 +46,10 @@ struct CheckedArithmetic {
     difference = CheckedSubtract16(a, b, site);
     return true;
   }
-  /// True: a fault has already been raised where it arose.
-  static bool NoFault() { return true; }
-  /// The same, after `value` has been computed.
-  static bool NoFault(Real) { return true; }
 };
 
 /// Operations whose faults end the sweep or wait in the x87 flags.
-struct PlainArithmetic {
-  /// a + b, rounded once; an overflow only raises its flag.
-  static Real Add(Real a, Real b, Site) { return a + b; }
-  /// a - b, rounded once; an overflow only raises its flag.
-  static Real Subtract(Real a, Real b, Site) { return a - b; }
-  /// a * b, rounded once; an overflow only raises its flag.
-  static Real Multiply(Real a, Real b, Site) { return a * b; }
-  /// a / b, rounded once; 0 / 0, a division by zero and an overflow only
-  /// raise their flags.
-  static Real Divide(Real a, Real b, Site) { return a / b; }
+struct PlainArithmetic : PlainRealArithmetic {
   /// False when index lies outside low..high.
   static bool InRange(long index, long low, long high, Site) {
     return index >= low && index <= high;
@@ -92,10 +73,6 @@ struct PlainArithmetic {
     difference = static_cast<int16_t>(result);
     return true;
   }
-  /// False when an x87 operation since the last ClearRealFaults faulted.
-  static bool NoFault() { return !RealFaultRaised(); }
-  /// The same, asked only after `value` has been computed.
-  static bool NoFault(Real value) { return !RealFaultRaised(value); }
 };
 
 #endif  // QUIRALEN_RATING_SWEEP_ARITHMETIC_H_

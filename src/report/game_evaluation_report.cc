@@ -4,11 +4,13 @@
 
 #include "base/field_format.h"
 #include "base/real.h"
+#include "base/real_arithmetic.h"
 #include "base/run_settings.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "console/console.h"
 #include "data/name_table.h"
+#include "data/ranking_points.h"
 #include "data/tables.h"
 
 namespace {
@@ -39,7 +41,7 @@ void WriteResultLine(const GameRecord& game, int16_t r) {
   reportFile.WriteReal(result.subjectiveLevel, 11, 5);
   // What this result added to the player's absolute in the last strength
   // pass; formed anew here, never stored.
-  Real rankingPoints = Multiply(result.localValue, result.subjectiveLevel, kAtRankingPoints);
+  Real rankingPoints = RankingPoints<CheckedRealArithmetic>(result, kAtRankingPoints);
   reportFile.WriteReal(rankingPoints, 12, 5);
   reportFile.WriteLineEnd();
 }

@@ -7,12 +7,14 @@
 
 #include "base/field_format.h"
 #include "base/real.h"
+#include "base/real_arithmetic.h"
 #include "base/run_settings.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "base/utf8.h"
 #include "console/console.h"
 #include "data/name_table.h"
+#include "data/ranking_points.h"
 #include "data/tables.h"
 
 namespace {
@@ -154,7 +156,8 @@ void WriteHtmlRankingRow(int16_t place) {
   reportFile.Write("</td><td>");
   reportFile.WriteReal(player.absolute, 6, 4);
   reportFile.Write("</td><td>");
-  Real average = Divide(player.absolute, static_cast<Real>(player.gamesPlayed), kAtAverage);
+  Real average =
+      AverageRankingPoints<CheckedRealArithmetic>(player.absolute, player.gamesPlayed, kAtAverage);
   reportFile.WriteReal(average, 6, 4);
   reportFile.Write("</td><td>");
   reportFile.WriteInteger(player.gamesPlayed, 0);

@@ -4,11 +4,13 @@
 
 #include "base/field_format.h"
 #include "base/real.h"
+#include "base/real_arithmetic.h"
 #include "base/run_settings.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "console/console.h"
 #include "data/name_table.h"
+#include "data/ranking_points.h"
 #include "data/tables.h"
 
 namespace {
@@ -54,7 +56,8 @@ void WriteRankingLine(int16_t place) {
   reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name))));
   reportFile.WriteReal(player.absolute, 10, 4);
   // The average is formed anew, not read from strength.
-  Real average = Divide(player.absolute, static_cast<Real>(player.gamesPlayed), kAtAverage);
+  Real average =
+      AverageRankingPoints<CheckedRealArithmetic>(player.absolute, player.gamesPlayed, kAtAverage);
   reportFile.WriteReal(average, 9, 4);
   reportFile.WriteInteger(player.gamesPlayed, 5);
   reportFile.Write(" /");

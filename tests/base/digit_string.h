@@ -5,6 +5,7 @@
 #define QUIRALEN_TESTS_REPORT_DIGIT_STRING_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -40,8 +41,11 @@ inline DecimalForm MakeDecimalForm(Real value) {
   const DecimalDigits number = MakeDecimalDigits(value);
   DecimalForm form;
   if (number.none) return form;
+  // The digits written here, one at a time, apart from the program's own
+  // writing of them.
   char digits[18];
-  WriteEighteenDigits(number.digits, digits);
+  uint64_t n = number.digits;
+  for (int i = 17; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
   form.digits.assign(digits, 18);
   form.exponent = number.exponent;
   return form;
