@@ -1,6 +1,8 @@
 #include "console/console.h"
 
 #include "base/runtime_error.h"
+#include "console/line_input.h"
+#include "console/screen_echo.h"
 
 namespace {
 
@@ -77,34 +79,12 @@ void Console::CheckBreak() {
   if (terminal_.BreakPending()) Break();
 }
 
-void Console::Break() {
-  terminal_.DiscardKeys();
-  screen_.Put(U'^');
-  screen_.Put(U'C');
-  screen_.CarriageReturn();
-  screen_.LineFeed();
-  Show(true);
-  throw UserBreak{};
+void Console::Break() { ShowUserBreak(terminal_, screen_, painter_); }
+
+std::string Console::ReadKeyboardLine() {
+  ScreenEcho echo(terminal_, screen_, painter_);
+  return LineInput(terminal_, echo).ReadLine();
 }
-
-std::string Console::ReadKeyboardLine() { return LineInput(terminal_, *this).ReadLine(); }
-
-void Console::EchoCharacter(char32_t character) { screen_.Put(character); }
-
-void Console::EraseEchoedCharacter() {
-  screen_.Backspace();
-  screen_.Put(U' ');
-  screen_.Backspace();
-}
-
-void Console::ShowEcho() { Show(true); }
-
-void Console::EndEchoedLine() {
-  WriteLineEnd();
-  Show(true);
-}
-
-void Console::BreakLine() { Break(); }
 
 void Console::PlaceCursor() { Show(true); }
 

@@ -8,13 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_input.h"
 #include "console/painter.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
 /// Console operations that the phases call. Texts are code page 437 bytes.
-class Console : private LineEcho {
+class Console {
  public:
   explicit Console(Terminal& terminal);
 
@@ -54,13 +53,6 @@ class Console : private LineEcho {
   void Show(bool placeCursor = false);
   /// "^C" CR LF, then UserBreak.
   [[noreturn]] void Break();
-
-  // The echo of the keyboard line, on the screen.
-  void EchoCharacter(char32_t character) override;
-  void EraseEchoedCharacter() override;
-  void ShowEcho() override;
-  void EndEchoedLine() override;
-  [[noreturn]] void BreakLine() override;
 
   Terminal& terminal_;
   Screen screen_;

@@ -8,8 +8,8 @@
 
 #include "console/terminal.h"
 
-/// Where the line input shows its echo: the console's screen, drawn on the
-/// terminal when the input asks for it.
+/// Where the line input shows its echo, drawn on the terminal when the
+/// input asks for it (ScreenEcho shows it on the console's screen).
 class LineEcho {
  public:
   /// Puts the character at the cursor.
