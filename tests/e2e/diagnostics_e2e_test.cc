@@ -87,6 +87,21 @@ struct ErrorCase {
   std::vector<Said> said;
 };
 
+// Runs the case's file as T.DAT: its exit code, its message exactly, and its
+// explanation well formed and saying what the case says; the run that
+// failed leaves no report behind.
+void ExpectExplained(const ErrorCase& c) {
+  SCOPED_TRACE(c.what);
+  TempDir dir;
+  dir.WriteFile("T.DAT", c.file);
+  RunOutcome outcome = RunPiped(dir.path(), "T\r");
+  EXPECT_EQ(c.exitCode, outcome.exitCode);
+  EXPECT_EQ(c.message, outcome.stdoutBytes);
+  ExpectWellFormed(outcome.stderrBytes, "T.DAT");
+  ExpectSaid(c.said, outcome.stderrBytes);
+  ExpectNoReports(dir, "T");
+}
+
 TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
   const std::string kTwoGames = " Partie 1\r\n 2\r\n 30 A\r\n 20 B\r\n";
   const ErrorCase kCases[] = {
@@ -166,17 +181,7 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
        215, RuntimeErrorMessage(215, levels_site::kAtGamesSum),
        {{"T.DAT: Fehler 215: ", "33000 Ergebnisse"}}},
   };
-  for (const ErrorCase& c : kCases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    dir.WriteFile("T.DAT", c.file);
-    RunOutcome outcome = RunPiped(dir.path(), "T\r");
-    EXPECT_EQ(c.exitCode, outcome.exitCode);
-    EXPECT_EQ(c.message, outcome.stdoutBytes);
-    ExpectWellFormed(outcome.stderrBytes, "T.DAT");
-    ExpectSaid(c.said, outcome.stderrBytes);
-    ExpectNoReports(dir, "T");
-  }
+  for (const ErrorCase& c : kCases) ExpectExplained(c);
 }
 
 TEST(DiagnosticsEndToEnd, UnopenableResultsFileNamesWhatWasTried) {
@@ -393,16 +398,7 @@ TEST(DiagnosticsEndToEnd, ExplanationsPointAtTheCause) {
        RuntimeErrorMessage(106, reader_site::kAtNumberFormat),
        {{"T.DAT:4:2: Fehler 106: ", "„B“"}, {"T.DAT:4: Hinweis: ", "mit den Punkten"}}},
   };
-  for (const ErrorCase& c : kCases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    dir.WriteFile("T.DAT", c.file);
-    RunOutcome outcome = RunPiped(dir.path(), "T\r");
-    EXPECT_EQ(c.exitCode, outcome.exitCode);
-    EXPECT_EQ(c.message, outcome.stdoutBytes);
-    ExpectWellFormed(outcome.stderrBytes, "T.DAT");
-    ExpectSaid(c.said, outcome.stderrBytes);
-  }
+  for (const ErrorCase& c : kCases) ExpectExplained(c);
 }
 
 // A file or directory whose permissions keep the run from reading the
