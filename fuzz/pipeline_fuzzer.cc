@@ -110,11 +110,13 @@ bool IsLineOfTheFile(std::string_view digits) {
 
 // Every line that the texts name ("Zeile N"), outside the quoted contents
 // of the file, is a line of the file. A base name that could itself hold such words or
-// the quotation marks is not looked at.
-void CheckLinesNamedInTheText(const std::string& text, const std::string& base, int exitCode) {
+// the quotation marks is not looked at, nor a results file that holds the
+// closing mark: a quote of it could end early and leave its own words outside.
+void CheckLinesNamedInTheText(const std::string& text, const std::string& base,
+                              const std::string& results, int exitCode) {
   const std::string shown = ShownName(base);
   if (shown.find("Zeile") != std::string::npos || shown.find("\u201E") != std::string::npos ||
-      shown.find("\u201C") != std::string::npos) {
+      shown.find("\u201C") != std::string::npos || results.find("\u201C") != std::string::npos) {
     return;
   }
   std::string plain;
@@ -286,7 +288,7 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   }
   const std::string said = TheDiagnostics().Render();
   CheckDiagnostics(said, exitCode, base);
-  CheckLinesNamedInTheText(said, base, exitCode);
+  CheckLinesNamedInTheText(said, base, results, exitCode);
   if (exitCode == 0) CheckWarningsCoverTheFile(said);
   for (int i = 0; i < 3; ++i) outcome.reports[i] = files.Contents(reports[i]);
   SetConsole(nullptr);
