@@ -275,7 +275,8 @@ BENCHMARK(BM_ReadResultsFile)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::k
 // on a copy of the file's bytes made outside the timing.
 void BM_PrepareHeldText(benchmark::State& state) {
   const int tournament = static_cast<int>(state.range(0));
-  const std::string file = Files().Contents(JoinFileName(kTournaments[tournament].baseName, ".DAT"));
+  const std::string file =
+      Files().Contents(JoinFileName(kTournaments[tournament].baseName, ".DAT"));
   std::string bytes;
   for (auto _ : state) {
     state.PauseTiming();

@@ -69,7 +69,8 @@ bool NameTable::NameEquals(std::string_view name, int number) const {
 
 bool NameTable::StoredEquals(std::string_view name, int number) const {
   const IndexEntry& entry = nameIndex_[number];
-  return name.size() == entry.length && std::equal(name.begin(), name.end(), namePool_ + entry.start);
+  return name.size() == entry.length &&
+         std::equal(name.begin(), name.end(), namePool_ + entry.start);
 }
 
 void NameTable::StoreName(std::string_view name) {

@@ -247,7 +247,8 @@ TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesNfc) {
 // an LF, with or without its CR, at every place of a UTF-8 text, so that
 // it stands at every place of a word and next to a character beyond ASCII.
 TEST(PrepareHeldText, ALoneLineFeedIsFoundWhereverItStandsInUtf8) {
-  const std::string kText = " \xC3\xA4" "bcdefghijklmnopqrstu\xCE\xB1\xCE\xB2vwxyz0123456789\xE7\x8E\x8B";
+  const std::string kText =
+      " \xC3\xA4" "bcdefghijklmnopqrstu\xCE\xB1\xCE\xB2vwxyz0123456789\xE7\x8E\x8B";
   for (std::size_t at = 0; at <= kText.size(); ++at) {
     if (at < kText.size() && IsUtf8Continuation(kText[at])) continue;
     for (bool withCr : {false, true}) {
