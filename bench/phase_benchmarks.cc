@@ -34,6 +34,7 @@
 #include "base/text_file.h"
 #include "console/banner.h"
 #include "console/console.h"
+#include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "flat_floor.h"
@@ -269,6 +270,23 @@ void BM_ReadResultsFile(benchmark::State& state) {
 // Arg 3 to 5: the maximal season spelt in ASCII, in UTF-8 with umlauts, in
 // UTF-8 with five scripts.
 BENCHMARK(BM_ReadResultsFile)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The preparation of the held text alone (the UTF-8 test, the NFC check),
+// on a copy of the file's bytes made outside the timing.
+void BM_PrepareHeldText(benchmark::State& state) {
+  const int tournament = static_cast<int>(state.range(0));
+  const std::string file =
+      Files().Contents(JoinFileName(kTournaments[tournament].baseName, ".DAT"));
+  std::string bytes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bytes = file;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(PrepareHeldText(bytes));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_PrepareHeldText)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 void BM_ReferenceAndRelativeResults(benchmark::State& state) {
   Read(2);

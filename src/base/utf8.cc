@@ -1,5 +1,8 @@
 #include "base/utf8.h"
 
+#include <bit>
+#include <cstring>
+
 std::size_t Utf8CharacterCount(std::string_view text) {
   std::size_t count = 0;
   for (char byte : text) count += IsUtf8Continuation(byte) ? 0 : 1;
@@ -10,6 +13,16 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t characters) {
   // A character takes at least one byte: a text of no more bytes is whole.
   if (text.size() <= characters) return text.size();
   std::size_t at = 0;
+  // Eight bytes at a time while they hold fewer first bytes than are left
+  // to count; a first byte is any but 10xxxxxx: bit 7 clear or bit 6 set.
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    const uint64_t first = (~word | word << 1) & 0x8080808080808080u;
+    const auto count = static_cast<std::size_t>(std::popcount(first));
+    if (count >= characters) break;
+    characters -= count;
+  }
   for (; at < text.size(); ++at) {
     if (!IsUtf8Continuation(text[at])) {
       if (characters == 0) break;

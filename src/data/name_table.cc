@@ -52,7 +52,7 @@ uint32_t NameTable::SlotOf(std::string_view name, uint32_t hash) const {
   for (uint32_t slot = hash & (kHashSlots - 1);; slot = (slot + 1) & (kHashSlots - 1)) {
     const HashSlot& entry = hashSlots_[slot];
     if (entry.number == 0) return slot;
-    if (entry.tag == tag && NameEquals(name, entry.number)) return slot;
+    if (entry.tag == tag && StoredEquals(name, entry.number)) return slot;
   }
 }
 
@@ -64,14 +64,16 @@ std::string_view NameTable::GetName(int number) const {
 
 bool NameTable::NameEquals(std::string_view name, int number) const {
   CheckIndex(number, 1, kMaxPlayers, kAtNumber);
-  name = Cut(name);
+  return StoredEquals(Cut(name), number);
+}
+
+bool NameTable::StoredEquals(std::string_view name, int number) const {
   const IndexEntry& entry = nameIndex_[number];
-  if (name.size() != entry.length) return false;
-  return std::equal(name.begin(), name.end(), namePool_ + entry.start);
+  return name.size() == entry.length &&
+         std::equal(name.begin(), name.end(), namePool_ + entry.start);
 }
 
 void NameTable::StoreName(std::string_view name) {
-  name = Cut(name);
   CheckIndex(playerCount, 1, kMaxPlayers, kAtIndex);
   IndexEntry& entry = nameIndex_[playerCount];
   entry.start = static_cast<uint32_t>(poolBytesUsed_ + 1);

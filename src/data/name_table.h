@@ -50,9 +50,11 @@ class NameTable {
   };
   static constexpr int kHashSlots = 8192;  // a power of two above 5000
 
-  /// Stores the name as entry playerCount; 201 when the index or the pool
-  /// has no room.
+  /// Stores the name, already cut, as entry playerCount; 201 when the index
+  /// or the pool has no room.
   void StoreName(std::string_view name);
+  /// NameEquals for a name already cut and a number in use.
+  bool StoredEquals(std::string_view name, int number) const;
   static uint32_t Hash(std::string_view name);
   /// The slot that holds the name, or the empty slot where it would go.
   uint32_t SlotOf(std::string_view name, uint32_t hash) const;

@@ -110,26 +110,51 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the ASCII skip reads words little-endian");
 
-// Whether the bytes are strictly valid UTF-8, and if so whether they are in
-// NFC already, as the text of almost every file is: one look decides both.
+// The bytes of a word that equal `value`: the high bit of each such byte
+// set, no other bit (exact, no carry reaches a neighbouring byte).
+uint64_t BytesEqual(uint64_t word, char value) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t differ = word ^ (0x0101010101010101u * static_cast<unsigned char>(value));
+  return ~(((differ & kLow7) + kLow7) | differ | kLow7);
+}
 
-bool IsUtf8(std::string_view bytes, bool& inNfc) {
+// True when an LF in bytes [from, to) does not follow a CR.
+bool HasLoneLineFeed(std::string_view bytes, std::size_t from, std::size_t to) {
+  for (std::size_t at = bytes.find(kLineFeed, from); at < to; at = bytes.find(kLineFeed, at + 1)) {
+    if (at == 0 || bytes[at - 1] != kCarriageReturn) return true;
+  }
+  return false;
+}
+
+// Whether the bytes from `from` on are strictly valid UTF-8, and if so
+// whether they are in NFC already, as the text of almost every file is, and
+// whether an LF among them does not follow a CR: one look decides all
+// three.
+bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLineFeed) {
   bool nfc = true;
+  uint64_t lone = 0;  // the high bit of each LF byte without its CR
   const std::size_t size = bytes.size();
-  std::size_t at = 0;
+  std::size_t at = from;
+  auto looseByte = [&](std::size_t i) {
+    if (bytes[i] == kLineFeed && (i == 0 || bytes[i - 1] != kCarriageReturn)) lone |= 0x80;
+  };
   while (at < size) {
     // ASCII eight bytes at a time, up to the first byte above 127 (the
-    // lowest set bit of a little-endian word is its first byte).
+    // lowest set bit of a little-endian word is its first byte). An LF
+    // stands alone when the byte before it is no CR: the CR bytes moved
+    // one byte up, with the byte before the word in the lowest place.
     for (; at + 8 <= size; at += 8) {
       uint64_t word;
       std::memcpy(&word, bytes.data() + at, 8);
+      const uint64_t before = at > 0 && bytes[at - 1] == kCarriageReturn ? 0x80 : 0;
+      lone |= BytesEqual(word, kLineFeed) & ~(BytesEqual(word, kCarriageReturn) << 8 | before);
       const uint64_t high = word & 0x8080808080808080u;
       if (high != 0) {
         at += static_cast<std::size_t>(std::countr_zero(high)) / 8;
         break;
       }
     }
-    while (at < size && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    for (; at < size && static_cast<unsigned char>(bytes[at]) < 0x80; ++at) looseByte(at);
     // A run of characters beyond ASCII, as a word of a name is.
     while (at < size && static_cast<unsigned char>(bytes[at]) >= 0x80) {
       uint32_t codePoint;
@@ -140,6 +165,7 @@ bool IsUtf8(std::string_view bytes, bool& inNfc) {
     }
   }
   inNfc = nfc;
+  loneLineFeed = lone != 0;
   return true;
 }
 
@@ -164,16 +190,16 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   }
   while (firstHigh < bytes.size() && static_cast<unsigned char>(bytes[firstHigh]) < 0x80) ++firstHigh;
   const bool above127 = firstHigh < bytes.size();
-  bool loneLineFeed = false;
-  for (std::size_t at = bytes.find(kLineFeed); at != std::string::npos;
-       at = bytes.find(kLineFeed, at + 1)) {
-    if (at == 0 || bytes[at - 1] != kCarriageReturn) {
-      loneLineFeed = true;
-      break;
-    }
-  }
+  // The UTF-8 test looks for a lone LF on its way; a file that is not UTF-8
+  // has the rest of its bytes searched for one.
+  bool loneLineFeed = HasLoneLineFeed(bytes, 0, firstHigh);
   bool inNfc = true;
-  form.fromUtf8 = above127 && IsUtf8(std::string_view(bytes).substr(firstHigh), inNfc);
+  if (above127) {
+    bool loneAfter = false;
+    form.fromUtf8 = IsUtf8(bytes, firstHigh, inNfc, loneAfter);
+    if (!form.fromUtf8) loneAfter = HasLoneLineFeed(bytes, firstHigh, bytes.size());
+    loneLineFeed = loneLineFeed || loneAfter;
+  }
   if (!loneLineFeed && !form.fromUtf8) return form;
 
   std::size_t at = 0;

@@ -152,6 +152,29 @@ TEST(Utf8Sequence, StrictLengthsAndCodePoints) {
   }
 }
 
+// A cut by characters on a text long enough to be counted a word at a
+// time: every count, with the word boundaries falling inside characters
+// of each length.
+TEST(Utf8PrefixLength, EveryCutEndsAfterWholeCharacters) {
+  const std::string kPieces[] = {"A",  "\xC3\xA4", "\xE7\x8E\x8B", "\xF0\x9F\x8E\xB2", " ",
+                                 "\xCE\xB1", "\xCE\xB2", "b", "\xE2\x82\xAC", "c"};
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    std::string text(shift, 'x');
+    std::vector<std::size_t> ends(shift + 1);  // the bytes of the first n characters
+    for (std::size_t i = 0; i < shift; ++i) ends[i + 1] = i + 1;
+    for (int round = 0; round < 4; ++round) {
+      for (const std::string& piece : kPieces) {
+        text += piece;
+        ends.push_back(text.size());
+      }
+    }
+    for (std::size_t n = 0; n < ends.size() + 3; ++n) {
+      SCOPED_TRACE(testing::Message() << "shift " << shift << ", " << n << " characters");
+      EXPECT_EQ(n < ends.size() ? ends[n] : text.size(), Utf8PrefixLength(text, n));
+    }
+  }
+}
+
 class DiagnosticsTest : public testing::Test {
  protected:
   void SetUp() override {

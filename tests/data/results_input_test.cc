@@ -300,6 +300,29 @@ TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesNfc) {
   }
 }
 
+// The UTF-8 test looks for a lone LF on its way, eight bytes at a time:
+// an LF, with or without its CR, at every place of a UTF-8 text, so that
+// it stands at every place of a word and next to a character beyond ASCII.
+TEST(PrepareHeldText, ALoneLineFeedIsFoundWhereverItStandsInUtf8) {
+  const std::string kText =
+      " \xC3\xA4" "bcdefghijklmnopqrstu\xCE\xB1\xCE\xB2vwxyz0123456789\xE7\x8E\x8B";
+  for (std::size_t at = 0; at <= kText.size(); ++at) {
+    if (at < kText.size() && IsUtf8Continuation(kText[at])) continue;
+    for (bool withCr : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "LF at " << at << (withCr ? " after a CR" : ""));
+      const std::string before = kText.substr(0, at);
+      const std::string after = kText.substr(at);
+      std::string bytes = before + (withCr ? "\r\n" : "\n") + after;
+      EXPECT_TRUE(PrepareHeldText(bytes).fromUtf8);
+      EXPECT_EQ(before + "\r\n" + after, bytes);
+    }
+  }
+  // A CR not followed by its LF leaves a later LF alone.
+  std::string bytes = "abcdefg\rh\xC3\xA4ijklmnop\nq";
+  EXPECT_TRUE(PrepareHeldText(bytes).fromUtf8);
+  EXPECT_EQ("abcdefg\rh\xC3\xA4ijklmnop\r\nq", bytes);
+}
+
 TEST(Start, DropsAFinalCtrlZBeforeTheLineEndsAreSeen) {
   // The LF before the final Ctrl-Z is still a line end, and a UTF-8 file
   // with a Ctrl-Z at its end is UTF-8.
