@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -381,41 +382,48 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
   }
 }
 
-// Memory limits stepped from where the program cannot even be loaded to
-// where it completes: every run that starts ends with 0 or with 203 and its
-// message, never with an abort, and the results file stays as it is.
-TEST(OutOfMemory, EveryLimitEndsInACompleteRunOrHeapOverflow) {
-  const std::string results = ReadExample("SAISON.DAT");
-  ASSERT_GT(results.size(), 10000u);
-  int overflows = 0;
+// Runs the program on `results` as S.DAT under memory limits stepped from
+// where it cannot even be loaded to where it has completed three times, and
+// hands every run that started to `onRun`, which returns whether it
+// completed. Below some limit the program cannot be loaded at all: the
+// loader gives up (127), or the system ends the exec with SIGSEGV when the
+// program's segments and stack do not fit. Such runs come only below the
+// first run that starts.
+void SweepMemoryLimits(const std::string& results, bool stderrClosed,
+                       const std::function<bool(const RunOutcome&)>& onRun) {
   int completed = 0;
   bool started = false;
   for (long kb = 1024; kb <= 16384 && completed < 3; kb += 16) {
     SCOPED_TRACE(kb);
     TempDir dir;
     dir.WriteFile("S.DAT", results);
-    // Standard error closed: the loader's complaints about too little memory
-    // are not wanted in the log.
     RunOutcome outcome =
-        RunPiped(dir.path(), "S\r", {.maxAddressSpaceKb = kb, .stderrClosed = true});
+        RunPiped(dir.path(), "S\r", {.maxAddressSpaceKb = kb, .stderrClosed = stderrClosed});
     EXPECT_EQ(results, dir.ReadFile("S.DAT"));
-    // Below some limit the program cannot be loaded at all: the loader
-    // gives up (127), or the system ends the exec with SIGSEGV when the
-    // program's segments and stack do not fit. Such runs come only below
-    // the first run that starts.
     const bool notLoaded = outcome.stdoutBytes.empty() &&
                            (outcome.exitCode == 127 || outcome.exitCode == -1);
     if (!started && notLoaded) continue;
     started = true;
-    if (outcome.exitCode == 0) {
-      ++completed;
-      continue;
-    }
+    if (onRun(outcome)) ++completed;
+  }
+  EXPECT_EQ(3, completed);
+}
+
+// Every run that starts ends with 0 or with 203 and its message, never with
+// an abort, and the results file stays as it is.
+TEST(OutOfMemory, EveryLimitEndsInACompleteRunOrHeapOverflow) {
+  const std::string results = ReadExample("SAISON.DAT");
+  ASSERT_GT(results.size(), 10000u);
+  int overflows = 0;
+  // Standard error closed: the loader's complaints about too little memory
+  // are not wanted in the log.
+  SweepMemoryLimits(results, true, [&](const RunOutcome& outcome) {
+    if (outcome.exitCode == 0) return true;
     ExpectRuntimeError(203, outcome);
     ++overflows;
-  }
+    return false;
+  });
   EXPECT_GT(overflows, 0);
-  EXPECT_EQ(3, completed);
 }
 
 // The same steps with a results file that has a warning: every run that
@@ -434,33 +442,22 @@ TEST(OutOfMemory, EveryRunShowsItsDiagnosticsOrSaysTheyAreMissing) {
   const std::string warnings = RunPiped(alone.path(), "S\r").stderrBytes;
   ASSERT_NE(std::string::npos, warnings.find(": Warnung: Der Name")) << warnings;
   const std::string lost = kDiagnosticsLost;
-  int completed = 0;
   int failed = 0;
-  bool started = false;
-  for (long kb = 1024; kb <= 16384 && completed < 3; kb += 16) {
-    SCOPED_TRACE(kb);
-    TempDir dir;
-    dir.WriteFile("S.DAT", results);
-    RunOutcome outcome = RunPiped(dir.path(), "S\r", {.maxAddressSpaceKb = kb});
-    const bool notLoaded = outcome.stdoutBytes.empty() &&
-                           (outcome.exitCode == 127 || outcome.exitCode == -1);
-    if (!started && notLoaded) continue;
-    started = true;
+  SweepMemoryLimits(results, false, [&](const RunOutcome& outcome) {
     const std::string& said = outcome.stderrBytes;
     const bool saysLost = said.size() >= lost.size() &&
                           said.compare(said.size() - lost.size(), lost.size(), lost) == 0;
     if (outcome.exitCode == 0) {
-      ++completed;
       EXPECT_EQ("", outcome.stdoutBytes);
       EXPECT_TRUE(said == warnings || saysLost) << said;
-      continue;
+      return true;
     }
     ++failed;
     ExpectRuntimeError(203, outcome);
     EXPECT_TRUE(said.find(": Fehler 203: ") != std::string::npos || saysLost) << said;
-  }
+    return false;
+  });
   EXPECT_GT(failed, 0);
-  EXPECT_EQ(3, completed);
 }
 
 // From a pipe the base name is every byte up to CR, LF or the end of the
