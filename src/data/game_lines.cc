@@ -46,6 +46,22 @@ std::string OfGame(int k) {
   return text;
 }
 
+std::size_t ResultEntry(int k, int i) {
+  return LinesOfGame(k).firstResult + static_cast<std::size_t>(i) - 1;
+}
+
+std::size_t ResultLineAt(int k, int i) {
+  const ReaderTrace& trace = TheReaderTrace();
+  const std::size_t entry = ResultEntry(k, i);
+  return entry < trace.resultAt.size() ? trace.resultAt[entry] : kNoPlace;
+}
+
+std::size_t NameFirstAt(int n) {
+  const ReaderTrace& trace = TheReaderTrace();
+  return static_cast<std::size_t>(n) <= trace.nameFirstAt.size() ? trace.nameFirstAt[n - 1]
+                                                                 : kNoPlace;
+}
+
 // A count one too small: the surplus result line of game k - 1 became game
 // k's title. Known when that title looks like a result line.
 Cause CountTooSmallBefore(int k) {

@@ -23,6 +23,13 @@ std::size_t TitleAt(int k);
 /// "Partie 3 „Titel“ (Zeile 7)", the game named by its number, title and
 /// line.
 std::string OfGame(int k);
+/// Where game k's result i stands in the reader's list of result lines.
+std::size_t ResultEntry(int k, int i);
+/// The filler offset of game k's result i; kNoPlace when unknown.
+std::size_t ResultLineAt(int k, int i);
+/// The filler offset of the result line where player n's name came first;
+/// kNoPlace when unknown.
+std::size_t NameFirstAt(int n);
 
 /// A likely cause, as a hint at its line; no text when none is known.
 struct Cause {

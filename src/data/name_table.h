@@ -29,7 +29,8 @@ class NameTable {
   int16_t AddName(std::string_view name);
   /// The number of the name, 0 when it is not registered.
   int16_t FindName(std::string_view name) const;
-  /// The name of a number; 201 outside 1..5000.
+  /// The name of a number, as stored: at most 50 characters; 201 outside
+  /// 1..5000.
   std::string_view GetName(int number) const;
   /// True when the name equals the stored name of that number; 201 outside
   /// 1..5000.

@@ -32,7 +32,6 @@ bool EndsWithDat(std::string_view name) {
 // Another run of the program holds the results file's lock.
 void ExplainLockedResultsFile() {
   const std::string name = baseName + ".DAT";
-  Out().SetResultsFile(name);
   Out().ErrorOfFile(5, name,
                     "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(name)) +
                         " kann nicht geöffnet werden. Ein anderer Lauf des Programms "
@@ -75,7 +74,6 @@ void ExplainOpen(int number) {
   // Joined without the check of JoinFileName, which raised this error when
   // the name does not fit.
   const std::string name = baseName + ".DAT";
-  Out().SetResultsFile(name);
   if (name.size() > kMaxFileName) {
     Out().ErrorOfFile(number, name,
                       "Der Basisname ist " + NumberText(static_cast<long long>(baseName.size())) +
@@ -100,7 +98,7 @@ void ExplainOpen(int number) {
       reason = "Das Verzeichnis " + QuotedName(missing) + " gibt es nicht.";
       break;
     }
-    case 4: reason = "Es sind zu viele Dateien geöffnet."; break;
+    case 4: reason = ReasonOfFileError(4); break;
     case 5:
       reason = TheFileSystem().IsDirectoryName(name) ? "Das ist ein Verzeichnis, keine Datei."
                                                      : ReadProtection(name);
@@ -129,13 +127,15 @@ void ExplainOpen(int number) {
   const std::string wanted = Lower(slash == std::string::npos ? baseName : baseName.substr(slash + 1));
   std::vector<std::string> similar;
   std::vector<std::string> others;
+  // The typed name without its own extension (".dat", ".txt"), if any.
+  const std::string::size_type dot = wanted.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  const std::string wantedStem = hasExtension ? wanted.substr(0, dot) : std::string();
   for (const std::string& entry : TheFileSystem().DirectoryEntries(DirectoryOf(name))) {
     if (!EndsWithDat(entry)) continue;
     const std::string stem = Lower(entry.substr(0, entry.size() - 4));
-    // The typed name without its own extension (".dat", ".txt"), if any.
-    const std::string::size_type dot = wanted.find_last_of('.');
     const bool alike = stem == wanted || Lower(entry) == wanted ||
-                       (dot != std::string::npos && dot > 0 && stem == wanted.substr(0, dot));
+                       (hasExtension && stem == wantedStem);
     (alike ? similar : others).push_back(entry);
   }
   std::sort(similar.begin(), similar.end());
@@ -171,10 +171,10 @@ void ExplainErrorBeforeOpening(const RuntimeError& error) {
 }
 
 void ExplainOpeningError(const RuntimeError& error) {
+  Out().SetResultsFile(baseName + ".DAT");
   if (error.site == file_io_site::kAtLocked) {
     ExplainLockedResultsFile();
   } else if (error.number == 203) {
-    Out().SetResultsFile(baseName + ".DAT");
     Out().ErrorOfFile(203, baseName + ".DAT",
                       "Kein Speicher mehr frei beim Öffnen der Ergebnisdatei.");
   } else {

@@ -44,17 +44,6 @@ void Warn(std::size_t offset, std::string text) {
   Out().Warning(offset, std::move(text));
 }
 
-std::size_t ResultEntry(int k, int i) {
-  return LinesOfGame(k).firstResult + static_cast<std::size_t>(i) - 1;
-}
-
-// The filler of game k's result i; kNoPlace when unknown.
-std::size_t ResultLineAt(int k, int i) {
-  const ReaderTrace& trace = TheReaderTrace();
-  const std::size_t entry = ResultEntry(k, i);
-  return entry < trace.resultAt.size() ? trace.resultAt[entry] : kNoPlace;
-}
-
 // True for the results that the file's end left empty: the last ones of
 // the last game.
 bool PastEnd(int k, int i) {
@@ -136,12 +125,9 @@ void WarnAboutRepeatedNames() {
 // Where names and titles are cut, in characters of the held text.
 constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxTextLength);
 
-// The whole text written for a cut name or title: up to its line end.
-std::string_view WrittenText(std::size_t start) { return RestOfLine(start); }
-
 void WarnAboutCutTitles() {
   for (std::size_t start : TheReaderTrace().cutTitles) {
-    const std::string_view written = WrittenText(start);
+    const std::string_view written = RestOfLine(start);
     Warn(start, "Der Titel ist länger als " + NumberText(kMaxTextLength) + " Zeichen; es gilt nur " +
                     Quoted(HeldPrefix(written, kLimit)) + ", der Rest " +
                     QuotedShort(written.substr(HeldPrefixLength(written, kLimit))) +
@@ -204,7 +190,7 @@ void WarnAboutCutNames() {
       if (!hasCut[static_cast<std::size_t>(n)]) continue;
       const std::size_t entry = ResultEntry(k, i);
       const std::size_t start = entry < starts.size() ? starts[entry] : kNoPlace;
-      const std::string_view text = start != kNoPlace ? WrittenText(start) : nameTable.GetName(n);
+      const std::string_view text = start != kNoPlace ? RestOfLine(start) : nameTable.GetName(n);
       std::vector<WrittenName>& known = ways[static_cast<std::size_t>(n)];
       if (std::any_of(known.begin(), known.end(),
                       [&](const WrittenName& way) { return way.text == text; })) {
@@ -322,12 +308,6 @@ std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
   }
   std::sort(alike.begin(), alike.end());
   return alike;
-}
-
-std::size_t NameFirstAt(int n) {
-  const ReaderTrace& trace = TheReaderTrace();
-  return static_cast<std::size_t>(n) <= trace.nameFirstAt.size() ? trace.nameFirstAt[n - 1]
-                                                                 : kNoPlace;
 }
 
 // Each later name once, at the line where it first appears. A pair that

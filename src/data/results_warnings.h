@@ -2,8 +2,7 @@
 // but most likely a typing mistake (no game, results that the file's end
 // left missing, results without a name, titles and names cut at 50
 // characters, a name twice in one game, names that differ only in letter
-// case, blanks or the spelling of umlauts, odd fillers and empty lines, and
-// characters read as "?").
+// case, blanks or the spelling of umlauts, odd fillers and empty lines).
 #ifndef QUIRALEN_DATA_RESULTS_WARNINGS_H_
 #define QUIRALEN_DATA_RESULTS_WARNINGS_H_
 
@@ -11,8 +10,8 @@
 /// missing, of results without a name, of titles and names cut at 50
 /// characters, of a name twice in one game, of names that differ only in
 /// letter case, blanks or tabs or in the spelling of umlauts and ß, of data
-/// lines whose filler is no blank or tab, of empty lines and of characters
-/// read as "?". Everything goes to TheDiagnostics().
+/// lines whose filler is no blank or tab and of empty lines. Everything goes
+/// to TheDiagnostics().
 void WarnAboutReadResults();
 
 #endif  // QUIRALEN_DATA_RESULTS_WARNINGS_H_

@@ -100,7 +100,6 @@ void ExplainNonConvergence() {
 }
 
 void ExplainOverflow(const RuntimeError& error) {
-  const ReaderTrace& trace = TheReaderTrace();
   if (error.site.unit == unit::kRunSequence) {
     ExplainNonConvergence();
     return;
@@ -111,8 +110,7 @@ void ExplainOverflow(const RuntimeError& error) {
       for (int16_t i = 1; i <= game.resultCount; ++i) {
         const long long product = WeightedPointsOf(game, i);
         if (product >= INT32_MIN && product <= INT32_MAX) continue;
-        const std::size_t index = LinesOfGame(k).firstResult + static_cast<std::size_t>(i) - 1;
-        Out().Error(215, index < trace.resultAt.size() ? trace.resultAt[index] : kNoPlace, false,
+        Out().Error(215, ResultLineAt(k, i), false,
                     "Die Punkte " + NumberText(game.results[i]->points) + " mal das Gewicht " +
                         NumberText(PositionWeight(game.resultCount, i)) + " ihrer Stelle in der " +
                         OfGame(k) + " überschreiten 32 Bit.");
@@ -131,8 +129,7 @@ void ExplainOverflow(const RuntimeError& error) {
   }
   for (int n = 1; n <= playerCount; ++n) {
     if (perPlayer[static_cast<std::size_t>(n)] <= INT16_MAX) continue;
-    Out().Error(215, static_cast<std::size_t>(n) <= trace.nameFirstAt.size()
-                         ? trace.nameFirstAt[n - 1] : kNoPlace, false,
+    Out().Error(215, NameFirstAt(n), false,
                 "Der Spieler " + Quoted(nameTable.GetName(n)) + " hat " +
                     NumberText(perPlayer[static_cast<std::size_t>(n)]) +
                     " Ergebnisse, mehr als 32767.");

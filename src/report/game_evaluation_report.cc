@@ -31,7 +31,7 @@ void WriteResultLine(const GameRecord& game, int16_t r) {
   const ResultRecord& result = ResultAt(game, r, kAtResultIndex);
   reportFile.WriteInteger(r, 3);
   reportFile.Write(".) ");
-  std::string_view name = HeldPrefix(nameTable.GetName(result.playerId), kMaxTextLength);
+  std::string_view name = nameTable.GetName(result.playerId);
   reportFile.WriteHeld(name);
   // The full stops fill to 32 columns however wide the name's characters are.
   reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name))));

@@ -151,7 +151,7 @@ void WriteHtmlRankingRow(int16_t place) {
   reportFile.Write(" <tr><td>");
   reportFile.WriteInteger(place, 0);
   reportFile.Write(".</td><td class=\"name\">");
-  EscapeInto(HeldPrefix(nameTable.GetName(player.nameId), kMaxTextLength), escapedName);
+  EscapeInto(nameTable.GetName(player.nameId), escapedName);
   reportFile.Write(escapedName);
   reportFile.Write("</td><td>");
   reportFile.WriteReal(player.absolute, 6, 4);

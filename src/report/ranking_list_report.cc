@@ -50,7 +50,7 @@ void WriteRankingLine(int16_t place) {
   reportFile.WriteInteger(place, 4);
   reportFile.Write(".)");
   // After the sort only nameId still designates the player's name.
-  std::string_view name = HeldPrefix(nameTable.GetName(player.nameId), kMaxTextLength);
+  std::string_view name = nameTable.GetName(player.nameId);
   reportFile.WriteHeld(name);
   // The full stops fill to 32 columns however wide the name's characters are.
   reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name))));

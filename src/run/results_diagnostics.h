@@ -16,8 +16,7 @@ void ExplainRuntimeError(const RuntimeError& error);
 /// file's end left missing, of results without a name, of titles and names
 /// cut at 50 characters, of a name twice in one game, of names that differ
 /// only in letter case, blanks or tabs or in the spelling of umlauts and ß,
-/// of data lines whose filler is no blank or tab, of empty lines and of
-/// characters read as "?".
+/// of data lines whose filler is no blank or tab and of empty lines.
 void WarnAboutResultsFile();
 
 #endif  // QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
