@@ -332,27 +332,28 @@ std::string LexicalFullName(const std::string& name) {
   return full.empty() ? "/" : full;
 }
 
+// The name with every link and step resolved by the system; "" when it
+// cannot be resolved.
+std::string ResolvedName(const std::string& name) {
+  char* real = ::realpath(name.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string full = real;
+  std::free(real);
+  return full;
+}
+
 std::string FullFileName(const std::string& name) {
   // The directory as the system finds it: a ".." after a symbolic link
   // goes up from where the link leads, not back over the link's name.
   const std::string::size_type slash = name.find_last_of('/');
   const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
   // A name that ends in a directory's own step is that directory.
-  if (last.empty() || last == "." || last == "..") {
-    if (char* real = ::realpath(name.empty() ? "." : name.c_str(), nullptr)) {
-      std::string full = real;
-      std::free(real);
-      return full;
-    }
-    return LexicalFullName(name);
-  }
-  if (char* real = ::realpath(DirectoryOf(name).c_str(), nullptr)) {
-    std::string full = real;
-    std::free(real);
-    if (full.empty() || full.back() != '/') full += '/';
-    return full + last;
-  }
-  return LexicalFullName(name);
+  const bool directoryItself = last.empty() || last == "." || last == "..";
+  std::string full = ResolvedName(directoryItself ? (name.empty() ? "." : name) : DirectoryOf(name));
+  if (full.empty()) return LexicalFullName(name);
+  if (directoryItself) return full;
+  if (full.back() != '/') full += '/';
+  return full + last;
 }
 
 PathFault FindPathFault(const std::string& name) {

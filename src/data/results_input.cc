@@ -265,23 +265,12 @@ std::string_view ResultsInput::ReadText(std::size_t limit) {
 // limit counts first bytes, so the text ends before a whole character.
 std::string_view ResultsInput::ReadUtf8Text(std::size_t limit) {
   const std::size_t start = position_;
-  // The line's end within the most bytes that `limit` characters can take;
-  // a piece of no more than `limit` bytes is whole, and only a longer one
-  // has its characters counted.
+  // The line's end within the most bytes that `limit` characters can take,
+  // then the first `limit` characters of that piece.
   const std::size_t most = std::min(bytes_.size() - start, 4 * limit);
   std::size_t end = start;
   while (end < start + most && bytes_[end] != kCarriageReturn && bytes_[end] != kEndOfData) ++end;
-  if (end - start > limit) {
-    std::size_t characters = 0;
-    std::size_t at = start;
-    for (; at < end; ++at) {
-      if (!IsUtf8Continuation(bytes_[at])) {
-        if (characters == limit) break;
-        ++characters;
-      }
-    }
-    end = at;
-  }
+  end = start + Utf8PrefixLength(std::string_view(bytes_).substr(start, end - start), limit);
   position_ = end;
   return std::string_view(bytes_).substr(start, end - start);
 }

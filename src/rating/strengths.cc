@@ -256,6 +256,14 @@ void ListResultsOfPlayers() {
 // put back then and after a floating fault.
 enum class ByPlayer { kDone, kFaulted, kNotListed };
 
+// Puts back the strengths of players 1 to last that a pass has saved, as
+// bytes: every bit, without a slow x87 store.
+void RestoreStrengths(int last) {
+  for (int player = 1; player <= last; ++player) {
+    std::memcpy(&players[player]->strength, &players[player]->previousStrength, sizeof(Real));
+  }
+}
+
 ByPlayer StrengthPassByPlayer() {
   const int16_t count = playerCount;
   for (int player = 1; player <= count; ++player) {
@@ -267,9 +275,7 @@ ByPlayer StrengthPassByPlayer() {
     for (int32_t k = firstResultOf[player]; k < end; ++k) {
       const ResultRecord& result = *resultsOfPlayer[k];
       if (result.playerId != player) {
-        for (int done = 1; done <= player; ++done) {
-          std::memcpy(&players[done]->strength, &players[done]->previousStrength, sizeof(Real));
-        }
+        RestoreStrengths(player);
         return ByPlayer::kNotListed;
       }
       // The product is rounded first, then the sum: two roundings.
@@ -281,9 +287,7 @@ ByPlayer StrengthPassByPlayer() {
     record.strength = AverageRankingPoints<PlainArithmetic>(absolute, gamesPlayed, kAtStrength);
   }
   if (PlainArithmetic::NoFault()) return ByPlayer::kDone;
-  for (int player = 1; player <= count; ++player) {
-    std::memcpy(&players[player]->strength, &players[player]->previousStrength, sizeof(Real));
-  }
+  RestoreStrengths(count);
   return ByPlayer::kFaulted;
 }
 
@@ -315,9 +319,7 @@ void ComputeStrengthPass() {
     }
     DenseSums sums{playerCount};
     if (StrengthPass(sums)) return;
-    for (int player = 1; player <= playerCount; ++player) {
-      players[player]->strength = players[player]->previousStrength;
-    }
+    RestoreStrengths(playerCount);
   }
   ComputeStrengthPassChecked();
 }
