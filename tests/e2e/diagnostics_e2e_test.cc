@@ -457,7 +457,6 @@ TEST(DiagnosticsEndToEnd, ProtectedFilesAndDirectoriesAreTold) {
     c.protect(dir);
     RunOutcome outcome = RunPiped(dir.path(), c.typed, {.asUnprivilegedUser = true});
     ::chmod(dir.path().c_str(), 0777);
-    EXPECT_EQ(c.exitCode, outcome.exitCode);
     ExpectRuntimeError(c.exitCode, outcome);
     ExpectSaid({c.said(full)}, outcome.stderrBytes);
   }
@@ -582,8 +581,8 @@ TEST(DiagnosticsEndToEnd, FilesThatReadButMisleadAreWarnedOf) {
     EXPECT_EQ("", outcome.stdoutBytes);
     ExpectWellFormed(outcome.stderrBytes, "T.DAT");
     ExpectSaid(c.said, outcome.stderrBytes);
-    for (const char* extension : {".PAR", ".LST", ".HTM"}) {
-      EXPECT_TRUE(dir.Exists(std::string("T") + extension));
+    for (const std::string& extension : kReportExtensions) {
+      EXPECT_TRUE(dir.Exists("T" + extension));
     }
   }
 }

@@ -24,7 +24,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-TEST(EncodingEndToEnd, LfFileGivesTheReportsOfItsCrLfTwin) {
+TEST(EncodingEndToEnd, LfAndCrOnlyFilesGiveTheReportsOfTheirCrLfTwin) {
   for (const char* example : {"BEISPIEL", "SAISON"}) {
     SCOPED_TRACE(example);
     const std::string crLf = ReadExample(std::string(example) + ".DAT");
@@ -33,7 +33,9 @@ TEST(EncodingEndToEnd, LfFileGivesTheReportsOfItsCrLfTwin) {
     // A DOS file whose second half was added on Linux.
     std::size_t half = crLf.find("\r\n", crLf.size() / 2) + 2;
     const std::string mixed = crLf.substr(0, half) + Replaced(crLf.substr(half), "\r\n", "\n");
-    for (const std::string& file : {lf, mixed}) {
+    // CR alone was read line by line before; nothing about it changes.
+    const std::string crOnly = Replaced(crLf, "\r\n", "\r");
+    for (const std::string& file : {lf, mixed, crOnly}) {
       ReportsRun run = RunOnResults(file);
       EXPECT_EQ(0, run.outcome.exitCode);
       EXPECT_EQ("", run.outcome.stdoutBytes);
@@ -43,17 +45,6 @@ TEST(EncodingEndToEnd, LfFileGivesTheReportsOfItsCrLfTwin) {
             << extension;
       }
     }
-  }
-}
-
-TEST(EncodingEndToEnd, CrOnlyTwinKeepsItsBytes) {
-  // CR alone was read line by line before; nothing about it changes.
-  const std::string crLf = ReadExample("BEISPIEL.DAT");
-  ReportsRun run = RunOnResults(Replaced(crLf, "\r\n", "\r"));
-  EXPECT_EQ(0, run.outcome.exitCode);
-  EXPECT_EQ("", run.outcome.stderrBytes);
-  for (const std::string& extension : kReportExtensions) {
-    EXPECT_EQ(ReadExample(std::string("BEISPIEL") + extension), run.Report(extension));
   }
 }
 
