@@ -58,7 +58,7 @@ check:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=ON \
 	  $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
 
 # The unit tests built with the sanitizers.
 sanitize-test:
@@ -111,7 +111,7 @@ deb: build
 # the build folder), the program and its zip.
 WINDOWS_CONFIGURE = tools/ensure-tools --windows && \
 	tools/fetch-debian-source utf8proc libutf8proc-dev $(WINDOWS_BUILD)/utf8proc && \
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	cmake --no-warn-unused-cli -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DQUIRALEN_UTF8PROC_SOURCE=$(abspath $(WINDOWS_BUILD))/utf8proc/source \
 	  -DQUIRALEN_GOOGLETEST_SOURCE=$(GOOGLETEST_SOURCE) $(CMAKE_ARGS) >/dev/null
@@ -120,20 +120,21 @@ windows:
 	@$(WINDOWS_CONFIGURE) -DQUIRALEN_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quiralen windows_zip
 
-# The Windows build's tests under wine: its unit tests, and the program
+# The Windows build's tests under wine: its unit tests, then the program
 # against the examples, the Linux build's reports and its runtime errors
 # (tests/windows). The wine prefix is made once, in the build folder.
+WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all
+
 windows-test:
 	@tools/ensure-tools --windows --tests
 	@$(WINDOWS_CONFIGURE) -DQUIRALEN_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@tools/wine-prefix $(WINDOWS_BUILD)/wine
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=ON \
-	  $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quiralen
-	tools/wine-prefix $(WINDOWS_BUILD)/wine
-	cd $(WINDOWS_BUILD) && WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all \
-	  QUIRALEN_LINUX_BINARY=$(abspath $(BUILD))/quiralen \
-	  ctest --output-on-failure -j $(JOBS)
+	  -DQUIRALEN_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(CMAKE_ARGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target quiralen windows_e2e_tests
+	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) -L windows
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(BUILD)-logs

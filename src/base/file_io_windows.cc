@@ -292,6 +292,14 @@ class WindowsFileSystem : public FileSystem {
     } else if (!device.empty()) {
       RaiseRuntimeError(5, kAtCreateTerminal);
     }
+    // A read-only file is never written, as Windows refuses it; asked
+    // before the open, so that it holds also where the system would let
+    // an administrator through.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      RaiseRuntimeError(5, kAtCreate);
+    }
     // Opened without emptying it, so that a report that turns out to be
     // the results file is left alone.
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE,
