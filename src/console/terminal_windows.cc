@@ -1,9 +1,11 @@
 // The user's terminal on Windows (10 and later): the console.
 //
 // The display is the console's screen (CONOUT$), so that standard output
-// is left to the runtime error message. It takes the same escape sequences
-// as a terminal on a POSIX system (virtual-terminal processing is switched
-// on for the run): cursor to the top left, clear, cursor to row and column.
+// is left to the runtime error message. The console sends it the same
+// three escape sequences as a terminal on a POSIX system (cursor to the top
+// left, clear, cursor to row and column); they become the console's own
+// calls. Virtual-terminal processing is switched on for the run all the
+// same, so that the cursor stays where the picture left it.
 // Text goes out as UTF-16 (WriteConsoleW); a character that does not take
 // exactly one cell goes out as "?". The console's output code page is
 // UTF-8 for the run, so that the runtime error message and the
@@ -22,6 +24,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -164,20 +167,36 @@ class WindowsTerminal : public Terminal {
 
   bool HasDisplay() const override { return display_ != INVALID_HANDLE_VALUE && !displayLost_; }
 
+  // The escape sequences become the console's own calls, which every
+  // console takes (also one without virtual-terminal processing); the text
+  // between them is written as it is.
   void Send(std::string_view bytes) override {
     if (!HasDisplay()) return;
-    std::wstring out = Encode(bytes);
-    const wchar_t* data = out.data();
-    std::size_t left = out.size();
-    while (left > 0) {
-      DWORD written = 0;
-      DWORD piece = static_cast<DWORD>(std::min<std::size_t>(left, 8192));
-      if (!::WriteConsoleW(display_, data, piece, &written, nullptr) || written == 0) {
-        displayLost_ = true;
-        return;
+    std::size_t at = 0;
+    while (at < bytes.size() && !displayLost_) {
+      std::size_t escape = bytes.find('\x1B', at);
+      if (escape == std::string_view::npos) escape = bytes.size();
+      WriteText(bytes.substr(at, escape - at));
+      if (escape == bytes.size()) return;
+      // ESC [ digits ; digits letter
+      std::size_t end = escape + 1;
+      if (end < bytes.size() && bytes[end] == '[') ++end;
+      int numbers[2] = {0, 0};
+      int count = 0;
+      while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) ||
+                                    bytes[end] == ';')) {
+        if (bytes[end] == ';') {
+          count = std::min(count + 1, 1);
+        } else {
+          numbers[count] = numbers[count] * 10 + (bytes[end] - '0');
+        }
+        ++end;
       }
-      data += written;
-      left -= written;
+      if (end >= bytes.size()) return;
+      const char command = bytes[end];
+      if (command == 'H') MoveCursor(numbers[0], numbers[1]);
+      if (command == 'J' && numbers[0] == 2) ClearScreen();
+      at = end + 1;
     }
   }
 
@@ -255,6 +274,45 @@ class WindowsTerminal : public Terminal {
  private:
   bool WindowInfo(CONSOLE_SCREEN_BUFFER_INFO& info) {
     return HasDisplay() && ::GetConsoleScreenBufferInfo(display_, &info);
+  }
+
+  void WriteText(std::string_view text) {
+    std::wstring out = Encode(text);
+    const wchar_t* data = out.data();
+    std::size_t left = out.size();
+    while (left > 0) {
+      DWORD written = 0;
+      DWORD piece = static_cast<DWORD>(std::min<std::size_t>(left, 8192));
+      if (!::WriteConsoleW(display_, data, piece, &written, nullptr) || written == 0) {
+        displayLost_ = true;
+        return;
+      }
+      data += written;
+      left -= written;
+    }
+  }
+
+  // Row and column counted from 1 in the window (0 counts as 1).
+  void MoveCursor(int row, int column) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!WindowInfo(info)) return;
+    COORD place;
+    place.X = static_cast<SHORT>(info.srWindow.Left + std::max(column, 1) - 1);
+    place.Y = static_cast<SHORT>(info.srWindow.Top + std::max(row, 1) - 1);
+    ::SetConsoleCursorPosition(display_, place);
+  }
+
+  void ClearScreen() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!WindowInfo(info)) return;
+    const SHORT columns = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+    DWORD done;
+    for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+      COORD start{info.srWindow.Left, row};
+      ::FillConsoleOutputCharacterW(display_, L' ', static_cast<DWORD>(columns), start, &done);
+      ::FillConsoleOutputAttribute(display_, info.wAttributes, static_cast<DWORD>(columns), start,
+                                   &done);
+    }
   }
 
   int TakePending() {
