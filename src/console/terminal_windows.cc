@@ -22,6 +22,7 @@
 // The console's modes and code pages come back when the terminal is
 // destroyed, and when the console window is closed during the run.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cctype>
@@ -424,11 +425,39 @@ std::unique_ptr<Terminal> OpenUserTerminal() {
   return std::make_unique<WindowsTerminal>();
 }
 
+namespace {
+
+// True when the Explorer started the program (a double click on it, or on
+// a link to it).
+bool StartedByExplorer() {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  const DWORD self = ::GetCurrentProcessId();
+  DWORD parent = 0;
+  bool found = false;
+  PROCESSENTRY32W entry;
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more && parent == 0;
+       more = ::Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
+  }
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more && parent != 0 && !found;
+       more = ::Process32NextW(snapshot, &entry)) {
+    found = entry.th32ProcessID == parent && ::lstrcmpiW(entry.szExeFile, L"explorer.exe") == 0;
+  }
+  ::CloseHandle(snapshot);
+  return found;
+}
+
+}  // namespace
+
 void HoldOwnConsoleWindow() {
-  // A console that only this process is attached to was opened for it
-  // (a double click, or a start from the Explorer) and closes with it.
+  // A console that only this process is attached to, started from the
+  // Explorer, was opened for it and closes with it. From a command prompt
+  // (which shares its console) or a terminal the end stays in sight.
   DWORD processes[2];
-  if (::GetConsoleProcessList(processes, 2) != 1) return;
+  if (::GetConsoleProcessList(processes, 2) != 1 || !StartedByExplorer()) return;
   HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode;
   if (input == nullptr || input == INVALID_HANDLE_VALUE || !::GetConsoleMode(input, &mode)) return;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/console_picture.h"
+#include "e2e/tmux_screen.h"
 #include "results_generator.h"
 #include "support/piped_run.h"
 #include "support/temp_dir.h"
@@ -21,7 +23,11 @@ namespace {
 
 constexpr int kHangMs = 120000;
 
-RunLimits OnWindows() { return {.command = {"wine", QUIRALEN_WINDOWS_PROGRAM}}; }
+RunLimits OnWindows() {
+  RunLimits limits;
+  limits.command = {"wine", QUIRALEN_WINDOWS_PROGRAM};
+  return limits;
+}
 
 // What a run left: its outcome and the three reports ("" for one not made).
 struct RunResult {
@@ -184,6 +190,54 @@ TEST(WindowsBuild, ASecondRunOnTheBaseHasItsTwin) {
   ::close(held);
   EXPECT_EQ(5, onLinux.outcome.exitCode);
   ExpectSameRun(onLinux, onWindows, dir.path());
+}
+
+// The screen under wine in a terminal (tmux, 80x25): the banner, the
+// prompt, the typed name with the editing keys, non-ASCII letters, and the
+// final picture are those of the Linux build; Ctrl-C at the prompt is the
+// break (exit 255).
+TEST(WindowsBuild, TheScreenIsThatOfTheLinuxBuild) {
+  auto picture = [](bool windows, std::vector<std::string>& rows) {
+    TmuxScreen tmux;
+    tmux.WriteFile("T.DAT", ReadExample("BEISPIEL.DAT"));
+    // Wine's console in a terminal shows nothing when standard output
+    // leaves the terminal; a run without messages writes nothing there.
+    TmuxStart start;
+    start.stdoutToFile = start.stderrToFile = false;
+    if (windows) start.command = std::string("wine '") + QUIRALEN_WINDOWS_PROGRAM + "'";
+    RunToPrompt(tmux, start);
+    rows.push_back(tmux.Rows(1, 25));
+    tmux.Type("Spielst\xC3\xA4nde");
+    ASSERT_TRUE(tmux.WaitForRow(8, kPrompt + "Spielst\xC3\xA4nde"));
+    rows.push_back(tmux.Rows(1, 25));
+    tmux.Press("BSpace");
+    tmux.Press("BSpace");
+    ASSERT_TRUE(tmux.WaitForRow(8, kPrompt + "Spielst\xC3\xA4n"));
+    tmux.Press("Escape");
+    ASSERT_TRUE(tmux.WaitForRow(8, kPromptRow));
+    tmux.Type("T");
+    ASSERT_TRUE(tmux.WaitForRow(8, kPrompt + "T"));
+    rows.push_back(tmux.Rows(1, 25));
+    tmux.Press("Enter");
+    EXPECT_EQ(0, tmux.WaitForExitCode());
+    rows.push_back(tmux.Rows(1, 25));
+    rows.push_back(tmux.dir().ReadFile("T.PAR"));
+  };
+  std::vector<std::string> onLinux;
+  std::vector<std::string> onWindows;
+  picture(false, onLinux);
+  picture(true, onWindows);
+  ASSERT_EQ(5u, onLinux.size());
+  EXPECT_EQ(onLinux, onWindows);
+
+  TmuxScreen tmux;
+  TmuxStart start;
+  start.stdoutToFile = start.stderrToFile = false;
+  start.command = std::string("wine '") + QUIRALEN_WINDOWS_PROGRAM + "'";
+  RunToPrompt(tmux, start);
+  tmux.Type("ab");
+  tmux.Press("C-c");
+  EXPECT_EQ(255, tmux.WaitForExitCode());
 }
 
 }  // namespace
