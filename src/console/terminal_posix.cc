@@ -401,5 +401,7 @@ std::unique_ptr<Terminal> OpenUserTerminal() {
   return std::make_unique<PosixTerminal>();
 }
 
-// A terminal on a POSIX system stays open after the program.
-void HoldOwnConsoleWindow() {}
+// A terminal on a POSIX system takes UTF-8 as its locale says, and stays
+// open after the program.
+void StartConsoleRun() {}
+void EndConsoleRun() {}

@@ -8,8 +8,9 @@
 // same, so that the cursor stays where the picture left it.
 // Text goes out as UTF-16 (WriteConsoleW); a character that does not take
 // exactly one cell goes out as "?". The console's output code page is
-// UTF-8 for the run, so that the runtime error message and the
-// explanations on standard error show as they are.
+// UTF-8 for the whole run (StartConsoleRun to EndConsoleRun), so that the
+// runtime error message and the explanations on standard error show as
+// they are.
 //
 // Keys come from the console's input (ReadConsoleInputW) as the bytes a
 // terminal sends: Enter as CR, Backspace as BS, Esc as ESC, a typed
@@ -19,8 +20,9 @@
 // redirected) they are read from standard input as they come, and without
 // a console screen nothing is drawn.
 //
-// The console's modes and code pages come back when the terminal is
-// destroyed, and when the console window is closed during the run.
+// The console's modes come back when the terminal is destroyed, its code
+// page at the very end of the run (after the last message), and both when
+// the console window is closed during the run.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -53,11 +55,14 @@ UINT savedOutputCodePage = 0;
 bool inputModeSaved = false;
 bool outputModeSaved = false;
 
-void RestoreConsole() {
+void RestoreModes() {
   if (inputModeSaved) ::SetConsoleMode(keyboard, savedInputMode);
   if (outputModeSaved) ::SetConsoleMode(screen, savedOutputMode);
-  if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
   inputModeSaved = outputModeSaved = false;
+}
+
+void RestoreCodePage() {
+  if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
   savedOutputCodePage = 0;
 }
 
@@ -71,7 +76,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     default:
       // The window is closed or the session ends: the process ends after
       // this handler, with the console as it was.
-      RestoreConsole();
+      RestoreModes();
+      RestoreCodePage();
       return FALSE;
   }
 }
@@ -151,16 +157,11 @@ class WindowsTerminal : public Terminal {
         display_ = INVALID_HANDLE_VALUE;
       }
     }
-    // Standard output and error in UTF-8, shown as such in the console.
-    UINT codePage = ::GetConsoleOutputCP();
-    if (codePage != 0 && codePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
-      savedOutputCodePage = codePage;
-    }
   }
 
   ~WindowsTerminal() override {
     DiscardKeys();
-    RestoreConsole();
+    RestoreModes();
     ::SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
     if (display_ != INVALID_HANDLE_VALUE) ::CloseHandle(display_);
     keyboard = screen = INVALID_HANDLE_VALUE;
@@ -452,7 +453,16 @@ bool StartedByExplorer() {
 
 }  // namespace
 
-void HoldOwnConsoleWindow() {
+void StartConsoleRun() {
+  // Standard output and error in UTF-8, shown as such in the console.
+  UINT codePage = ::GetConsoleOutputCP();
+  if (codePage != 0 && codePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+    savedOutputCodePage = codePage;
+  }
+}
+
+void EndConsoleRun() {
+  RestoreCodePage();
   // A console that only this process is attached to, started from the
   // Explorer, was opened for it and closes with it. From a command prompt
   // (which shares its console) or a terminal the end stays in sight.

@@ -56,6 +56,7 @@ int RunOnUserTerminal() {
   // Before anything is computed: the precision and the rounding of every
   // Real operation.
   SetRealControlWord();
+  StartConsoleRun();
   // Before anything is opened: a report must never become standard output.
   OpenStandardDescriptors();
   // The message is made in place, without the heap, when memory ran out
@@ -66,7 +67,7 @@ int RunOnUserTerminal() {
     ssize_t ignored = ::write(1, fixedMessage, std::char_traits<char>::length(fixedMessage));
     (void)ignored;
     WriteDiagnosticsLost(2);
-    HoldOwnConsoleWindow();
+    EndConsoleRun();
     return 203;
   }
   ReserveDiagnosticsMemory();
@@ -99,6 +100,6 @@ int RunOnUserTerminal() {
   }
   // Last, the explanations on standard error, when there are any.
   WriteDiagnostics(2);
-  HoldOwnConsoleWindow();
+  EndConsoleRun();
   return exitCode;
 }
