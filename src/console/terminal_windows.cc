@@ -4,8 +4,11 @@
 // is left to the runtime error message. The console sends it the same
 // three escape sequences as a terminal on a POSIX system (cursor to the top
 // left, clear, cursor to row and column); they become the console's own
-// calls. Virtual-terminal processing is switched on for the run all the
-// same, so that the cursor stays where the picture left it.
+// calls (a console without virtual-terminal processing, as wine's, takes
+// them too). Virtual-terminal processing is switched on for the run all the
+// same: with it a character in the last column leaves the cursor there, as
+// a terminal does, instead of moving it on and scrolling the window at the
+// bottom right.
 // Text goes out as UTF-16 (WriteConsoleW); a character that does not take
 // exactly one cell goes out as "?". The console's output code page is
 // UTF-8 for the whole run (StartConsoleRun to EndConsoleRun), so that the
