@@ -149,6 +149,12 @@ TEST(WindowsBuild, TheFileSystemsRuntimeErrorsHaveTheirTwins) {
        true},
       {"folder of the report's name", "T",
        [](const TempDir& dir) { std::filesystem::create_directory(dir.File("T.LST")); }, false},
+      {"folder of the results file's name", "T",
+       [](const TempDir& dir) {
+         std::filesystem::remove(dir.File("T.DAT"));
+         std::filesystem::create_directory(dir.File("T.DAT"));
+       },
+       false},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);
@@ -193,8 +199,9 @@ TEST(WindowsBuild, ASecondRunOnTheBaseHasItsTwin) {
 }
 
 // The screen under wine in a terminal (tmux, 80x25): the banner, the
-// prompt, the typed name with the editing keys, non-ASCII letters, and the
-// final picture are those of the Linux build; Ctrl-C at the prompt is the
+// prompt, the typed name with the editing keys, non-ASCII letters, the
+// final picture and a runtime error's message are those of the Linux
+// build, and the terminal has its modes back; Ctrl-C at the prompt is the
 // break (exit 255).
 TEST(WindowsBuild, TheScreenIsThatOfTheLinuxBuild) {
   auto picture = [](bool windows, std::vector<std::string>& rows) {
@@ -222,6 +229,7 @@ TEST(WindowsBuild, TheScreenIsThatOfTheLinuxBuild) {
     EXPECT_EQ(0, tmux.WaitForExitCode());
     rows.push_back(tmux.Rows(1, 25));
     rows.push_back(tmux.dir().ReadFile("T.PAR"));
+    ExpectTerminalRestored(tmux);
   };
   std::vector<std::string> onLinux;
   std::vector<std::string> onWindows;
@@ -229,6 +237,23 @@ TEST(WindowsBuild, TheScreenIsThatOfTheLinuxBuild) {
   picture(true, onWindows);
   ASSERT_EQ(5u, onLinux.size());
   EXPECT_EQ(onLinux, onWindows);
+
+  // A runtime error: its message at the cursor, below the typed name (the
+  // explanations that follow name the folder as each system does).
+  auto failed = [](bool windows) {
+    TmuxScreen tmux;
+    TmuxStart start;
+    start.stdoutToFile = start.stderrToFile = false;
+    if (windows) start.command = std::string("wine '") + QUIRALEN_WINDOWS_PROGRAM + "'";
+    RunToPrompt(tmux, start);
+    tmux.Type("NIX");
+    tmux.Press("Enter");
+    EXPECT_EQ(2, tmux.WaitForExitCode());
+    return tmux.Rows(1, 9);
+  };
+  const std::string failedOnLinux = failed(false);
+  EXPECT_NE(std::string::npos, failedOnLinux.find("\nRuntime error 002 at 0501:0001.\n"));
+  EXPECT_EQ(failedOnLinux, failed(true));
 
   TmuxScreen tmux;
   TmuxStart start;
