@@ -9,9 +9,15 @@
 #                    DESTDIR followed by PREFIX
 #   make uninstall   removes what make install installed there
 #   make deb         the Debian package, in $(BUILD)/
+#   make windows     the program for Windows, cross-built, and its zip, in
+#                    $(WINDOWS_BUILD)/
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
+# GoogleTest's sources as Debian's googletest package installs them, for
+# the unit tests of the Windows build.
+GOOGLETEST_SOURCE ?= /usr/src/googletest
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # More options for every CMake configuration.
@@ -22,7 +28,8 @@ CMAKE_ARGS ?=
 # taken from the environment, where it often means something else.
 PREFIX = /usr/local
 
-.PHONY: all build run test check sanitize-test fuzz clean install uninstall deb
+.PHONY: all build run test check sanitize-test fuzz clean install uninstall deb windows \
+  windows-test
 
 all: build
 
@@ -51,7 +58,7 @@ check:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=ON \
 	  $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
 
 # The unit tests built with the sanitizers.
 sanitize-test:
@@ -99,5 +106,35 @@ deb: build
 	@tools/ensure-tools --package
 	cd $(BUILD) && cpack -G DEB
 
+# The Windows build: cross-built with MinGW-w64, utf8proc from Debian's
+# source package of the version that the Linux build links (fetched into
+# the build folder), the program and its zip.
+WINDOWS_CONFIGURE = tools/ensure-tools --windows && \
+	tools/fetch-debian-source utf8proc libutf8proc-dev $(WINDOWS_BUILD)/utf8proc && \
+	cmake --no-warn-unused-cli -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DQUIRALEN_UTF8PROC_SOURCE=$(abspath $(WINDOWS_BUILD))/utf8proc/source \
+	  -DQUIRALEN_GOOGLETEST_SOURCE=$(GOOGLETEST_SOURCE) $(CMAKE_ARGS) >/dev/null
+
+windows:
+	@$(WINDOWS_CONFIGURE) -DQUIRALEN_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quiralen windows_zip
+
+# The Windows build's tests under wine: its unit tests, then the program
+# against the examples, the Linux build's reports and its runtime errors
+# (tests/windows). The wine prefix is made once, in the build folder.
+WINE_ENV = WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEDEBUG=-all
+
+windows-test:
+	@tools/ensure-tools --windows --tests
+	@$(WINDOWS_CONFIGURE) -DQUIRALEN_TESTS=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@tools/wine-prefix $(WINDOWS_BUILD)/wine
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIRALEN_TESTS=ON \
+	  -DQUIRALEN_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(CMAKE_ARGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target quiralen windows_e2e_tests
+	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) -L windows
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BUILD)-logs
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(BUILD)-logs

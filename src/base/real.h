@@ -78,4 +78,27 @@ inline bool RealFaultRaised(Real value) {
   return (status & kRealFaultFlags) != 0;
 }
 
+/// The x87 control word that every computation assumes: 64-bit precision,
+/// round to nearest, every exception masked. A Linux process starts with
+/// it; a Windows process may start with 53-bit precision, which would round
+/// every result differently, so the program sets it at start.
+constexpr unsigned short kRealControlWord = 0x037F;
+
+/// The bits of the control word that the program sets: the exception masks,
+/// the precision and the rounding.
+constexpr unsigned short kRealControlBits = 0x0F3F;
+
+/// Sets the x87 control word to kRealControlWord.
+inline void SetRealControlWord() {
+  const unsigned short word = kRealControlWord;
+  asm volatile("fldcw %0" ::"m"(word) : "memory");
+}
+
+/// The x87 control word in use.
+inline unsigned short RealControlWord() {
+  unsigned short word;
+  asm volatile("fnstcw %0" : "=m"(word)::"memory");
+  return word;
+}
+
 #endif  // QUIRALEN_BASE_REAL_H_

@@ -36,7 +36,7 @@
 // was stopped), the write waits in ppoll with the break let in only there,
 // and after a break what does not fit is dropped, so that the run ends at
 // once.
-#include "console/terminal_posix.h"
+#include "console/user_terminal.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -400,3 +400,8 @@ class PosixTerminal : public Terminal {
 std::unique_ptr<Terminal> OpenUserTerminal() {
   return std::make_unique<PosixTerminal>();
 }
+
+// A terminal on a POSIX system takes UTF-8 as its locale says, and stays
+// open after the program.
+void StartConsoleRun() {}
+void EndConsoleRun() {}

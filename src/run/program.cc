@@ -10,9 +10,10 @@
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
+#include "base/real.h"
 #include "base/runtime_error.h"
 #include "console/console.h"
-#include "console/terminal_posix.h"
+#include "console/user_terminal.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -52,6 +53,10 @@ void FormatMemoryMessage(char (&out)[64], Site site) {
 }  // namespace
 
 int RunOnUserTerminal() {
+  // Before anything is computed: the precision and the rounding of every
+  // Real operation.
+  SetRealControlWord();
+  StartConsoleRun();
   // Before anything is opened: a report must never become standard output.
   OpenStandardDescriptors();
   // The message is made in place, without the heap, when memory ran out
@@ -62,6 +67,7 @@ int RunOnUserTerminal() {
     ssize_t ignored = ::write(1, fixedMessage, std::char_traits<char>::length(fixedMessage));
     (void)ignored;
     WriteDiagnosticsLost(2);
+    EndConsoleRun();
     return 203;
   }
   ReserveDiagnosticsMemory();
@@ -94,5 +100,6 @@ int RunOnUserTerminal() {
   }
   // Last, the explanations on standard error, when there are any.
   WriteDiagnostics(2);
+  EndConsoleRun();
   return exitCode;
 }

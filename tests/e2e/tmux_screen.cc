@@ -74,7 +74,7 @@ void TmuxScreen::Run(const TmuxStart& run) {
   // the program left them. A trapped SIGINT keeps it alive through Ctrl-C
   // (the program gets the default disposition back). The exit code file is
   // moved into place last, so that everything else is there once it is.
-  std::string program = Quoted(QUIRALEN_BINARY);
+  std::string program = run.command.empty() ? Quoted(QUIRALEN_BINARY) : run.command;
   std::string prelude = run.prelude;
   if (run.maxOpenFiles > 0) {
     prelude += (prelude.empty() ? "" : "; ") + std::string("ulimit -n ") +

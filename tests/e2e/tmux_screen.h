@@ -25,6 +25,8 @@ struct TmuxStart {
                              // test calls Continue()
   int columns = 80;          // the window's size
   int rows = 25;
+  std::string command;       // not empty: the shell command that starts the
+                             // program (the Windows build under wine)
 };
 
 class TmuxScreen {

@@ -186,6 +186,15 @@ PipedRun::PipedRun(const std::string& directory, const std::string& input,
         ::_exit(126);
       }
     }
+    if (!limits.command.empty()) {
+      std::vector<char*> arguments;
+      for (const std::string& argument : limits.command) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+      }
+      arguments.push_back(nullptr);
+      ::execvp(arguments[0], arguments.data());
+      ::_exit(127);
+    }
     ::execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

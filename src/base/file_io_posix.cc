@@ -1,3 +1,4 @@
+// The operating system's files on a POSIX system.
 #include "base/file_io.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/file_io_system.h"
 #include "base/runtime_error.h"
 
 namespace {
@@ -61,29 +63,6 @@ int OpenErrorNumber(int errnoValue, bool creating) {
     default:
       return TransferErrorNumber(errnoValue);
   }
-}
-
-using file_io_site::kAtOpen;
-constexpr Site kAtOpenDirectory{unit::kFileIo, 0x0002};
-constexpr Site kAtRead{unit::kFileIo, 0x0003};
-using file_io_site::kAtCreate;
-constexpr Site kAtWrite{unit::kFileIo, 0x0006};
-constexpr Site kAtCloseOutput{unit::kFileIo, 0x0007};
-using file_io_site::kAtCreateResultsFile;
-constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
-using file_io_site::kAtReadBound;
-using file_io_site::kAtLocked;
-using file_io_site::kAtCreateTerminal;
-
-// A long read goes in pieces of this size, so that a break is heard
-// between them.
-constexpr std::size_t kReadPiece = std::size_t{1} << 20;
-
-InterruptCheck interruptCheck = nullptr;
-
-// Acts on a break, if there was one; otherwise the caller waits again.
-void CheckInterrupt() {
-  if (interruptCheck != nullptr) interruptCheck();
 }
 
 // Gives the signal mask back when a wait ends, also when a break ends it.
@@ -513,12 +492,12 @@ class PosixFileSystem : public FileSystem {
   int resultsFd_ = -1;
 };
 
-PosixFileSystem posixFileSystem;
-FileSystem* fileSystemInUse = &posixFileSystem;
-
 }  // namespace
 
-void SetInterruptCheck(InterruptCheck check) { interruptCheck = check; }
+FileSystem& SystemFileSystem() {
+  static PosixFileSystem posixFileSystem;
+  return posixFileSystem;
+}
 
 void OpenStandardDescriptors() {
   // The lowest free descriptor is taken: each closed one of 0, 1, 2 in turn.
@@ -528,17 +507,3 @@ void OpenStandardDescriptors() {
     if (opened >= 0 && opened != fd) ::close(opened);
   }
 }
-
-std::string DirectoryOf(const std::string& name) {
-  std::string::size_type slash = name.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
-
-FileSystem& TheFileSystem() { return *fileSystemInUse; }
-
-void SetFileSystem(FileSystem* fileSystem) {
-  fileSystemInUse = fileSystem != nullptr ? fileSystem : &posixFileSystem;
-}
-
