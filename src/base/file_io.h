@@ -46,6 +46,13 @@ struct PathFault {
   std::string part;  // the name up to that step
 };
 
+/// The process that holds a file's lock, as far as the system tells.
+struct LockHolder {
+  long pid = 0;             // 0: not known
+  std::string command;      // its command name; "" when not known
+  bool thisProgram = false; // true when it runs this very program
+};
+
 /// What the permissions deny when a file cannot be opened.
 enum class Protection { kUnknown, kFile, kDirectory };
 
@@ -59,17 +66,23 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   /// Opens an existing file for reading only and keeps it open, locked,
-  /// for the rest of the run; raises 2 (no such file, or a name holding a
-  /// NUL byte), 3 (no such directory), 4 (too many open files) or 5 (access
-  /// denied, a directory, or another run holds the file's lock).
+  /// for the rest of the run (a lock that the process already holds through
+  /// a descriptor it was given counts as its own); raises 2 (no such file,
+  /// or a name holding a NUL byte), 3 (no such directory), 4 (too many open
+  /// files) or 5 (access denied, a directory, or another process holds the
+  /// file's lock).
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
   /// Creates the file, or empties an existing one; raises 3, 4 or 5, also 5
   /// when the name leads to the file opened for reading (a link to the
-  /// results file) or to a terminal, before anything of it is changed, and
-  /// 152 at once for a FIFO that no one reads.
+  /// results file) or to a terminal, or when the name of the file opened for
+  /// reading leads to another file now (it was replaced during the run),
+  /// before anything of it is changed, and 152 at once for a FIFO that no
+  /// one reads.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   /// True when the file opened for reading is a regular file.
   virtual bool ReadsRegularFile() const { return true; }
+  /// Who holds the lock of the file that could not be opened for it.
+  virtual LockHolder LockHolderOf(const std::string& /*name*/) { return {}; }
 
   // What the explanations of a failed open ask afterwards; none of these
   // raises.
@@ -124,6 +137,7 @@ inline constexpr Site kAtCreateResultsFile{unit::kFileIo, 0x0008};
 inline constexpr Site kAtReadBound{unit::kFileIo, 0x000A};
 inline constexpr Site kAtLocked{unit::kFileIo, 0x000B};
 inline constexpr Site kAtCreateTerminal{unit::kFileIo, 0x000C};
+inline constexpr Site kAtResultsFileReplaced{unit::kFileIo, 0x000D};
 }  // namespace file_io_site
 
 #endif  // QUIRALEN_BASE_FILE_IO_H_

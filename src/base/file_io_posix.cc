@@ -8,10 +8,14 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "base/file_io_system.h"
@@ -366,6 +370,63 @@ std::vector<std::string> DirectoryEntries(const std::string& directory) {
   return names;
 }
 
+// True when the two are the same file.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A script that serialises its runs locks the file itself and hands the
+// descriptor down (flock FILE command): that lock is the run's own. Takes
+// the lock through such a descriptor of the same file; false when there is
+// none, or when the lock is another process's after all.
+bool LockThroughInheritedDescriptor(int ownFd, const struct stat& file) {
+  long last = ::sysconf(_SC_OPEN_MAX);
+  if (last < 0 || last > 65536) last = 65536;
+  for (int fd = 0; fd < last; ++fd) {
+    struct stat info;
+    if (fd == ownFd || ::fstat(fd, &info) != 0 || !SameFile(info, file)) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  }
+  return false;
+}
+
+// The link that /proc gives for a process's program; "" when not known.
+std::string ProgramOf(const std::string& process) {
+  std::vector<char> target(4096);
+  const std::string link = "/proc/" + process + "/exe";
+  ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+  return std::string(target.data(), static_cast<std::size_t>(length));
+}
+
+// The holder of a whole-file lock on the named file, from the system's
+// list of locks (where it has one): "1: FLOCK  ADVISORY  WRITE 1234
+// 08:01:5678 0 EOF"; a line with "->" is a process that waits for it.
+LockHolder LockHolderOf(const std::string& name) {
+  LockHolder holder;
+  struct stat file;
+  if (::stat(name.c_str(), &file) != 0) return holder;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    if (line.find("->") != std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, pid, where;
+    if (!(fields >> number >> kind >> mode >> access >> pid >> where)) continue;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+    if (major != major(file.st_dev) || minor != minor(file.st_dev) || inode != file.st_ino) continue;
+    holder.pid = std::strtol(pid.c_str(), nullptr, 10);
+    std::ifstream comm("/proc/" + pid + "/comm");
+    std::getline(comm, holder.command);
+    const std::string program = ProgramOf(pid);
+    holder.thisProgram = !program.empty() && program == ProgramOf("self");
+    break;
+  }
+  return holder;
+}
+
 }  // namespace posix
 
 class PosixFileSystem : public FileSystem {
@@ -403,7 +464,8 @@ class PosixFileSystem : public FileSystem {
       // machine (/dev/zero) and no run's own, so it is not locked; a file
       // system that has no locks lets the run go on as before.
       if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode) &&
-          ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+          ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
+          !posix::LockThroughInheritedDescriptor(fd, info)) {
         ::close(fd);
         RaiseRuntimeError(5, kAtLocked);
       }
@@ -419,11 +481,13 @@ class PosixFileSystem : public FileSystem {
       }
     }
     resultsFd_ = fd;
+    resultsName_ = name;
     return std::make_unique<PosixInputFile>(fd);
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
     if (name.find('\0') != std::string::npos) RaiseRuntimeError(3, kAtCreate);
+    if (ResultsFileReplaced()) RaiseRuntimeError(5, kAtResultsFileReplaced);
     // Opened without emptying it, so that a report that turns out to be
     // the results file is left alone; without waiting, so that a FIFO that
     // no one reads fails at once (ENXIO) instead of hanging; and never as
@@ -442,8 +506,7 @@ class PosixFileSystem : public FileSystem {
     // The results file is still open: its device and inode are its own
     // even when its name now leads to another file.
     struct stat results;
-    if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 &&
-        info.st_dev == results.st_dev && info.st_ino == results.st_ino) {
+    if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && posix::SameFile(info, results)) {
       ::close(fd);
       RaiseRuntimeError(5, kAtCreateResultsFile);
     }
@@ -470,6 +533,7 @@ class PosixFileSystem : public FileSystem {
     return resultsFd_ >= 0 && ::fstat(resultsFd_, &info) == 0 && S_ISREG(info.st_mode);
   }
 
+  LockHolder LockHolderOf(const std::string& name) override { return posix::LockHolderOf(name); }
   bool IsDirectoryName(const std::string& name) override { return posix::IsDirectoryName(name); }
   bool NameExists(const std::string& name) override { return posix::NameExists(name); }
   std::string FullFileName(const std::string& name) override { return posix::FullFileName(name); }
@@ -485,11 +549,24 @@ class PosixFileSystem : public FileSystem {
   void LetGoOfResultsFile() {
     if (resultsFd_ >= 0) ::close(resultsFd_);
     resultsFd_ = -1;
+    resultsName_.clear();
+  }
+
+  // The base belongs to the file its name leads to: when an editor has
+  // saved the results file anew (a new file renamed over the old one), a
+  // run on the new text may already have written its reports, and this
+  // run's results are those of the old text. A name that leads nowhere now
+  // takes no report from anyone.
+  bool ResultsFileReplaced() const {
+    struct stat held, named;
+    return resultsFd_ >= 0 && ::fstat(resultsFd_, &held) == 0 && S_ISREG(held.st_mode) &&
+           ::stat(resultsName_.c_str(), &named) == 0 && !posix::SameFile(held, named);
   }
 
   // The results file, open from its opening to the end of the run (or to
   // the next run of this process); a report must never be that file.
   int resultsFd_ = -1;
+  std::string resultsName_;  // the name it was opened by
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
 using file_io_site::kAtReadBound;
 using file_io_site::kAtLocked;
 using file_io_site::kAtCreateTerminal;
+using file_io_site::kAtResultsFileReplaced;
 
 // A long read goes in pieces of this size, so that a break is heard
 // between them.

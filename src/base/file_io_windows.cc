@@ -280,12 +280,14 @@ class WindowsFileSystem : public FileSystem {
       }
     }
     results_ = handle;
+    resultsName_ = wide;
     return std::make_unique<WindowsInputFile>(handle);
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
     std::wstring wide;
     if (!WideName(name, wide)) RaiseRuntimeError(3, kAtCreate);
+    if (ResultsFileReplaced()) RaiseRuntimeError(5, kAtResultsFileReplaced);
     const std::string device = DeviceName(name);
     if (device == "NUL") {
       wide = L"NUL";
@@ -313,10 +315,7 @@ class WindowsFileSystem : public FileSystem {
     BY_HANDLE_FILE_INFORMATION results;
     if (results_ != INVALID_HANDLE_VALUE && type == FILE_TYPE_DISK &&
         ::GetFileInformationByHandle(handle, &info) &&
-        ::GetFileInformationByHandle(results_, &results) &&
-        info.dwVolumeSerialNumber == results.dwVolumeSerialNumber &&
-        info.nFileIndexHigh == results.nFileIndexHigh &&
-        info.nFileIndexLow == results.nFileIndexLow) {
+        ::GetFileInformationByHandle(results_, &results) && SameFile(info, results)) {
       ::CloseHandle(handle);
       RaiseRuntimeError(5, kAtCreateResultsFile);
     }
@@ -409,11 +408,35 @@ class WindowsFileSystem : public FileSystem {
   void LetGoOfResultsFile() {
     if (results_ != INVALID_HANDLE_VALUE) ::CloseHandle(results_);
     results_ = INVALID_HANDLE_VALUE;
+    resultsName_.clear();
+  }
+
+  static bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  }
+
+  // The base belongs to the file its name leads to: when an editor has
+  // saved the results file anew (a new file moved over the old one), a run
+  // on the new text may already have written its reports. A name that
+  // leads nowhere now takes no report from anyone.
+  bool ResultsFileReplaced() const {
+    if (results_ == INVALID_HANDLE_VALUE || ::GetFileType(results_) != FILE_TYPE_DISK) return false;
+    HANDLE named = ::CreateFileW(resultsName_.c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION held, now;
+    const bool replaced = ::GetFileInformationByHandle(results_, &held) &&
+                          ::GetFileInformationByHandle(named, &now) && !SameFile(held, now);
+    ::CloseHandle(named);
+    return replaced;
   }
 
   // The results file, open and locked from its opening to the end of the
   // run; a report must never be that file.
   HANDLE results_ = INVALID_HANDLE_VALUE;
+  std::wstring resultsName_;  // the name it was opened by
 };
 
 }  // namespace

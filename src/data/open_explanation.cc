@@ -29,14 +29,25 @@ bool EndsWithDat(std::string_view name) {
   return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".dat";
 }
 
-// Another run of the program holds the results file's lock.
+// Another process holds the results file's lock: a run of this program
+// when the system says so, otherwise a process named as far as it is known.
 void ExplainLockedResultsFile() {
   const std::string name = baseName + ".DAT";
+  const LockHolder holder = TheFileSystem().LockHolderOf(name);
+  std::string who;
+  if (holder.thisProgram) {
+    who = "Ein anderer Lauf des Programms arbeitet gerade mit dieser Datei";
+  } else {
+    who = "Die Datei ist von einem anderen Prozess gesperrt";
+    if (holder.pid > 0) {
+      who += " (" + (holder.command.empty() ? std::string() : QuotedName(holder.command) + ", ") +
+             "Prozessnummer " + NumberText(holder.pid) + ")";
+    }
+  }
   Out().ErrorOfFile(5, name,
                     "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(name)) +
-                        " kann nicht geöffnet werden. Ein anderer Lauf des Programms "
-                        "arbeitet gerade mit dieser Datei; dieser Lauf ändert keinen "
-                        "Bericht.");
+                        " kann nicht geöffnet werden. " + who +
+                        "; dieser Lauf ändert keinen Bericht.");
 }
 
 // What the permissions deny, when they are why the results file cannot be

@@ -4,6 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
+#include "base/run_settings.h"
 #include "base/text_file.h"
 #include "data/explanation_text.h"
 
@@ -17,6 +18,12 @@ std::string RefusedReportReason(const RuntimeError& error) {
   if (error.site == file_io_site::kAtCreateResultsFile) {
     return "Sie ist die Ergebnisdatei unter einem anderen Namen (ein Link auf "
            "sie); die Ergebnisdatei wird nie überschrieben.";
+  }
+  if (error.site == file_io_site::kAtResultsFileReplaced) {
+    return "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(baseName + ".DAT")) +
+           " wurde während des Laufs ersetzt (neu gespeichert); die Berichte dieses Laufs "
+           "gehörten zum alten Text. Kein Bericht wird mehr geändert; bitte das Programm "
+           "noch einmal starten.";
   }
   if (error.site == file_io_site::kAtCreateTerminal) {
     return "Sie ist ein Terminal; ein Bericht wird nicht auf ein Terminal geschrieben.";

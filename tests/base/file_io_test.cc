@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,29 +44,118 @@ TEST(PosixFileSystem, ACreateThatLeadsToTheFileReadIsRefusedUntouched) {
   }
 }
 
-// A file that another run holds locked is refused at once; the file read
-// holds the lock until the next file is read.
-TEST(PosixFileSystem, AFileLockedByAnotherRunIsRefusedAtOnce) {
+// Holds an exclusive lock on the file in a process of its own until the
+// object goes.
+class LockInAnotherProcess {
+ public:
+  explicit LockInAnotherProcess(const std::string& name) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open(name.c_str(), O_RDONLY);
+      char byte = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &byte, 1);
+      (void)!::read(release[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char byte = 0;
+    locked_ = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+  }
+  ~LockInAnotherProcess() {
+    if (release_ >= 0) ::close(release_);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+  }
+  LockInAnotherProcess(const LockInAnotherProcess&) = delete;
+  LockInAnotherProcess& operator=(const LockInAnotherProcess&) = delete;
+  bool locked() const { return locked_; }
+  pid_t pid() const { return child_; }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+// A file that another process holds locked is refused at once, and the
+// holder is named; the file read holds the lock until the next file is
+// read.
+TEST(PosixFileSystem, AFileLockedByAnotherProcessIsRefusedAtOnce) {
   TempDir dir;
   dir.WriteFile("T.DAT", "data\r\n");
   dir.WriteFile("U.DAT", "other\r\n");
   const std::string name = dir.File("T.DAT");
-  int other = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(0, ::flock(other, LOCK_EX | LOCK_NB));
-  std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().OpenForReading(name); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(5, error->number);
-  EXPECT_TRUE(error->site == file_io_site::kAtLocked);
-  ::close(other);
+  {
+    LockInAnotherProcess other(name);
+    ASSERT_TRUE(other.locked());
+    std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().OpenForReading(name); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(5, error->number);
+    EXPECT_TRUE(error->site == file_io_site::kAtLocked);
+    const LockHolder holder = TheFileSystem().LockHolderOf(name);
+    EXPECT_EQ(other.pid(), holder.pid);
+    EXPECT_FALSE(holder.command.empty());
+    EXPECT_TRUE(holder.thisProgram);  // a forked copy runs this very program
+  }
 
   EXPECT_EQ("data\r\n", ReadThrough(name));
-  other = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  EXPECT_NE(0, ::flock(other, LOCK_EX | LOCK_NB));
+  {
+    LockInAnotherProcess other(name);
+    EXPECT_FALSE(other.locked());
+  }
   EXPECT_EQ("other\r\n", ReadThrough(dir.File("U.DAT")));
-  EXPECT_EQ(0, ::flock(other, LOCK_EX | LOCK_NB));
-  ::close(other);
+  LockInAnotherProcess other(name);
+  EXPECT_TRUE(other.locked());
+}
+
+// A lock that this process already holds through a descriptor of its own
+// (one it was handed, as a script that serialises its runs hands it down)
+// is the run's lock: the file opens, and stays locked for others.
+TEST(PosixFileSystem, ALockHeldThroughAnInheritedDescriptorIsTheRunsOwn) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", "data\r\n");
+  dir.WriteFile("U.DAT", "other\r\n");
+  const std::string name = dir.File("T.DAT");
+  const int inherited = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(inherited, 0);
+  ASSERT_EQ(0, ::flock(inherited, LOCK_EX | LOCK_NB));
+  EXPECT_EQ("data\r\n", ReadThrough(name));
+  {
+    LockInAnotherProcess other(name);
+    EXPECT_FALSE(other.locked());
+  }
+  EXPECT_EQ("other\r\n", ReadThrough(dir.File("U.DAT")));
+  ::close(inherited);
+}
+
+// A results file saved anew under its name during the run (a new file
+// renamed over it) has taken the base from the run: no report is created
+// or emptied any more.
+TEST(PosixFileSystem, NoReportAfterTheResultsFileWasReplaced) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", "data\r\n");
+  dir.WriteFile("T.LST", "alt\r\n");
+  EXPECT_EQ("data\r\n", ReadThrough(dir.File("T.DAT")));
+  dir.WriteFile("T.DAT.neu", "new\r\n");
+  std::filesystem::rename(dir.File("T.DAT.neu"), dir.File("T.DAT"));
+  for (const char* report : {"T.PAR", "T.LST"}) {
+    std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().Create(dir.File(report)); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(5, error->number);
+    EXPECT_TRUE(error->site == file_io_site::kAtResultsFileReplaced);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("T.PAR")));
+  EXPECT_EQ("alt\r\n", dir.ReadFile("T.LST"));
+  // Removed instead, the name takes nothing from the run.
+  EXPECT_EQ("new\r\n", ReadThrough(dir.File("T.DAT")));
+  std::filesystem::remove(dir.File("T.DAT"));
+  EXPECT_NE(nullptr, TheFileSystem().Create(dir.File("T.PAR")));
 }
 
 // A terminal is no report: refused before anything reaches it.

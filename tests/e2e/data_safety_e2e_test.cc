@@ -8,7 +8,9 @@
 // reports exist.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "base/diagnostics.h"
+#include "results_generator.h"
 #include "support/piped_run.h"
 #include "support/test_files.h"
 #include "support/xhtml_validation.h"
@@ -236,9 +239,10 @@ TEST(OneRunPerBase, ASecondRunEndsAtOnceAndChangesNoReport) {
 
 // An editor saves by writing a new file and renaming it over the old one.
 // Saved again and again while runs read, compute and write, it never makes
-// a run fail: the file a run opened stays its own, and no new report is
-// taken for it. Every run computes what it read, here always the same.
-TEST(OneRunPerBase, AFileSavedByRenameDuringTheRunsNeverFailsThem) {
+// a report incomplete or mixed: a run either completes on the text it read,
+// or, when its file was replaced before a report was begun, stops with 5
+// and leaves every report it had not begun alone.
+TEST(OneRunPerBase, AFileSavedByRenameDuringTheRunsNeverSpoilsAReport) {
   const std::string results = ReadExample("SAISON.DAT");
   const std::vector<std::string> alone = ReportsOf(results);
   TempDir dir;
@@ -256,12 +260,94 @@ TEST(OneRunPerBase, AFileSavedByRenameDuringTheRunsNeverFailsThem) {
     // just before.
     for (const std::string& extension : kExtensions) std::filesystem::remove(dir.File("T" + extension));
     RunOutcome outcome = RunPiped(dir.path(), "T\r");
-    EXPECT_EQ(0, outcome.exitCode) << outcome.stderrBytes;
-    EXPECT_EQ("", outcome.stdoutBytes);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(alone[i], dir.ReadFile("T" + kExtensions[i]));
+    if (outcome.exitCode == 5) {
+      ExpectRuntimeError(5, outcome);
+      EXPECT_NE(std::string::npos, outcome.stderrBytes.find("wurde während des Laufs ersetzt"))
+          << outcome.stderrBytes;
+    } else {
+      EXPECT_EQ(0, outcome.exitCode) << outcome.stderrBytes;
+      EXPECT_EQ("", outcome.stdoutBytes);
+    }
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = dir.File("T" + kExtensions[i]);
+      if (outcome.exitCode == 0 || std::filesystem::exists(name)) {
+        EXPECT_EQ(alone[i], dir.ReadFile("T" + kExtensions[i]));
+      }
+    }
   }
   stop = true;
   editor.join();
+}
+
+// True once the process holds the file open.
+bool HoldsOpen(int pid, const std::string& name) {
+  std::error_code error;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) == name) return true;
+  }
+  return false;
+}
+
+// A run stopped (Ctrl-Z) while it computes; meanwhile the file is saved
+// anew and a second run writes the new text's reports. Continued, the
+// first run stops with 5 and explains it, and the new reports stay whole.
+TEST(OneRunPerBase, ARunWhoseFileWasReplacedLeavesTheNewRunsReports) {
+  const std::string old = GenerateResults(*PresetShape("maximal"), 1);
+  const std::vector<std::string> fresh = ReportsOf(kSmallRun);
+  TempDir dir;
+  dir.WriteFile("T.DAT", old);
+  PipedRun first(dir.path(), "T\r");
+  const std::string name = std::filesystem::canonical(dir.File("T.DAT")).string();
+  for (int wait = 0; wait < 5000 && !HoldsOpen(first.pid(), name); ++wait) ::usleep(200);
+  ASSERT_EQ(0, ::kill(first.pid(), SIGSTOP));
+  ASSERT_TRUE(HoldsOpen(first.pid(), name));
+  // Stopped before its reports: the test is only a test when it caught the
+  // run computing.
+  ASSERT_FALSE(std::filesystem::exists(dir.File("T.PAR")));
+
+  dir.WriteFile("T.DAT.neu", kSmallRun);
+  std::filesystem::rename(dir.File("T.DAT.neu"), dir.File("T.DAT"));
+  RunOutcome second = RunPiped(dir.path(), "T\r");
+  EXPECT_EQ(0, second.exitCode) << second.stderrBytes;
+
+  ASSERT_EQ(0, ::kill(first.pid(), SIGCONT));
+  RunOutcome outcome = first.Wait(kHangMs);
+  ExpectRuntimeError(5, outcome);
+  EXPECT_NE(std::string::npos, outcome.stderrBytes.find("wurde während des Laufs ersetzt"))
+      << outcome.stderrBytes;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(fresh[i], dir.ReadFile("T" + kExtensions[i]));
+  EXPECT_EQ(kSmallRun, dir.ReadFile("T.DAT"));
+}
+
+// A script serialises its runs by locking the results file and running the
+// program under that lock (flock FILE command): the run goes on. A lock of
+// another process is refused with 5 and that process named, not taken for
+// a run of the program.
+TEST(OneRunPerBase, ALockTheCallerHoldsIsTheRunsOwnAndAnotherIsNamed) {
+  const std::vector<std::string> alone = ReportsOf(kSmallRun);
+  TempDir dir;
+  dir.WriteFile("T.DAT", kSmallRun);
+  CommandOutcome held = RunCommand(
+      {"flock", dir.File("T.DAT"), "sh", "-c",
+       "cd \"$0\" && printf 'T\\r' | \"$1\"", dir.path(), QUIRALEN_BINARY});
+  EXPECT_EQ(0, held.exitCode) << held.output;
+  EXPECT_EQ("", held.output);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(alone[i], dir.ReadFile("T" + kExtensions[i]));
+
+  for (const std::string& extension : kExtensions) std::filesystem::remove(dir.File("T" + extension));
+  const int other = ::open(dir.File("T.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(0, ::flock(other, LOCK_EX | LOCK_NB));
+  RunOutcome refused = RunPiped(dir.path(), "T\r");
+  ::close(other);
+  ExpectRuntimeError(5, refused);
+  EXPECT_NE(std::string::npos,
+            refused.stderrBytes.find("Die Datei ist von einem anderen Prozess gesperrt (")) << refused.stderrBytes;
+  EXPECT_NE(std::string::npos,
+            refused.stderrBytes.find("Prozessnummer " + std::to_string(::getpid()) + ")")) << refused.stderrBytes;
+  EXPECT_EQ(std::string::npos, refused.stderrBytes.find("Lauf des Programms")) << refused.stderrBytes;
+  ExpectNoReports(dir, "T");
 }
 
 // A FIFO that no one reads fails at once with a device number instead of
