@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,9 @@ TEST(WindowsBuild, ASecondRunOnTheBaseHasItsTwin) {
   RunResult onWindows = RunIn(dir, "T", OnWindows());
   ::close(held);
   EXPECT_EQ(5, onLinux.outcome.exitCode);
+  // Linux names the process that holds the lock; Windows does not know it.
+  onLinux.outcome.stderrBytes = std::regex_replace(
+      onLinux.outcome.stderrBytes, std::regex(" \\(\xE2\x80\x9E[^)]*, Prozessnummer [0-9]+\\)"), "");
   ExpectSameRun(onLinux, onWindows, dir.path());
 }
 
