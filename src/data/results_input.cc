@@ -169,6 +169,87 @@ bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLin
   return true;
 }
 
+// Where a text that failed the UTF-8 test first breaks it, when it holds
+// at least one well-formed sequence of a character beyond ASCII: before or
+// after the break, the bytes of an old editor pasted into a UTF-8 file.
+std::size_t FirstUtf8Damage(std::string_view bytes, std::size_t from, bool& cut) {
+  std::size_t damage = kNoOffset;
+  bool wellFormed = false;
+  for (std::size_t at = from; at < bytes.size() && !(wellFormed && damage != kNoOffset);) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    uint32_t codePoint = 0;
+    const std::size_t length = Utf8Sequence(bytes, at, codePoint);
+    if (length > 0) {
+      wellFormed = true;
+      at += length;
+      continue;
+    }
+    if (damage == kNoOffset) damage = at;
+    ++at;
+  }
+  if (!wellFormed || damage == kNoOffset) return kNoOffset;
+  // A lead byte whose continuation bytes run into the end of the file: the
+  // file was cut inside that character.
+  const unsigned lead = static_cast<unsigned char>(bytes[damage]);
+  const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  cut = lead >= 0xC2 && lead <= 0xF4 && damage + needed > bytes.size();
+  for (std::size_t at = damage + 1; cut && at < bytes.size(); ++at) {
+    cut = IsUtf8Continuation(bytes[at]);
+  }
+  return damage;
+}
+
+// UTF-16 of one order without its mark: the first line (up to its first CR
+// or LF) has at least two characters, each a NUL byte in its second (little
+// endian) or first (big endian) place and another byte in the other.
+Utf16Order Utf16WithoutMark(std::string_view bytes) {
+  std::size_t end = 0;
+  while (end < bytes.size() && bytes[end] != kCarriageReturn && bytes[end] != kLineFeed) ++end;
+  // In big-endian order the NUL of the line end's own unit stands in the line.
+  const std::string_view line = bytes.substr(0, end);
+  auto nulAt = [&](std::size_t parity) {
+    if (line.size() < 4) return false;
+    for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
+      if (line[at + parity] != '\0' || line[at + 1 - parity] == '\0') return false;
+    }
+    return true;
+  };
+  if (line.size() % 2 == 0 && nulAt(1)) return Utf16Order::kLittleEndian;
+  if (line.size() % 2 == 1 && line.back() == '\0' && nulAt(0)) return Utf16Order::kBigEndian;
+  return Utf16Order::kNone;
+}
+
+// The offset in the held text of a byte of the file: every LF that does not
+// follow a CR gets a CR before it.
+std::size_t HeldOffset(std::string_view bytes, std::size_t at) {
+  std::size_t held = at;
+  for (std::size_t lf = bytes.find(kLineFeed); lf < at; lf = bytes.find(kLineFeed, lf + 1)) {
+    if (lf == 0 || bytes[lf - 1] != kCarriageReturn) ++held;
+  }
+  return held;
+}
+
+void AppendUtf8(uint32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
 }  // namespace
 
 NumberForm ClassifyNumberToken(std::string_view token) {
@@ -200,6 +281,17 @@ TextPreparation PrepareHeldText(std::string& bytes) {
     if (!form.fromUtf8) loneAfter = HasLoneLineFeed(bytes, firstHigh, bytes.size());
     loneLineFeed = loneLineFeed || loneAfter;
   }
+  if (!form.fromUtf8) {
+    // Only a file that is not UTF-8 pays for these looks.
+    if (above127) {
+      const std::size_t damage = FirstUtf8Damage(bytes, firstHigh, form.cutAtEnd);
+      if (damage != kNoOffset) {
+        form.damagedAt = loneLineFeed ? HeldOffset(bytes, damage) : damage;
+        form.damagedByte = static_cast<unsigned char>(bytes[damage]);
+      }
+    }
+    form.utf16WithoutMark = Utf16WithoutMark(bytes);
+  }
   if (!loneLineFeed && !form.fromUtf8) return form;
 
   std::size_t at = 0;
@@ -225,12 +317,74 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   return form;
 }
 
+void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
+  if (bytes.size() < 2) return;
+  const unsigned char first = static_cast<unsigned char>(bytes[0]);
+  const unsigned char second = static_cast<unsigned char>(bytes[1]);
+  Utf16Order order = Utf16Order::kNone;
+  if (first == 0xFF && second == 0xFE) order = Utf16Order::kLittleEndian;
+  if (first == 0xFE && second == 0xFF) order = Utf16Order::kBigEndian;
+  if (order == Utf16Order::kNone) return;
+  const bool big = order == Utf16Order::kBigEndian;
+  auto unit = [&](std::size_t at) -> uint32_t {
+    const uint32_t a = static_cast<unsigned char>(bytes[at]);
+    const uint32_t b = static_cast<unsigned char>(bytes[at + 1]);
+    return big ? a << 8 | b : b << 8 | a;
+  };
+  std::string text;
+  text.reserve(bytes.size() / 2 + bytes.size() / 4);
+  std::size_t breakAt = kNoOffset;
+  for (std::size_t at = 2; at < bytes.size(); at += 2) {
+    if (at + 1 >= bytes.size()) {
+      breakAt = at;
+      form.utf16OddLength = true;
+      break;
+    }
+    uint32_t codePoint = unit(at);
+    if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
+      breakAt = at;
+      break;
+    }
+    if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+      const uint32_t low = at + 3 < bytes.size() ? unit(at + 2) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) {
+        breakAt = at;
+        break;
+      }
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+    }
+    AppendUtf8(codePoint, text);
+  }
+  if (breakAt == kNoOffset) {
+    form.fromUtf16 = order;
+    bytes.swap(text);
+    return;
+  }
+  // Read byte for byte, as a file without the mark is.
+  form.brokenUtf16 = order;
+  form.utf16BreakByte = breakAt;
+  form.utf16BreakAt = HeldOffset(bytes, breakAt);
+}
+
 TextPreparation ResultsInput::Start(std::string bytes) {
   bytes_ = std::move(bytes);
+  TextPreparation utf16;
+  DecodeUtf16File(bytes_, utf16);
   if (!bytes_.empty() && bytes_.back() == kEndOfData) bytes_.pop_back();
   position_ = 0;
   tokenStart_ = 0;
-  const TextPreparation form = PrepareHeldText(bytes_);
+  TextPreparation form = PrepareHeldText(bytes_);
+  form.fromUtf16 = utf16.fromUtf16;
+  form.brokenUtf16 = utf16.brokenUtf16;
+  form.utf16BreakAt = utf16.utf16BreakAt;
+  form.utf16BreakByte = utf16.utf16BreakByte;
+  form.utf16OddLength = utf16.utf16OddLength;
+  if (utf16.brokenUtf16 != Utf16Order::kNone) {
+    // The break says more than the UTF-8 that such bytes happen to break.
+    form.damagedAt = kNoOffset;
+    form.utf16WithoutMark = Utf16Order::kNone;
+  }
   utf8_ = form.fromUtf8;
   return form;
 }
