@@ -14,4 +14,10 @@
 /// to TheDiagnostics().
 void WarnAboutReadResults();
 
+/// Tells what the reader noticed of the file's encoding: UTF-8 broken by a
+/// few bytes or cut inside a character, a UTF-16 mark whose text breaks,
+/// UTF-16 without its mark (a hint after a failure, else a warning). Part
+/// of WarnAboutReadResults; after a failure called by itself.
+void TellAboutEncoding(bool failed);
+
 #endif  // QUIRALEN_DATA_RESULTS_WARNINGS_H_
