@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -490,16 +491,17 @@ std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
 // `toldBy` gives the same key is left to that key's warning (full case
 // folding makes "ß" and "ss" one, which the umlaut warning tells better).
 void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
-                         NameKey toldBy = nullptr) {
+                         std::initializer_list<NameKey> toldBy = {}) {
   if (playerCount < 2) return;
   std::string laterKey;
   std::string firstKey;
   for (auto [later, first] : NamesAlike(keyOf)) {
-    if (toldBy != nullptr) {
-      toldBy(nameTable.GetName(later), laterKey);
-      toldBy(nameTable.GetName(first), firstKey);
-      if (laterKey == firstKey) continue;
-    }
+    const bool told = std::any_of(toldBy.begin(), toldBy.end(), [&](NameKey other) {
+      other(nameTable.GetName(later), laterKey);
+      other(nameTable.GetName(first), firstKey);
+      return laterKey == firstKey;
+    });
+    if (told) continue;
     Warn(NameFirstAt(later), "Der Name " + Quoted(nameTable.GetName(later)) +
                                  " unterscheidet sich von " + Quoted(nameTable.GetName(first)) +
                                  " (Zeile " + LineNumber(NameFirstAt(first)) + ") nur in " +
@@ -580,13 +582,13 @@ void WarnAboutReadResults() {
   WarnAboutCutNames();
   WarnAboutRepeatedNames();
   WarnAboutNamesAlike(FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren",
-                      SpellOutUmlauts);
+                      {SpellOutUmlauts});
   WarnAboutNamesAlike(SpellOutUmlauts,
                       "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
   WarnAboutNamesAlike(FoldCaseAndMarks,
                       "den diakritischen Zeichen (ü/u, ş/s, é/e) oder der "
                       "Groß-/Kleinschreibung",
-                      FoldCaseAndBlanks);
+                      {FoldCaseAndBlanks, SpellOutUmlauts});
   WarnAboutNumberedNames();
   WarnAboutOddFillers();
   WarnAboutWindows1252();
