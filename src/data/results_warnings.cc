@@ -489,10 +489,14 @@ std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
 
 // Each later name once, at the line where it first appears. A pair that
 // `toldBy` gives the same key is left to that key's warning (full case
-// folding makes "ß" and "ss" one, which the umlaut warning tells better).
-void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
-                         std::initializer_list<NameKey> toldBy = {}) {
-  if (playerCount < 2) return;
+// folding makes "ß" and "ss" one, which the umlaut warning tells better),
+// and a later name in `toldBefore` has had its warning already. Gives the
+// later names it told of.
+std::vector<int> WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
+                                     std::initializer_list<NameKey> toldBy = {},
+                                     const std::vector<int>& toldBefore = {}) {
+  std::vector<int> toldOf;
+  if (playerCount < 2) return toldOf;
   std::string laterKey;
   std::string firstKey;
   for (auto [later, first] : NamesAlike(keyOf)) {
@@ -501,13 +505,17 @@ void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
       other(nameTable.GetName(first), firstKey);
       return laterKey == firstKey;
     });
-    if (told) continue;
+    if (told || std::find(toldBefore.begin(), toldBefore.end(), later) != toldBefore.end()) {
+      continue;
+    }
+    toldOf.push_back(later);
     Warn(NameFirstAt(later), "Der Name " + Quoted(nameTable.GetName(later)) +
                                  " unterscheidet sich von " + Quoted(nameTable.GetName(first)) +
                                  " (Zeile " + LineNumber(NameFirstAt(first)) + ") nur in " +
                                  std::string(differsOnlyIn) +
                                  "; beide gelten als verschiedene Spieler.");
   }
+  return toldOf;
 }
 
 // The name case folded and without its marks; a code page 437 name is
@@ -581,14 +589,16 @@ void WarnAboutReadResults() {
   WarnAboutCutTitles();
   WarnAboutCutNames();
   WarnAboutRepeatedNames();
-  WarnAboutNamesAlike(FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren",
-                      {SpellOutUmlauts});
-  WarnAboutNamesAlike(SpellOutUmlauts,
-                      "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
+  std::vector<int> told = WarnAboutNamesAlike(
+      FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren", {SpellOutUmlauts});
+  const std::vector<int> toldByUmlauts = WarnAboutNamesAlike(
+      SpellOutUmlauts, "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
+  told.insert(told.end(), toldByUmlauts.begin(), toldByUmlauts.end());
+  // A name told of already needs no second warning for its marks.
   WarnAboutNamesAlike(FoldCaseAndMarks,
                       "den diakritischen Zeichen (ü/u, ş/s, é/e) oder der "
                       "Groß-/Kleinschreibung",
-                      {FoldCaseAndBlanks, SpellOutUmlauts});
+                      {FoldCaseAndBlanks, SpellOutUmlauts}, told);
   WarnAboutNumberedNames();
   WarnAboutOddFillers();
   WarnAboutWindows1252();
