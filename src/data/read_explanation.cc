@@ -92,7 +92,9 @@ bool NextGameBeginsAt(std::size_t offset) {
   const std::string_view countLine = AfterFiller(LineAround(countAt));
   if (!StartsWithInteger(countLine, true)) return false;
   const std::string_view digits = WithoutOuterBlanks(countLine);
-  if (digits.size() > 3) return false;
+  if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
   int count = 0;
   for (char c : digits) count = count * 10 + (c - '0');
   if (count < 1 || count > kMaxResults) return false;

@@ -5,6 +5,7 @@
 // typed without their diacritics, points with a thousands separator. Each
 // is checked for its exit code, standard output, the reports and the lines
 // that standard error names.
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,40 @@ TEST(SavedFilesEndToEnd, Utf16WithItsMarkGivesTheRunOfItsUtf8Twin) {
   EXPECT_EQ("", byUtf16.outcome.stderrBytes);
   for (const std::string& extension : kReportExtensions) {
     EXPECT_EQ(ReadExample("VEREIN" + extension), byUtf16.Report(extension)) << extension;
+  }
+}
+
+// The full stops fill a name to 32 columns as a terminal draws it: a
+// spacing vowel sign takes its own column, a family joined by ZWJ and a
+// flag are one picture of two.
+TEST(SavedFilesEndToEnd, FullStopsFillNamesAsATerminalDrawsThem) {
+  struct Name {
+    std::string text;
+    std::size_t columns;
+  };
+  const Name kNames[] = {
+      {" खान", 4},                                  // खान
+      {" கார்த்தி", 6},  // கார்த்தி
+      {" 👨‍👩‍👧 Familie", 10},
+      {" 🇩🇪 Berlin", 10},
+      {" José", 5},
+  };
+  std::string file = " Partie 1\n 5\n";
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    file += " " + std::to_string(50 - 10 * i) + kNames[i].text + "\n";
+  }
+  const ReportsRun run = RunOnResults(file);
+  ASSERT_EQ(0, run.outcome.exitCode);
+  for (const std::string* report : {&run.par, &run.lst}) {
+    for (const Name& name : kNames) {
+      SCOPED_TRACE(name.text);
+      // The name as held (NFC), then its full stops and a blank.
+      const std::string held = name.text == " José" ? " José" : name.text;
+      const std::size_t at = report->find(held + ".");
+      ASSERT_NE(std::string::npos, at) << *report;
+      const std::size_t dots = report->find_first_not_of('.', at + held.size()) - at - held.size();
+      EXPECT_EQ(32 - name.columns, dots);
+    }
   }
 }
 
