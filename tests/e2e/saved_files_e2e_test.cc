@@ -239,11 +239,11 @@ TEST(SavedFilesEndToEnd, FullStopsFillNamesAsATerminalDrawsThem) {
     std::size_t columns;
   };
   const Name kNames[] = {
-      {" खान", 4},                                  // खान
-      {" கார்த்தி", 6},  // கார்த்தி
-      {" 👨‍👩‍👧 Familie", 10},
-      {" 🇩🇪 Berlin", 10},
-      {" José", 5},
+      {" \u0916\u093E\u0928", 4},                                  // खान
+      {" \u0B95\u0BBE\u0BB0\u0BCD\u0BA4\u0BCD\u0BA4\u0BBF", 7},  // கார்த்தி
+      {" \U0001F468\u200D\U0001F469\u200D\U0001F467 Familie", 11},
+      {" \U0001F1E9\U0001F1EA Berlin", 10},
+      {" Jose\u0301", 5},
   };
   std::string file = " Partie 1\n 5\n";
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
@@ -255,7 +255,7 @@ TEST(SavedFilesEndToEnd, FullStopsFillNamesAsATerminalDrawsThem) {
     for (const Name& name : kNames) {
       SCOPED_TRACE(name.text);
       // The name as held (NFC), then its full stops and a blank.
-      const std::string held = name.text == " José" ? " José" : name.text;
+      const std::string held = name.text == " Jose\u0301" ? " Jos\u00E9" : name.text;
       const std::size_t at = report->find(held + ".");
       ASSERT_NE(std::string::npos, at) << *report;
       const std::size_t dots = report->find_first_not_of('.', at + held.size()) - at - held.size();
