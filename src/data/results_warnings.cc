@@ -499,7 +499,9 @@ std::vector<int> WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnly
   if (playerCount < 2) return toldOf;
   std::string laterKey;
   std::string firstKey;
-  for (auto [later, first] : NamesAlike(keyOf)) {
+  for (const std::pair<int, int>& pair : NamesAlike(keyOf)) {
+    const int later = pair.first;
+    const int first = pair.second;
     const bool told = std::any_of(toldBy.begin(), toldBy.end(), [&](NameKey other) {
       other(nameTable.GetName(later), laterKey);
       other(nameTable.GetName(first), firstKey);
