@@ -182,7 +182,7 @@ void WarnAboutBrokenUtf16(const TextPreparation& form) {
   HandOverResultsFile();
   Out().WarningWithColumn(
       form.utf16BreakAt, 0,
-      "Die Datei beginnt mit der Byte-Reihenfolge-Marke von " + OrderName(form.brokenUtf16) +
+      "Die Datei beginnt mit der Byte-Order-Mark von " + OrderName(form.brokenUtf16) +
           ", ist aber hier kein gültiges UTF-16 mehr (" +
           (form.utf16OddLength ? std::string("sie hat eine ungerade Zahl von Bytes")
                                : "ein Surrogat ohne sein Gegenstück, Byte " +
@@ -195,7 +195,7 @@ void WarnAboutBrokenUtf16(const TextPreparation& form) {
 // Said as a warning after a complete run, as a hint after a failure.
 std::string Utf16WithoutMarkText(Utf16Order order) {
   return "Die Datei sieht nach " + OrderName(order) +
-         " ohne Byte-Reihenfolge-Marke aus (in ihrer ersten Zeile ist jedes zweite Byte 0) und "
+         " ohne Byte-Order-Mark aus (in ihrer ersten Zeile ist jedes zweite Byte 0) und "
          "wurde Byte für Byte gelesen. Abhilfe: die Datei als UTF-8 speichern (im Editor "
          "„UTF-8“ wählen, oder mit „iconv -f " + OrderName(order) + " -t UTF-8“).";
 }

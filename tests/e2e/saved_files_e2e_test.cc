@@ -81,7 +81,7 @@ const SavedFile kSavedFiles[] = {
      " J\x81rgen K\x94hler.."},
     {"UTF-16 without its mark, a complete run: a warning at its first line",
      Utf16Of(" 14.01. Tisch 1\n 3\n 30 A\n 20 B\n 10 C\n", false, false), 0,
-     "T.DAT:1: Warnung: Die Datei sieht nach UTF-16LE ohne Byte-Reihenfolge-Marke aus (in ihrer "
+     "T.DAT:1: Warnung: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
      "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die Datei "
      "als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-16LE -t UTF-8“).\n"
      "T.DAT:2: Warnung: Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes Zeichen „\\x00“ "
@@ -101,7 +101,7 @@ const SavedFile kSavedFiles[] = {
      "„\\x00“ wurde als Füllzeichen überlesen.\n"
      "T.DAT:10: Hinweis: Nach der letzten Partie steht noch eine Zeile, die kein Kommentar ist; "
      "sie beginnt eine weitere Partie ohne Ergebnisse.\n"
-     "T.DAT:1: Hinweis: Die Datei sieht nach UTF-16LE ohne Byte-Reihenfolge-Marke aus (in ihrer "
+     "T.DAT:1: Hinweis: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
      "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die Datei "
      "als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-16LE -t UTF-8“).\n",
      ""},
@@ -113,7 +113,7 @@ const SavedFile kSavedFiles[] = {
      "„\\x00“ wurde als Füllzeichen überlesen.\n"
      "T.DAT:6: Hinweis: Nach der letzten Partie steht noch eine Zeile, die kein Kommentar ist; "
      "sie beginnt eine weitere Partie ohne Ergebnisse.\n"
-     "T.DAT:6:2: Warnung: Die Datei beginnt mit der Byte-Reihenfolge-Marke von UTF-16LE, ist "
+     "T.DAT:6:2: Warnung: Die Datei beginnt mit der Byte-Order-Mark von UTF-16LE, ist "
      "aber hier kein gültiges UTF-16 mehr (ein Surrogat ohne sein Gegenstück, Byte 64 der Datei, "
      "von 0 an gezählt); sie wurde deshalb Byte für Byte als Codepage 437 gelesen. Abhilfe: die "
      "Datei als UTF-8 speichern.\n",
