@@ -343,18 +343,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The reader's view of the input: does it hold a lone LF or a CR before
   // a CR LF (whose LF twin would read differently), is it UTF-8 already?
   // A UTF-16 file is read as its UTF-8 text, which its LF and UTF-8 twins
-  // would not be.
+  // would not be; and the LF twin of a file with a UTF-16 mark that breaks
+  // its UTF-16 could be UTF-16 again.
   std::string held = results;
   TextPreparation utf16;
   DecodeUtf16File(held, utf16);
   if (utf16.fromUtf16 != Utf16Order::kNone) return 0;
+  const bool utf16Mark = utf16.brokenUtf16 != Utf16Order::kNone;
   if (!held.empty() && held.back() == kEndOfData) held.pop_back();
   const bool fromUtf8 = PrepareHeldText(held).fromUtf8;
   bool crLfOnly = true;
   for (std::size_t at = results.find('\n'); at != std::string::npos; at = results.find('\n', at + 1)) {
     if (at == 0 || results[at - 1] != '\r' || (at >= 2 && results[at - 2] == '\r')) crLfOnly = false;
   }
-  if (crLfOnly && results.find("\r\n") != std::string::npos) {
+  if (crLfOnly && !utf16Mark && results.find("\r\n") != std::string::npos) {
     std::string lf;
     for (std::size_t at = 0; at < results.size(); ++at) {
       if (results[at] == '\r' && at + 1 < results.size() && results[at + 1] == '\n') continue;
