@@ -312,6 +312,23 @@ void BM_PrepareHeldText(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareHeldText)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
+// The decoding of the UTF-16 season into its UTF-8 text alone, on a copy of
+// the file's bytes made outside the timing.
+void BM_DecodeUtf16File(benchmark::State& state) {
+  const std::string file = Files().Contents(JoinFileName(kTournaments[6].baseName, ".DAT"));
+  std::string bytes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bytes = file;
+    state.ResumeTiming();
+    TextPreparation form;
+    DecodeUtf16File(bytes, form);
+    benchmark::DoNotOptimize(form);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_DecodeUtf16File)->Unit(benchmark::kMicrosecond);
+
 void BM_ReferenceAndRelativeResults(benchmark::State& state) {
   Read(2);
   for (auto _ : state) {

@@ -232,24 +232,6 @@ std::size_t HeldOffset(std::string_view bytes, std::size_t at) {
   return held;
 }
 
-void AppendUtf8(uint32_t codePoint, std::string& out) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 }  // namespace
 
 NumberForm ClassifyNumberToken(std::string_view token) {
@@ -326,21 +308,47 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
   if (first == 0xFE && second == 0xFF) order = Utf16Order::kBigEndian;
   if (order == Utf16Order::kNone) return;
   const bool big = order == Utf16Order::kBigEndian;
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
   auto unit = [&](std::size_t at) -> uint32_t {
-    const uint32_t a = static_cast<unsigned char>(bytes[at]);
-    const uint32_t b = static_cast<unsigned char>(bytes[at + 1]);
-    return big ? a << 8 | b : b << 8 | a;
+    return big ? uint32_t{in[at]} << 8 | in[at + 1] : uint32_t{in[at + 1]} << 8 | in[at];
   };
-  std::string text;
-  text.reserve(bytes.size() / 2 + bytes.size() / 4);
+  // A unit takes at most three bytes in UTF-8 (a pair of them four): the
+  // text is written into room of that size, then cut to what it took.
+  std::string text((bytes.size() / 2) * 3, '\0');
+  char* out = text.data();
   std::size_t breakAt = kNoOffset;
+  // Four ASCII units at a time: the high byte of each NUL, its low byte
+  // below 128.
+  const uint64_t notAscii = big ? 0x80FF80FF80FF80FFu : 0xFF80FF80FF80FF80u;
   for (std::size_t at = 2; at < bytes.size(); at += 2) {
+    while (at + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, in + at, 8);
+      if ((word & notAscii) != 0) break;
+      const int shift = big ? 8 : 0;
+      out[0] = static_cast<char>(word >> shift);
+      out[1] = static_cast<char>(word >> (16 + shift));
+      out[2] = static_cast<char>(word >> (32 + shift));
+      out[3] = static_cast<char>(word >> (48 + shift));
+      out += 4;
+      at += 8;
+    }
+    if (at >= bytes.size()) break;
     if (at + 1 >= bytes.size()) {
       breakAt = at;
       form.utf16OddLength = true;
       break;
     }
     uint32_t codePoint = unit(at);
+    if (codePoint < 0x80) {
+      *out++ = static_cast<char>(codePoint);
+      continue;
+    }
+    if (codePoint < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+      *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+      continue;
+    }
     if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
       breakAt = at;
       break;
@@ -353,10 +361,18 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
       }
       codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
       at += 2;
+      *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+      *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+      continue;
     }
-    AppendUtf8(codePoint, text);
+    *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   }
   if (breakAt == kNoOffset) {
+    text.resize(static_cast<std::size_t>(out - text.data()));
     form.fromUtf16 = order;
     bytes.swap(text);
     return;
