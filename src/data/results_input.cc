@@ -169,9 +169,18 @@ bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLin
   return true;
 }
 
+// True for a frame or block sign of code page 437 (B0 to DF): the lead
+// bytes of two-byte UTF-8 are among them, so that a drawn frame ("─┐" is C4
+// BF) can hold a well-formed sequence that no one wrote as UTF-8.
+bool IsFrameSign(char byte) {
+  const unsigned char value = static_cast<unsigned char>(byte);
+  return value >= 0xB0 && value <= 0xDF;
+}
+
 // Where a text that failed the UTF-8 test first breaks it, when it holds
-// at least one well-formed sequence of a character beyond ASCII: before or
-// after the break, the bytes of an old editor pasted into a UTF-8 file.
+// at least one well-formed sequence of a character beyond ASCII that does
+// not follow a frame sign: before or after the break, the bytes of an old
+// editor pasted into a UTF-8 file.
 std::size_t FirstUtf8Damage(std::string_view bytes, std::size_t from, bool& cut) {
   std::size_t damage = kNoOffset;
   bool wellFormed = false;
@@ -183,7 +192,7 @@ std::size_t FirstUtf8Damage(std::string_view bytes, std::size_t from, bool& cut)
     uint32_t codePoint = 0;
     const std::size_t length = Utf8Sequence(bytes, at, codePoint);
     if (length > 0) {
-      wellFormed = true;
+      wellFormed = wellFormed || at == 0 || !IsFrameSign(bytes[at - 1]);
       at += length;
       continue;
     }

@@ -207,19 +207,24 @@ bool LooksLikeWindows1252(unsigned char byte) {
   return byte >= 0xB0 && byte != 0xE1 && IsLetter(Windows1252Character(byte));
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // A file read byte for byte whose names and titles have, above 127, only
-// letters of Windows-1252, and in at least one of them a byte that code
-// page 437 would show as a sign: told at the first such line.
+// letters of Windows-1252, and in at least one of them, next to an ASCII
+// letter, a byte that code page 437 would show as a sign: told at the first
+// such line. (A frame drawn in code page 437 stands apart from the words.)
 void WarnAboutWindows1252() {
   if (resultsEncoding != TextEncoding::kAsRead) return;
   std::size_t firstAt = kNoPlace;
   std::string_view firstText;
   auto look = [&](std::string_view text, std::size_t at) {
-    for (char c : text) {
-      const unsigned char byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char byte = static_cast<unsigned char>(text[i]);
       if (byte < 0x80) continue;
       if (!IsLetter(Windows1252Character(byte))) return false;
-      if (LooksLikeWindows1252(byte) && firstAt == kNoPlace) {
+      const bool inWord = (i > 0 && IsAsciiLetter(text[i - 1])) ||
+                          (i + 1 < text.size() && IsAsciiLetter(text[i + 1]));
+      if (LooksLikeWindows1252(byte) && inWord && firstAt == kNoPlace) {
         firstAt = at;
         firstText = text;
       }

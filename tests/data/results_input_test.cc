@@ -347,6 +347,8 @@ TEST(PrepareHeldText, NotesWhereUtf8BreaksAndUtf16WithoutItsMark) {
       {"cut inside the last character", "\xC3\xA4\xE2\x82", 2, 0xE2, true, Utf16Order::kNone},
       {"a lead byte in the middle is no cut", "\xC3\xA4\xE2\x82 x", 2, 0xE2, false, Utf16Order::kNone},
       {"a lone continuation byte at the end", "\xC3\xA4\x80", 2, 0x80, false, Utf16Order::kNone},
+      {"a frame of code page 437 holds C4 BF, which is no UTF-8 written",
+       "* \xDA\xC4\xC4\xBF\r\n \xC9\xCD\xCD\xBB M\x81ller\r\n", kNone, 0, false, Utf16Order::kNone},
       {"an overlong form alone is no damaged UTF-8", "\xC0\xAF\n", kNone, 0, false, Utf16Order::kNone},
       {"UTF-16LE without its mark", std::string(" \0P\0a\0\r\0\n\0", 10), kNone, 0, false,
        Utf16Order::kLittleEndian},

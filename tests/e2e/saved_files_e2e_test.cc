@@ -79,6 +79,10 @@ const SavedFile kSavedFiles[] = {
     {"code page 437 with umlauts and ß: silent",
      " Partie 1\r\n 3\r\n 30 J\x81rgen K\x94hler\r\n 20 Gro\xE1\r\n 10 \x8E" "rger\r\n", 0, "",
      " J\x81rgen K\x94hler.."},
+    {"code page 437 with frames drawn in a comment and a title: silent",
+     "* \xDA\xC4\xC4\xC4\xBF\r\n* \xB3 Saison \xB3\r\n* \xC0\xC4\xC4\xC4\xD9\r\n"
+     " \xCD\xCD Finale \xCD\xCD\r\n 3\r\n 30 Anna\r\n 20 Bernd\r\n 10 Carla\r\n",
+     0, "", " Anna.."},
     {"UTF-16 without its mark, a complete run: a warning at its first line",
      Utf16Of(" 14.01. Tisch 1\n 3\n 30 A\n 20 B\n 10 C\n", false, false), 0,
      "T.DAT:1: Warnung: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
