@@ -144,7 +144,9 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
   if (!count && !letterFirst && trace.result >= 2 && NextGameBeginsAt(start)) {
     return countTooLarge;
   }
-  if (count && !letterFirst) {
+  if (count) {
+    // A count one too small: the surplus result line became this game's
+    // title, and this game's title stands where its count should.
     Cause tooSmall = CountTooSmallBefore(k);
     if (!tooSmall.text.empty()) {
       tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
@@ -163,13 +165,6 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
     return {};
   }
   if (count && letterFirst) {
-    // A count one too small: the surplus result line became this game's
-    // title, and this game's title stands where its count should.
-    Cause tooSmall = CountTooSmallBefore(k);
-    if (!tooSmall.text.empty()) {
-      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
-      return tooSmall;
-    }
     return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                    "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};
   }
