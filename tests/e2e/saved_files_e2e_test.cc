@@ -5,6 +5,8 @@
 // typed without their diacritics, points with a thousands separator. Each
 // is checked for its exit code, standard output, the reports and the lines
 // that standard error names.
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
