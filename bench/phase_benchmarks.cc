@@ -310,7 +310,7 @@ void BM_PrepareHeldText(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
-BENCHMARK(BM_PrepareHeldText)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareHeldText)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // The decoding of the UTF-16 season into its UTF-8 text alone, on a copy of
 // the file's bytes made outside the timing.

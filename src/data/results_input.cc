@@ -130,7 +130,10 @@ bool HasLoneLineFeed(std::string_view bytes, std::size_t from, std::size_t to) {
 // whether they are in NFC already, as the text of almost every file is, and
 // whether an LF among them does not follow a CR: one look decides all
 // three.
-bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLineFeed) {
+// When it is not, `failedAt` is where its first byte that is no UTF-8
+// stands.
+bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLineFeed,
+            std::size_t& failedAt) {
   bool nfc = true;
   uint64_t lone = 0;  // the high bit of each LF byte without its CR
   const std::size_t size = bytes.size();
@@ -159,7 +162,10 @@ bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLin
     while (at < size && static_cast<unsigned char>(bytes[at]) >= 0x80) {
       uint32_t codePoint;
       const std::size_t length = Utf8Sequence(bytes, at, codePoint);
-      if (length == 0) return false;
+      if (length == 0) {
+        failedAt = at;
+        return false;
+      }
       if (nfc && !StaysInNfc(codePoint)) nfc = false;
       at += length;
     }
@@ -177,38 +183,42 @@ bool IsFrameSign(char byte) {
   return value >= 0xB0 && value <= 0xDF;
 }
 
-// Where a text that failed the UTF-8 test first breaks it, when it holds
-// at least one well-formed sequence of a character beyond ASCII that does
-// not follow a frame sign: before or after the break, the bytes of an old
-// editor pasted into a UTF-8 file.
-std::size_t FirstUtf8Damage(std::string_view bytes, std::size_t from, bool& cut) {
-  std::size_t damage = kNoOffset;
-  bool wellFormed = false;
-  for (std::size_t at = from; at < bytes.size() && !(wellFormed && damage != kNoOffset);) {
-    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-      ++at;
-      continue;
+// Whether a text that failed the UTF-8 test at `damage` holds at least one
+// well-formed sequence of a character beyond ASCII that does not follow a
+// frame sign: before or after the break, the bytes of an old editor pasted
+// into a UTF-8 file. Only a byte from C0 on can begin one, and the bytes of
+// code page 437 text are rarely such: the rest is passed a word at a time.
+bool HoldsUtf8(std::string_view bytes, std::size_t from) {
+  const std::size_t size = bytes.size();
+  std::size_t at = from;
+  while (at < size) {
+    uint64_t word;
+    while (at + 8 <= size) {
+      std::memcpy(&word, bytes.data() + at, 8);
+      if ((word & (word << 1) & 0x8080808080808080u) != 0) break;
+      at += 8;
     }
-    uint32_t codePoint = 0;
-    const std::size_t length = Utf8Sequence(bytes, at, codePoint);
-    if (length > 0) {
-      wellFormed = wellFormed || at == 0 || !IsFrameSign(bytes[at - 1]);
-      at += length;
-      continue;
+    for (const std::size_t end = std::min(size, at + 8); at < end; ++at) {
+      if (static_cast<unsigned char>(bytes[at]) < 0xC0) continue;
+      uint32_t codePoint = 0;
+      if (Utf8Sequence(bytes, at, codePoint) > 0 && (at == 0 || !IsFrameSign(bytes[at - 1]))) {
+        return true;
+      }
     }
-    if (damage == kNoOffset) damage = at;
-    ++at;
   }
-  if (!wellFormed || damage == kNoOffset) return kNoOffset;
-  // A lead byte whose continuation bytes run into the end of the file: the
-  // file was cut inside that character.
+  return false;
+}
+
+// Whether the file ends inside the character whose lead byte stands at
+// `damage`: its continuation bytes, too few, run into the end.
+bool CutAtEnd(std::string_view bytes, std::size_t damage) {
   const unsigned lead = static_cast<unsigned char>(bytes[damage]);
   const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  cut = lead >= 0xC2 && lead <= 0xF4 && damage + needed > bytes.size();
-  for (std::size_t at = damage + 1; cut && at < bytes.size(); ++at) {
-    cut = IsUtf8Continuation(bytes[at]);
+  if (lead < 0xC2 || lead > 0xF4 || damage + needed <= bytes.size()) return false;
+  for (std::size_t at = damage + 1; at < bytes.size(); ++at) {
+    if (!IsUtf8Continuation(bytes[at])) return false;
   }
-  return damage;
+  return true;
 }
 
 // UTF-16 of one order without its mark: the first line (up to its first CR
@@ -266,17 +276,18 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   // has the rest of its bytes searched for one.
   bool loneLineFeed = HasLoneLineFeed(bytes, 0, firstHigh);
   bool inNfc = true;
+  std::size_t damage = 0;
   if (above127) {
     bool loneAfter = false;
-    form.fromUtf8 = IsUtf8(bytes, firstHigh, inNfc, loneAfter);
+    form.fromUtf8 = IsUtf8(bytes, firstHigh, inNfc, loneAfter, damage);
     if (!form.fromUtf8) loneAfter = HasLoneLineFeed(bytes, firstHigh, bytes.size());
     loneLineFeed = loneLineFeed || loneAfter;
   }
   if (!form.fromUtf8) {
     // Only a file that is not UTF-8 pays for these looks.
     if (above127) {
-      const std::size_t damage = FirstUtf8Damage(bytes, firstHigh, form.cutAtEnd);
-      if (damage != kNoOffset) {
+      if (HoldsUtf8(bytes, firstHigh)) {
+        form.cutAtEnd = CutAtEnd(bytes, damage);
         form.damagedAt = loneLineFeed ? HeldOffset(bytes, damage) : damage;
         form.damagedByte = static_cast<unsigned char>(bytes[damage]);
       }
