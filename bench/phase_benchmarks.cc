@@ -32,6 +32,7 @@
 #include "base/file_io.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
+#include "base/utf8.h"
 #include "console/banner.h"
 #include "console/console.h"
 #include "data/results_input.h"
@@ -93,8 +94,9 @@ class RunConsole {
 // (each umlaut spelt as a sign), the same season in UTF-8 as a German club
 // writes it (the umlauts in UTF-8), and in UTF-8 with every name and title in
 // one of five scripts (Latin with marks, Greek, Cyrillic, Chinese, German),
-// character for character as the twin.
-enum class Spelling { kAsGenerated, kAscii, kUtf8Umlauts, kUtf8 };
+// character for character as the twin; and that UTF-8 season saved as
+// UTF-16 with its byte-order mark, as Windows Notepad saves "Unicode".
+enum class Spelling { kAsGenerated, kAscii, kUtf8Umlauts, kUtf8, kUtf16 };
 
 struct Tournament {
   const char* preset;
@@ -106,7 +108,8 @@ const Tournament kTournaments[] = {{"small", "SMALL"},
                                    {"maximal", "MAX"},
                                    {"maximal", "MAXASCII", Spelling::kAscii},
                                    {"maximal", "MAXUMLAUT", Spelling::kUtf8Umlauts},
-                                   {"maximal", "MAXUTF8", Spelling::kUtf8}};
+                                   {"maximal", "MAXUTF8", Spelling::kUtf8},
+                                   {"maximal", "MAXUTF16", Spelling::kUtf16}};
 
 // The letters of the scripts, a to z (capitals are the same letters in
 // their capital form where the script has them).
@@ -180,10 +183,31 @@ std::string Respelled(std::string_view text, Spelling spelling) {
   return out;
 }
 
+// A UTF-8 text as UTF-16, little-endian, with its byte-order mark.
+std::string Utf16Of(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  auto unit = [&](uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    uint32_t codePoint = 0;
+    at += Utf8Sequence(utf8, at, codePoint);
+    if (codePoint >= 0x10000) {
+      unit(0xD800 + ((codePoint - 0x10000) >> 10));
+      unit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    } else {
+      unit(codePoint);
+    }
+  }
+  return out;
+}
+
 // The file with every name and title respelt: after the filler of a data
 // line, a title is respelt whole, a result line after its points.
 std::string Respelled(const std::string& file, Spelling spelling) {
   if (spelling == Spelling::kAsGenerated) return file;
+  if (spelling == Spelling::kUtf16) return Utf16Of(Respelled(file, Spelling::kUtf8));
   std::string out;
   for (std::size_t at = 0; at < file.size();) {
     std::size_t end = file.find("\r\n", at);
@@ -267,9 +291,9 @@ void BM_ReadResultsFile(benchmark::State& state) {
   state.counters["results"] = ResultsOf(tournament);
   state.SetItemsProcessed(state.iterations() * ResultsOf(tournament));
 }
-// Arg 3 to 5: the maximal season spelt in ASCII, in UTF-8 with umlauts, in
-// UTF-8 with five scripts.
-BENCHMARK(BM_ReadResultsFile)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+// Arg 3 to 6: the maximal season spelt in ASCII, in UTF-8 with umlauts, in
+// UTF-8 with five scripts, and that UTF-8 season saved as UTF-16.
+BENCHMARK(BM_ReadResultsFile)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // The preparation of the held text alone (the UTF-8 test, the NFC check),
 // on a copy of the file's bytes made outside the timing.
@@ -286,7 +310,24 @@ void BM_PrepareHeldText(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
-BENCHMARK(BM_PrepareHeldText)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareHeldText)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// The decoding of the UTF-16 season into its UTF-8 text alone, on a copy of
+// the file's bytes made outside the timing.
+void BM_DecodeUtf16File(benchmark::State& state) {
+  const std::string file = Files().Contents(JoinFileName(kTournaments[6].baseName, ".DAT"));
+  std::string bytes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bytes = file;
+    state.ResumeTiming();
+    TextPreparation form;
+    DecodeUtf16File(bytes, form);
+    benchmark::DoNotOptimize(form);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_DecodeUtf16File)->Unit(benchmark::kMicrosecond);
 
 void BM_ReferenceAndRelativeResults(benchmark::State& state) {
   Read(2);

@@ -260,6 +260,11 @@ for arg, what in ((4, "umlauts"), (5, "five scripts")):
     more = (ms("BM_ReadResultsFile/%d" % arg) / ascii - 1) * 100
     print("    reading UTF-8, %-13s / ASCII twin %+5.1f %% (%.2f / %.2f ms)  (<= 10 %%)  %s"
           % (what + ":", more, ms("BM_ReadResultsFile/%d" % arg), ascii, verdict(more <= 10)))
+# The UTF-8 season in five scripts saved as UTF-16 with its mark, against
+# that UTF-8 file: the decoding to UTF-8 before the same reading.
+more = (ms("BM_ReadResultsFile/6") / ms("BM_ReadResultsFile/5") - 1) * 100
+print("    reading UTF-16 / its UTF-8 twin    %+5.1f %% (%.2f / %.2f ms)"
+      % (more, ms("BM_ReadResultsFile/6"), ms("BM_ReadResultsFile/5")))
 rss = peak("MAX")
 print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
 # Each tmux run against the run without a terminal just before it; the

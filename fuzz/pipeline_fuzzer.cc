@@ -13,7 +13,10 @@
 // every byte above 127 is a character of its own, one column wide, from
 // ISO 8859-1 (bytes C0 to FF) or beyond it (80 to BF become U+0100 to
 // U+013F): both must end as the input itself does, with the same reports
-// (those of the UTF-8 twin in UTF-8).
+// (those of the UTF-8 twin in UTF-8). An input that is UTF-8 (or ASCII) is
+// also run as its UTF-16 twin with the byte-order mark, little- or
+// big-endian by the input's length: it must end exactly as the input does,
+// with the same reports to the byte.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
+#include "base/utf8.h"
 #include "console/console.h"
 #include "console/terminal.h"
 #include "data/name_table.h"
@@ -66,6 +70,30 @@ std::string Utf8Twin(std::string_view bytes) {
     } else {
       out += static_cast<char>(0xC0 | (codePoint >> 6));
       out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The UTF-16 twin of a valid UTF-8 text, with its byte-order mark.
+std::string Utf16Twin(std::string_view utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  auto unit = [&](uint32_t value) {
+    const char high = static_cast<char>(value >> 8);
+    const char low = static_cast<char>(value & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    uint32_t codePoint = 0;
+    const std::size_t length = Utf8Sequence(utf8, at, codePoint);
+    if (length == 0) Finding("the UTF-16 twin of no UTF-8", 0);
+    at += length;
+    if (codePoint >= 0x10000) {
+      unit(0xD800 + ((codePoint - 0x10000) >> 10));
+      unit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    } else {
+      unit(codePoint);
     }
   }
   return out;
@@ -288,7 +316,8 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   }
   const std::string said = TheDiagnostics().Render();
   CheckDiagnostics(said, exitCode, base);
-  CheckLinesNamedInTheText(said, base, results, exitCode);
+  // The held text: a UTF-16 file holds its quotation marks only once made UTF-8.
+  CheckLinesNamedInTheText(said, base, std::string(TheResultsInput().Text()) + results, exitCode);
   if (exitCode == 0) CheckWarningsCoverTheFile(said);
   for (int i = 0; i < 3; ++i) outcome.reports[i] = files.Contents(reports[i]);
   SetConsole(nullptr);
@@ -313,14 +342,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The reader's view of the input: does it hold a lone LF or a CR before
   // a CR LF (whose LF twin would read differently), is it UTF-8 already?
+  // A UTF-16 file is read as its UTF-8 text, which its LF and UTF-8 twins
+  // would not be; and the LF twin of a file with a UTF-16 mark that breaks
+  // its UTF-16 could be UTF-16 again.
   std::string held = results;
+  TextPreparation utf16;
+  DecodeUtf16File(held, utf16);
+  if (utf16.fromUtf16 != Utf16Order::kNone) return 0;
+  const bool utf16Mark = utf16.brokenUtf16 != Utf16Order::kNone;
   if (!held.empty() && held.back() == kEndOfData) held.pop_back();
   const bool fromUtf8 = PrepareHeldText(held).fromUtf8;
   bool crLfOnly = true;
   for (std::size_t at = results.find('\n'); at != std::string::npos; at = results.find('\n', at + 1)) {
     if (at == 0 || results[at - 1] != '\r' || (at >= 2 && results[at - 2] == '\r')) crLfOnly = false;
   }
-  if (crLfOnly && results.find("\r\n") != std::string::npos) {
+  if (crLfOnly && !utf16Mark && results.find("\r\n") != std::string::npos) {
     std::string lf;
     for (std::size_t at = 0; at < results.size(); ++at) {
       if (results[at] == '\r' && at + 1 < results.size() && results[at + 1] == '\n') continue;
@@ -332,6 +368,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (int i = 0; i < 3; ++i) {
       if (twin.reports[i] != original.reports[i]) Finding("the LF twin writes otherwise", i);
+    }
+  }
+  const bool ascii = std::all_of(results.begin(), results.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (fromUtf8 || ascii) {
+    const Outcome twin = RunOn(name, Utf16Twin(results, results.size() % 2 == 1));
+    if (twin.exitCode != original.exitCode || twin.message != original.message) {
+      Finding("the UTF-16 twin ends otherwise", twin.exitCode);
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (twin.reports[i] != original.reports[i]) Finding("the UTF-16 twin writes otherwise", i);
     }
   }
   const std::string utf8 = Utf8Twin(results);

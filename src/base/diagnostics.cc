@@ -60,25 +60,29 @@ void Diagnostics::Reset() {
 }
 
 void Diagnostics::Error(int number, std::size_t offset, bool withColumn, std::string text) {
-  entries_.push_back({Kind::kError, number, {}, offset, withColumn, std::move(text)});
+  entries_.push_back({Kind::kError, number, {}, offset, withColumn, std::move(text), 0});
   hasError_ = true;
 }
 
 void Diagnostics::ErrorOfFile(int number, std::string file, std::string text) {
-  entries_.push_back({Kind::kError, number, std::move(file), kNoPlace, false, std::move(text)});
+  entries_.push_back({Kind::kError, number, std::move(file), kNoPlace, false, std::move(text), 0});
   hasError_ = true;
 }
 
 void Diagnostics::Hint(std::size_t offset, std::string text) {
-  entries_.push_back({Kind::kHint, 0, {}, offset, false, std::move(text)});
+  entries_.push_back({Kind::kHint, 0, {}, offset, false, std::move(text), 0});
 }
 
 void Diagnostics::HintOfFile(std::string file, std::string text) {
-  entries_.push_back({Kind::kHint, 0, std::move(file), kNoPlace, false, std::move(text)});
+  entries_.push_back({Kind::kHint, 0, std::move(file), kNoPlace, false, std::move(text), 0});
 }
 
 void Diagnostics::Warning(std::size_t offset, std::string text) {
-  entries_.push_back({Kind::kWarning, 0, {}, offset, false, std::move(text)});
+  entries_.push_back({Kind::kWarning, 0, {}, offset, false, std::move(text), 0});
+}
+
+void Diagnostics::WarningWithColumn(std::size_t offset, std::size_t column, std::string text) {
+  entries_.push_back({Kind::kWarning, 0, {}, offset, true, std::move(text), column});
 }
 
 std::string Diagnostics::Render() const {
@@ -108,7 +112,9 @@ std::string Diagnostics::Render() const {
       if (entry->offset != kNoPlace) {
         const LinePlace place = PlaceOf(entry->offset);
         out += ':' + std::to_string(place.line);
-        if (entry->withColumn) out += ':' + std::to_string(place.column);
+        if (entry->withColumn) {
+          out += ':' + std::to_string(entry->column > 0 ? entry->column : place.column);
+        }
       }
     }
     switch (entry->kind) {

@@ -71,6 +71,9 @@ class Diagnostics {
   void HintOfFile(std::string file, std::string text);
   /// A warning at an offset of the results file.
   void Warning(std::size_t offset, std::string text);
+  /// A warning at an offset of the results file, with its column: the one
+  /// given, or (0) the column of the offset.
+  void WarningWithColumn(std::size_t offset, std::size_t column, std::string text);
 
   /// Warnings that were found but not kept; counted with the hidden ones.
   void MoreWarnings(std::size_t count) { moreWarnings_ += count; }
@@ -96,6 +99,7 @@ class Diagnostics {
     std::size_t offset;
     bool withColumn;
     std::string text;
+    std::size_t column;  // 0: the column of the offset
   };
 
   std::string resultsFile_;

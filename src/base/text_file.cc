@@ -28,7 +28,7 @@ std::size_t HeldLength(std::string_view text) {
 
 std::size_t HeldWidth(std::string_view text) {
   if (resultsEncoding == TextEncoding::kAsRead) return text.size();
-  return DisplayWidth(text);
+  return ClusterWidth(text);
 }
 
 void TextFile::WriteFillingBlocks(std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -180,4 +181,62 @@ std::size_t DisplayWidth(std::string_view text) {
     at += length > 0 ? length : 1;
   }
   return width;
+}
+
+bool IsLetter(uint32_t codePoint) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO: return true;
+    default: return false;
+  }
+}
+
+void FoldCaseWithoutMarksInto(std::string_view text, std::string& folded) {
+  folded.clear();
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t length = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+      static_cast<utf8proc_ssize_t>(text.size()), &mapped,
+      static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK));
+  if (length < 0) {
+    // Only valid UTF-8 comes here; should the library fail, the text is
+    // its own key.
+    folded.assign(text);
+    return;
+  }
+  folded.assign(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+  std::free(mapped);
+}
+
+// The width of one character inside a cluster: a spacing mark takes a
+// column of its own in a terminal, though the library counts it none.
+int WidthInCluster(uint32_t codePoint) {
+  if (codePoint < 0xA0) return 1;
+  const utf8proc_int32_t c = static_cast<utf8proc_int32_t>(codePoint);
+  if (utf8proc_category(c) == UTF8PROC_CATEGORY_MC) return 1;
+  return utf8proc_charwidth(c);
+}
+
+std::size_t ClusterWidth(std::string_view text) {
+  std::size_t width = 0;
+  int cluster = 0;
+  utf8proc_int32_t previous = -1;
+  utf8proc_int32_t state = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    uint32_t codePoint = 0;
+    const std::size_t length = Utf8Sequence(text, at, codePoint);
+    assert(length > 0);
+    at += length > 0 ? length : 1;
+    const utf8proc_int32_t c = static_cast<utf8proc_int32_t>(codePoint);
+    if (previous >= 0 && utf8proc_grapheme_break_stateful(previous, c, &state)) {
+      width += static_cast<std::size_t>(cluster > 2 ? 2 : cluster);
+      cluster = 0;
+    }
+    cluster += WidthInCluster(codePoint);
+    previous = c;
+  }
+  return width + static_cast<std::size_t>(cluster > 2 ? 2 : cluster);
 }

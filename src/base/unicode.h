@@ -46,4 +46,19 @@ int CharacterWidth(uint32_t codePoint);
 /// The columns of a text, the sum of its characters' widths.
 std::size_t DisplayWidth(std::string_view text);
 
+/// True for a letter of any script (general category L).
+bool IsLetter(uint32_t codePoint);
+
+/// The text case folded and canonically decomposed with its marks left
+/// out: "Jürgen" and "jurgen", "Şükrü" and "sukru" give the same text;
+/// letters that do not decompose (ł, ı) stay as they are.
+void FoldCaseWithoutMarksInto(std::string_view text, std::string& folded);
+
+/// The columns a text takes in a terminal, counted by extended grapheme
+/// cluster: each cluster the sum of its characters' widths, at most 2; a
+/// character below U+00A0 and a spacing mark (Mc) take 1 each, every other
+/// the library's width. "खा" is 2, a family joined by ZWJ or a flag 2, "e"
+/// with a combining accent 1.
+std::size_t ClusterWidth(std::string_view text);
+
 #endif  // QUIRALEN_BASE_UNICODE_H_

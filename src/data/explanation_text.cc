@@ -91,16 +91,21 @@ std::string_view LineAround(std::size_t offset) {
 // The data line after the one that holds the offset, comment lines skipped,
 // without its filler; empty at the end of the file.
 std::string_view NextDataLine(std::size_t offset) {
+  const std::size_t at = NextDataLineAt(offset);
+  return at == kNoPlace ? std::string_view() : AfterFiller(LineAround(at));
+}
+
+std::size_t NextDataLineAt(std::size_t offset) {
   const std::string_view held = HeldResultsText();
   std::size_t at = held.find('\r', offset);
   while (at != std::string_view::npos) {
     ++at;
     if (at < held.size() && held[at] == '\n') ++at;
-    if (at >= held.size() || held[at] == kEndOfData) return {};
-    if (held[at] != '*') return AfterFiller(LineAround(at));
+    if (at >= held.size() || held[at] == kEndOfData) return kNoPlace;
+    if (held[at] != '*') return at;
     at = held.find('\r', at);
   }
-  return {};
+  return kNoPlace;
 }
 
 // The token runs to the first blank or tab, and the reader's own rules

@@ -41,6 +41,9 @@ std::string_view LineAround(std::size_t offset);
 /// The data line after the one that holds the offset, comment lines
 /// skipped, without its filler; empty at the end of the file.
 std::string_view NextDataLine(std::size_t offset);
+/// Where the data line after the one that holds the offset begins, comment
+/// lines skipped; kNoPlace at the end of the file.
+std::size_t NextDataLineAt(std::size_t offset);
 /// True when the text begins, after blanks and tabs, with a decimal integer
 /// as the reader reads one (of any size), followed by nothing (`alone`) or
 /// by a blank or tab and more.

@@ -63,11 +63,14 @@ std::size_t NameFirstAt(int n) {
 }
 
 // A count one too small: the surplus result line of game k - 1 became game
-// k's title. Known when that title looks like a result line.
+// k's title. Known when that title looks like a result line (points, a
+// blank, a name) and the line after it does not read as a count: a title
+// that begins with digits (a date, a table) is followed by its count.
 Cause CountTooSmallBefore(int k) {
   const std::size_t title = TitleAt(k);
   if (k < 2 || k > gameCount || title == kNoPlace ||
-      !StartsWithInteger(AfterFiller(LineAround(title)), false)) {
+      !StartsWithInteger(AfterFiller(LineAround(title)), false) ||
+      StartsWithInteger(NextDataLine(title), true)) {
     return {};
   }
   return {LinesOfGame(k - 1).countFiller,

@@ -1,5 +1,6 @@
 #include "data/read_explanation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <string>
@@ -43,6 +44,68 @@ std::string WhyNoNumber(std::string_view token, Item item) {
   return "es ist keine Zahl";
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A line of a spreadsheet saved as CSV: a semicolon next to a digit
+// (";142;Jürgen", "3;;"), or a comma between a number and a name
+// ("142,Jürgen"; "12,5" is a decimal comma and told as such).
+bool LooksLikeCsv(std::string_view line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const bool digitBefore = at > 0 && IsDigit(line[at - 1]);
+    const bool digitAfter = at + 1 < line.size() && IsDigit(line[at + 1]);
+    if (line[at] == ';' && (digitBefore || digitAfter)) return true;
+    if (line[at] == ',' && digitBefore && at + 1 < line.size() && !digitAfter &&
+        !IsBlankOrTab(line[at + 1])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The line as it must look: a blank, the number, and for a result a blank
+// and the name; empty when the line holds no number.
+std::string AsDataLine(std::string_view line, bool count) {
+  constexpr std::string_view kSeparators = " \t;,";
+  const std::size_t begin = std::min(line.find_first_not_of(kSeparators), line.size());
+  std::size_t end = begin;
+  if (end < line.size() && (line[end] == '-' || line[end] == '+')) ++end;
+  const std::size_t digits = end;
+  while (end < line.size() && IsDigit(line[end])) ++end;
+  if (end == digits) return {};
+  std::string out = " " + std::string(line.substr(begin, end - begin));
+  if (count) return out;
+  std::string_view name = line.substr(end);
+  name.remove_prefix(std::min(name.find_first_not_of(kSeparators), name.size()));
+  while (!name.empty() && kSeparators.find(name.back()) != std::string_view::npos) {
+    name.remove_suffix(1);
+  }
+  if (!name.empty()) out += " " + std::string(name);
+  return out;
+}
+
+// The line read as the missing result of a count one too large is the next
+// game's title when a count line follows it and then as many result lines
+// (points, a blank, a name) as that count says.
+bool NextGameBeginsAt(std::size_t offset) {
+  const std::size_t countAt = NextDataLineAt(offset);
+  if (countAt == kNoPlace) return false;
+  const std::string_view countLine = AfterFiller(LineAround(countAt));
+  if (!StartsWithInteger(countLine, true)) return false;
+  const std::string_view digits = WithoutOuterBlanks(countLine);
+  if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  int count = 0;
+  for (char c : digits) count = count * 10 + (c - '0');
+  if (count < 1 || count > kMaxResults) return false;
+  std::size_t at = countAt;
+  for (int i = 0; i < count; ++i) {
+    at = NextDataLineAt(at);
+    if (at == kNoPlace || !StartsWithInteger(AfterFiller(LineAround(at)), false)) return false;
+  }
+  return true;
+}
+
 // What most likely caused a number error, as a hint at its line; an empty
 // text when the error says everything itself.
 Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
@@ -54,19 +117,46 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
       count ? LinesOfLastGame().countFiller : (trace.resultAt.empty() ? kNoPlace : trace.resultAt.back());
   const char fillerByte = filler == kNoPlace ? ' ' : HeldByte(filler);
   const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
+  const std::string_view line = LineAround(start);
+  if (LooksLikeCsv(line)) {
+    const std::string shape = AsDataLine(line, count);
+    return {start, std::string("Die Zeile sieht nach der CSV-Datei einer Tabellenkalkulation aus "
+                               "(Semikolon oder Komma als Trennzeichen); ") +
+                       (shape.empty()
+                            ? "die Zahlen und Namen stehen durch Leerzeichen getrennt"
+                            : (count ? "die Zeile der Anzahl muss so aussehen: "
+                                     : "eine Ergebniszeile muss so aussehen: ") +
+                                  Quoted(shape)) +
+                       ", jede Datenzeile mit einem Leerzeichen am Anfang. Die Datei als Text "
+                       "speichern, nicht als CSV."};
+  }
   if (filler != kNoPlace && !IsBlankOrTab(fillerByte) && fillerByte != '\r') {
     return {filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
                         QuotedCharacter(filler) + " wurde als Füllzeichen überlesen."};
   }
+  const Cause countTooLarge = {
+      LinesOfLastGame().countFiller,
+      "Die Partie hat laut dieser Zeile " + NumberText(games[k]->resultCount) +
+          " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der nächsten Partie als "
+          "Ergebnisse gelesen."};
+  // A title that begins with digits (a date, a table) cannot be told by its
+  // first character: the lines after it tell.
+  if (!count && !letterFirst && trace.result >= 2 && NextGameBeginsAt(start)) {
+    return countTooLarge;
+  }
+  if (count) {
+    // A count one too small: the surplus result line became this game's
+    // title, and this game's title stands where its count should.
+    Cause tooSmall = CountTooSmallBefore(k);
+    if (!tooSmall.text.empty()) {
+      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      return tooSmall;
+    }
+  }
   if (ClassifyNumberToken(token) == NumberForm::kDecimalFraction) return {};
   if (!count && letterFirst) {
     // The next game's title read as a result: its count line follows.
-    if (trace.result >= 2 && StartsWithInteger(NextDataLine(start), true)) {
-      return {LinesOfLastGame().countFiller,
-              "Die Partie hat laut dieser Zeile " + NumberText(games[k]->resultCount) +
-                  " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der "
-                  "nächsten Partie als Ergebnisse gelesen."};
-    }
+    if (trace.result >= 2 && StartsWithInteger(NextDataLine(start), true)) return countTooLarge;
     // Points behind the name; a line without any points needs no more words.
     if (RestOfLine(start + token.size()).find_first_of("0123456789") != std::string_view::npos) {
       return {start, "Eine Ergebniszeile beginnt nach dem Füllzeichen mit den Punkten; "
@@ -75,13 +165,6 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
     return {};
   }
   if (count && letterFirst) {
-    // A count one too small: the surplus result line became this game's
-    // title, and this game's title stands where its count should.
-    Cause tooSmall = CountTooSmallBefore(k);
-    if (!tooSmall.text.empty()) {
-      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
-      return tooSmall;
-    }
     return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                    "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};
   }

@@ -130,7 +130,10 @@ bool HasLoneLineFeed(std::string_view bytes, std::size_t from, std::size_t to) {
 // whether they are in NFC already, as the text of almost every file is, and
 // whether an LF among them does not follow a CR: one look decides all
 // three.
-bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLineFeed) {
+// When it is not, `failedAt` is where its first byte that is no UTF-8
+// stands.
+bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLineFeed,
+            std::size_t& failedAt) {
   bool nfc = true;
   uint64_t lone = 0;  // the high bit of each LF byte without its CR
   const std::size_t size = bytes.size();
@@ -159,7 +162,10 @@ bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLin
     while (at < size && static_cast<unsigned char>(bytes[at]) >= 0x80) {
       uint32_t codePoint;
       const std::size_t length = Utf8Sequence(bytes, at, codePoint);
-      if (length == 0) return false;
+      if (length == 0) {
+        failedAt = at;
+        return false;
+      }
       if (nfc && !StaysInNfc(codePoint)) nfc = false;
       at += length;
     }
@@ -167,6 +173,82 @@ bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLin
   inNfc = nfc;
   loneLineFeed = lone != 0;
   return true;
+}
+
+// True for a frame or block sign of code page 437 (B0 to DF): the lead
+// bytes of two-byte UTF-8 are among them, so that a drawn frame ("─┐" is C4
+// BF) can hold a well-formed sequence that no one wrote as UTF-8.
+bool IsFrameSign(char byte) {
+  const unsigned char value = static_cast<unsigned char>(byte);
+  return value >= 0xB0 && value <= 0xDF;
+}
+
+// Whether a text that failed the UTF-8 test at `damage` holds at least one
+// well-formed sequence of a character beyond ASCII that does not follow a
+// frame sign: before or after the break, the bytes of an old editor pasted
+// into a UTF-8 file. Only a byte from C0 on can begin one, and the bytes of
+// code page 437 text are rarely such: the rest is passed a word at a time.
+bool HoldsUtf8(std::string_view bytes, std::size_t from) {
+  const std::size_t size = bytes.size();
+  std::size_t at = from;
+  while (at < size) {
+    uint64_t word;
+    while (at + 8 <= size) {
+      std::memcpy(&word, bytes.data() + at, 8);
+      if ((word & (word << 1) & 0x8080808080808080u) != 0) break;
+      at += 8;
+    }
+    for (const std::size_t end = std::min(size, at + 8); at < end; ++at) {
+      if (static_cast<unsigned char>(bytes[at]) < 0xC0) continue;
+      uint32_t codePoint = 0;
+      if (Utf8Sequence(bytes, at, codePoint) > 0 && (at == 0 || !IsFrameSign(bytes[at - 1]))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether the file ends inside the character whose lead byte stands at
+// `damage`: its continuation bytes, too few, run into the end.
+bool CutAtEnd(std::string_view bytes, std::size_t damage) {
+  const unsigned lead = static_cast<unsigned char>(bytes[damage]);
+  const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (lead < 0xC2 || lead > 0xF4 || damage + needed <= bytes.size()) return false;
+  for (std::size_t at = damage + 1; at < bytes.size(); ++at) {
+    if (!IsUtf8Continuation(bytes[at])) return false;
+  }
+  return true;
+}
+
+// UTF-16 of one order without its mark: the first line (up to its first CR
+// or LF) has at least two characters, each a NUL byte in its second (little
+// endian) or first (big endian) place and another byte in the other.
+Utf16Order Utf16WithoutMark(std::string_view bytes) {
+  std::size_t end = 0;
+  while (end < bytes.size() && bytes[end] != kCarriageReturn && bytes[end] != kLineFeed) ++end;
+  // In big-endian order the NUL of the line end's own unit stands in the line.
+  const std::string_view line = bytes.substr(0, end);
+  auto nulAt = [&](std::size_t parity) {
+    if (line.size() < 4) return false;
+    for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
+      if (line[at + parity] != '\0' || line[at + 1 - parity] == '\0') return false;
+    }
+    return true;
+  };
+  if (line.size() % 2 == 0 && nulAt(1)) return Utf16Order::kLittleEndian;
+  if (line.size() % 2 == 1 && line.back() == '\0' && nulAt(0)) return Utf16Order::kBigEndian;
+  return Utf16Order::kNone;
+}
+
+// The offset in the held text of a byte of the file: every LF that does not
+// follow a CR gets a CR before it.
+std::size_t HeldOffset(std::string_view bytes, std::size_t at) {
+  std::size_t held = at;
+  for (std::size_t lf = bytes.find(kLineFeed); lf < at; lf = bytes.find(kLineFeed, lf + 1)) {
+    if (lf == 0 || bytes[lf - 1] != kCarriageReturn) ++held;
+  }
+  return held;
 }
 
 }  // namespace
@@ -194,11 +276,23 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   // has the rest of its bytes searched for one.
   bool loneLineFeed = HasLoneLineFeed(bytes, 0, firstHigh);
   bool inNfc = true;
+  std::size_t damage = 0;
   if (above127) {
     bool loneAfter = false;
-    form.fromUtf8 = IsUtf8(bytes, firstHigh, inNfc, loneAfter);
+    form.fromUtf8 = IsUtf8(bytes, firstHigh, inNfc, loneAfter, damage);
     if (!form.fromUtf8) loneAfter = HasLoneLineFeed(bytes, firstHigh, bytes.size());
     loneLineFeed = loneLineFeed || loneAfter;
+  }
+  if (!form.fromUtf8) {
+    // Only a file that is not UTF-8 pays for these looks.
+    if (above127) {
+      if (HoldsUtf8(bytes, firstHigh)) {
+        form.cutAtEnd = CutAtEnd(bytes, damage);
+        form.damagedAt = loneLineFeed ? HeldOffset(bytes, damage) : damage;
+        form.damagedByte = static_cast<unsigned char>(bytes[damage]);
+      }
+    }
+    form.utf16WithoutMark = Utf16WithoutMark(bytes);
   }
   if (!loneLineFeed && !form.fromUtf8) return form;
 
@@ -225,12 +319,108 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   return form;
 }
 
+void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
+  if (bytes.size() < 2) return;
+  const unsigned char first = static_cast<unsigned char>(bytes[0]);
+  const unsigned char second = static_cast<unsigned char>(bytes[1]);
+  Utf16Order order = Utf16Order::kNone;
+  if (first == 0xFF && second == 0xFE) order = Utf16Order::kLittleEndian;
+  if (first == 0xFE && second == 0xFF) order = Utf16Order::kBigEndian;
+  if (order == Utf16Order::kNone) return;
+  const bool big = order == Utf16Order::kBigEndian;
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  auto unit = [&](std::size_t at) -> uint32_t {
+    return big ? uint32_t{in[at]} << 8 | in[at + 1] : uint32_t{in[at + 1]} << 8 | in[at];
+  };
+  // A unit takes at most three bytes in UTF-8 (a pair of them four): the
+  // text is written into room of that size, then cut to what it took.
+  std::string text((bytes.size() / 2) * 3, '\0');
+  char* out = text.data();
+  std::size_t breakAt = kNoOffset;
+  // Four ASCII units at a time: the high byte of each NUL, its low byte
+  // below 128.
+  const uint64_t notAscii = big ? 0x80FF80FF80FF80FFu : 0xFF80FF80FF80FF80u;
+  for (std::size_t at = 2; at < bytes.size(); at += 2) {
+    while (at + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, in + at, 8);
+      if ((word & notAscii) != 0) break;
+      const int shift = big ? 8 : 0;
+      out[0] = static_cast<char>(word >> shift);
+      out[1] = static_cast<char>(word >> (16 + shift));
+      out[2] = static_cast<char>(word >> (32 + shift));
+      out[3] = static_cast<char>(word >> (48 + shift));
+      out += 4;
+      at += 8;
+    }
+    if (at >= bytes.size()) break;
+    if (at + 1 >= bytes.size()) {
+      breakAt = at;
+      form.utf16OddLength = true;
+      break;
+    }
+    uint32_t codePoint = unit(at);
+    if (codePoint < 0x80) {
+      *out++ = static_cast<char>(codePoint);
+      continue;
+    }
+    if (codePoint < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+      *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+      continue;
+    }
+    if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
+      breakAt = at;
+      break;
+    }
+    if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+      const uint32_t low = at + 3 < bytes.size() ? unit(at + 2) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) {
+        breakAt = at;
+        break;
+      }
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+      *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+      *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+      continue;
+    }
+    *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  if (breakAt == kNoOffset) {
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    form.fromUtf16 = order;
+    bytes.swap(text);
+    return;
+  }
+  // Read byte for byte, as a file without the mark is.
+  form.brokenUtf16 = order;
+  form.utf16BreakByte = breakAt;
+  form.utf16BreakAt = HeldOffset(bytes, breakAt);
+}
+
 TextPreparation ResultsInput::Start(std::string bytes) {
   bytes_ = std::move(bytes);
+  TextPreparation utf16;
+  DecodeUtf16File(bytes_, utf16);
   if (!bytes_.empty() && bytes_.back() == kEndOfData) bytes_.pop_back();
   position_ = 0;
   tokenStart_ = 0;
-  const TextPreparation form = PrepareHeldText(bytes_);
+  TextPreparation form = PrepareHeldText(bytes_);
+  form.fromUtf16 = utf16.fromUtf16;
+  form.brokenUtf16 = utf16.brokenUtf16;
+  form.utf16BreakAt = utf16.utf16BreakAt;
+  form.utf16BreakByte = utf16.utf16BreakByte;
+  form.utf16OddLength = utf16.utf16OddLength;
+  if (utf16.brokenUtf16 != Utf16Order::kNone) {
+    // The break says more than the UTF-8 that such bytes happen to break.
+    form.damagedAt = kNoOffset;
+    form.utf16WithoutMark = Utf16Order::kNone;
+  }
   utf8_ = form.fromUtf8;
   return form;
 }

@@ -15,17 +15,53 @@
 /// Byte 26 (Ctrl-Z): the end of the data wherever the reading rules meet it.
 constexpr char kEndOfData = 26;
 
-/// What the reader made of the file's text before reading it.
+/// No such place in the held text.
+inline constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
+
+/// The two orders of UTF-16.
+enum class Utf16Order { kNone, kLittleEndian, kBigEndian };
+
+/// What the reader made of the file's text before reading it, and what it
+/// noticed of the file's encoding on the way.
 struct TextPreparation {
   /// The file was UTF-8 text: it is held in NFC, and every reading
   /// primitive takes a character of one to four bytes as one.
   bool fromUtf8 = false;
+  /// The file began with a UTF-16 byte-order mark and was strict UTF-16 of
+  /// that order: it was made UTF-8 before anything else.
+  Utf16Order fromUtf16 = Utf16Order::kNone;
+  /// The file began with a UTF-16 mark but breaks the UTF-16 of that order
+  /// and was read byte for byte: the order of the mark, where the break is
+  /// in the held text and in the file, and whether the file's length is odd
+  /// (else a surrogate stands alone there).
+  Utf16Order brokenUtf16 = Utf16Order::kNone;
+  std::size_t utf16BreakAt = kNoOffset;
+  std::size_t utf16BreakByte = 0;
+  bool utf16OddLength = false;
+  /// No mark, but every second byte of the first line is NUL: UTF-16 of
+  /// that order, read byte for byte.
+  Utf16Order utf16WithoutMark = Utf16Order::kNone;
+  /// A file that is not UTF-8 but holds a well-formed UTF-8 sequence of a
+  /// character beyond ASCII: where its first byte that is no UTF-8 stands
+  /// in the held text, that byte, and whether the file ends inside the
+  /// character it begins.
+  std::size_t damagedAt = kNoOffset;
+  unsigned char damagedByte = 0;
+  bool cutAtEnd = false;
 };
+
+/// A file that begins with a UTF-16 byte-order mark (FF FE or FE FF) and is
+/// strict UTF-16 of that order (even length, no lone surrogate) becomes its
+/// UTF-8 text without the mark; any other file is left as it is. Says which
+/// of these it was in `form`.
+void DecodeUtf16File(std::string& bytes, TextPreparation& form);
 
 /// Brings a results file's bytes into the form the reader reads: an LF that
 /// does not follow a CR becomes CR LF, and a UTF-8 text (strictly valid, at
 /// least one byte above 127) loses a leading byte-order mark and is
-/// normalised to NFC. A file with neither is left untouched.
+/// normalised to NFC. A file with neither is left untouched. A file that
+/// is not UTF-8 is looked at once more for the UTF-8 it breaks and for
+/// UTF-16 without its mark.
 TextPreparation PrepareHeldText(std::string& bytes);
 
 /// What a token of ReadNumber is: a valid number, or why it is none.
@@ -47,8 +83,9 @@ NumberForm ClassifyNumberToken(std::string_view token);
 /// The open results file: its bytes and the current position.
 class ResultsInput {
  public:
-  /// Takes the file's bytes and starts at the first; a Ctrl-Z as the very
-  /// last byte is dropped, then the text is prepared (PrepareHeldText).
+  /// Takes the file's bytes and starts at the first; a UTF-16 file becomes
+  /// UTF-8 (DecodeUtf16File), a Ctrl-Z as the very last character is
+  /// dropped, then the text is prepared (PrepareHeldText).
   TextPreparation Start(std::string bytes);
   /// Forgets the bytes (no file open).
   void Clear();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
+#include "console/screen.h"
 #include "data/explanation_text.h"
 #include "data/game_lines.h"
 #include "data/name_table.h"
@@ -63,6 +66,185 @@ std::string QuotedShort(std::string_view text) {
   // Cut by characters: a cut inside a UTF-8 character would show its bytes.
   const std::string_view shown = HeldPrefix(text, kShown);
   return shown.size() == text.size() ? Quoted(text) : Quoted(shown) + "…";
+}
+
+
+// The characters of Windows-1252 for the bytes 80 to FF; 0 where it has
+// none. From A0 on each byte is the code point of its own value.
+constexpr uint16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+uint32_t Windows1252Character(unsigned char byte) {
+  if (byte < 0x80 || byte >= 0xA0) return byte;
+  return kWindows1252High[byte - 0x80];
+}
+
+void AppendUtf8Character(uint32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+// Bytes of a file read byte for byte as the characters of a code page, in
+// UTF-8; a byte the code page has no character for stays a byte that the
+// quotation shows as \xNN.
+template <class CharacterOf>
+std::string InCodePage(std::string_view bytes, CharacterOf characterOf) {
+  std::string out;
+  for (char c : bytes) {
+    const uint32_t codePoint = characterOf(static_cast<unsigned char>(c));
+    if (codePoint == 0 && c != '\0') {
+      out += c;
+    } else {
+      AppendUtf8Character(codePoint, out);
+    }
+  }
+  return out;
+}
+
+std::string AsCodePage437(std::string_view bytes) {
+  return InCodePage(bytes, [](unsigned char byte) -> uint32_t {
+    return byte < 0x80 ? byte : static_cast<uint32_t>(Cp437ToUnicode(byte));
+  });
+}
+
+std::string AsWindows1252(std::string_view bytes) {
+  return InCodePage(bytes, Windows1252Character);
+}
+
+std::string HexByte(unsigned char byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(byte));
+  return hex;
+}
+
+constexpr std::string_view kIconv = "\u201Eiconv -f WINDOWS-1252 -t UTF-8\u201C";
+
+// The column of an offset as a UTF-8 editor counts it: a well-formed
+// sequence is one character, every other byte one.
+std::size_t Utf8EditorColumn(std::size_t offset) {
+  const std::string_view held = HeldResultsText();
+  std::size_t start = offset;
+  while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
+  std::size_t column = 1;
+  for (std::size_t at = start; at < offset;) {
+    uint32_t codePoint = 0;
+    const std::size_t length = Utf8Sequence(held, at, codePoint);
+    at += length > 0 ? length : 1;
+    ++column;
+  }
+  return column;
+}
+
+// A file that is not UTF-8 only because of a few bytes, or one cut inside
+// its last character.
+void WarnAboutDamagedUtf8(const TextPreparation& form) {
+  if (form.damagedAt == kNoOffset) return;
+  const unsigned char byte = form.damagedByte;
+  const uint32_t inWindows = Windows1252Character(byte);
+  std::string character;
+  AppendUtf8Character(inWindows, character);
+  const std::string asWindows =
+      inWindows == 0 ? "in Windows-1252 kein Zeichen" : "in Windows-1252 " + QuotedName(character);
+  const std::string readAs = "; die ganze Datei wurde deshalb als Codepage 437 gelesen, "
+                             "jedes Byte ein Zeichen.";
+  HandOverResultsFile();
+  Out().WarningWithColumn(
+      form.damagedAt, Utf8EditorColumn(form.damagedAt),
+      form.cutAtEnd
+          ? "Die Datei endet mitten in einem UTF-8-Zeichen (Byte " + HexByte(byte) + ", " +
+                asWindows + ")" + readAs +
+                " Abhilfe: das letzte Zeichen vervollständigen oder löschen und die Datei als "
+                "UTF-8 speichern."
+          : "Das Byte " + HexByte(byte) + " (" + asWindows +
+                ") ist kein UTF-8, obwohl die Datei UTF-8-Zeichen enthält" + readAs +
+                " Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
+                "gespeicherte Datei wandelt " + std::string(kIconv) + " um.");
+}
+
+std::string OrderName(Utf16Order order) {
+  return order == Utf16Order::kBigEndian ? "UTF-16BE" : "UTF-16LE";
+}
+
+void WarnAboutBrokenUtf16(const TextPreparation& form) {
+  if (form.brokenUtf16 == Utf16Order::kNone) return;
+  HandOverResultsFile();
+  Out().WarningWithColumn(
+      form.utf16BreakAt, 0,
+      "Die Datei beginnt mit der Byte-Order-Mark von " + OrderName(form.brokenUtf16) +
+          ", ist aber hier kein gültiges UTF-16 mehr (" +
+          (form.utf16OddLength ? std::string("sie hat eine ungerade Zahl von Bytes")
+                               : "ein Surrogat ohne sein Gegenstück, Byte " +
+                                     NumberText(static_cast<long long>(form.utf16BreakByte)) +
+                                     " der Datei, von 0 an gezählt") +
+          "); sie wurde deshalb Byte für Byte als Codepage 437 gelesen. Abhilfe: die Datei "
+          "als UTF-8 speichern.");
+}
+
+// Said as a warning after a complete run, as a hint after a failure.
+std::string Utf16WithoutMarkText(Utf16Order order) {
+  return "Die Datei sieht nach " + OrderName(order) +
+         " ohne Byte-Order-Mark aus (in ihrer ersten Zeile ist jedes zweite Byte 0) und "
+         "wurde Byte für Byte gelesen. Abhilfe: die Datei als UTF-8 speichern (im Editor "
+         "„UTF-8“ wählen, oder mit „iconv -f " + OrderName(order) + " -t UTF-8“).";
+}
+
+// A byte that code page 437 shows as a frame, block, Greek or mathematical
+// sign (B0 to FF) and Windows-1252 as a letter; E1 is the ß of code page
+// 437 files and is left out.
+bool LooksLikeWindows1252(unsigned char byte) {
+  return byte >= 0xB0 && byte != 0xE1 && IsLetter(Windows1252Character(byte));
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A file read byte for byte whose names and titles have, above 127, only
+// letters of Windows-1252, and in at least one of them, next to an ASCII
+// letter, a byte that code page 437 would show as a sign: told at the first
+// such line. (A frame drawn in code page 437 stands apart from the words.)
+void WarnAboutWindows1252() {
+  if (resultsEncoding != TextEncoding::kAsRead) return;
+  std::size_t firstAt = kNoPlace;
+  std::string_view firstText;
+  auto look = [&](std::string_view text, std::size_t at) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char byte = static_cast<unsigned char>(text[i]);
+      if (byte < 0x80) continue;
+      if (!IsLetter(Windows1252Character(byte))) return false;
+      const bool inWord = (i > 0 && IsAsciiLetter(text[i - 1])) ||
+                          (i + 1 < text.size() && IsAsciiLetter(text[i + 1]));
+      if (LooksLikeWindows1252(byte) && inWord && firstAt == kNoPlace) {
+        firstAt = at;
+        firstText = text;
+      }
+    }
+    return true;
+  };
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    if (!look(game.title.view(), TitleAt(k))) return;
+    for (int i = 1; i <= game.resultCount; ++i) {
+      if (!look(nameTable.GetName(game.results[i]->playerId), ResultLineAt(k, i))) return;
+    }
+  }
+  if (firstAt == kNoPlace) return;
+  const std::string_view shown = WithoutOuterBlanks(firstText);
+  Warn(firstAt, "Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
+                "Codepage 437 gelesen: " + QuotedName(AsCodePage437(shown)) +
+                    " hieße in Windows-1252 " + QuotedName(AsWindows1252(shown)) +
+                    ". Abhilfe: die Datei mit " + std::string(kIconv) +
+                    " nach UTF-8 umwandeln.");
 }
 
 void WarnAboutNoGame() {
@@ -312,23 +494,77 @@ std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
 
 // Each later name once, at the line where it first appears. A pair that
 // `toldBy` gives the same key is left to that key's warning (full case
-// folding makes "ß" and "ss" one, which the umlaut warning tells better).
-void WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
-                         NameKey toldBy = nullptr) {
-  if (playerCount < 2) return;
+// folding makes "ß" and "ss" one, which the umlaut warning tells better),
+// and a later name in `toldBefore` has had its warning already. Gives the
+// later names it told of.
+std::vector<int> WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
+                                     std::initializer_list<NameKey> toldBy = {},
+                                     const std::vector<int>& toldBefore = {}) {
+  std::vector<int> toldOf;
+  if (playerCount < 2) return toldOf;
   std::string laterKey;
   std::string firstKey;
-  for (auto [later, first] : NamesAlike(keyOf)) {
-    if (toldBy != nullptr) {
-      toldBy(nameTable.GetName(later), laterKey);
-      toldBy(nameTable.GetName(first), firstKey);
-      if (laterKey == firstKey) continue;
+  for (const std::pair<int, int>& pair : NamesAlike(keyOf)) {
+    const int later = pair.first;
+    const int first = pair.second;
+    const bool told = std::any_of(toldBy.begin(), toldBy.end(), [&](NameKey other) {
+      other(nameTable.GetName(later), laterKey);
+      other(nameTable.GetName(first), firstKey);
+      return laterKey == firstKey;
+    });
+    if (told || std::find(toldBefore.begin(), toldBefore.end(), later) != toldBefore.end()) {
+      continue;
     }
+    toldOf.push_back(later);
     Warn(NameFirstAt(later), "Der Name " + Quoted(nameTable.GetName(later)) +
                                  " unterscheidet sich von " + Quoted(nameTable.GetName(first)) +
                                  " (Zeile " + LineNumber(NameFirstAt(first)) + ") nur in " +
                                  std::string(differsOnlyIn) +
                                  "; beide gelten als verschiedene Spieler.");
+  }
+  return toldOf;
+}
+
+// The name case folded and without its marks; a code page 437 name is
+// first made the Unicode text it stands for.
+void FoldCaseAndMarks(std::string_view name, std::string& key) {
+  if (resultsEncoding == TextEncoding::kUtf8) {
+    FoldCaseWithoutMarksInto(name, key);
+    return;
+  }
+  FoldCaseWithoutMarksInto(AsCodePage437(name), key);
+}
+
+// A name that begins with a number and a blank: the points were most
+// likely written with a thousands separator ("1 250"). Told once per name,
+// at its first line.
+void WarnAboutNumberedNames() {
+  std::vector<bool> told(static_cast<std::size_t>(playerCount) + 1, false);
+  for (int k = 1; k <= gameCount; ++k) {
+    const GameRecord& game = *games[k];
+    for (int i = 1; i <= game.resultCount; ++i) {
+      const int16_t n = game.results[i]->playerId;
+      const std::string_view name = nameTable.GetName(n);
+      if (told[static_cast<std::size_t>(n)] || PastEnd(k, i) || !StartsWithInteger(name, false)) {
+        continue;
+      }
+      told[static_cast<std::size_t>(n)] = true;
+      const std::string_view rest = WithoutOuterBlanks(name);
+      const std::size_t digits = rest.find_first_not_of("0123456789");
+      const std::string points = NumberText(game.results[i]->points);
+      const std::string_view group = rest.substr(0, digits);
+      std::string example;
+      // Three digits after the blank are a thousands group: "1 250" is 1250.
+      if (group.size() == 3 && points.find_first_not_of("-0123456789") == std::string::npos) {
+        example = " (" + points + std::string(group) + ", nicht " + points + " " +
+                  std::string(group) + ")";
+      }
+      Warn(ResultLineAt(k, i),
+           "Der Name " + Quoted(name) + " beginnt mit einer Zahl und einem Leerzeichen: die "
+           "Punkte enden am ersten Leerzeichen, hier sind es also " + points + ", und " +
+               Quoted(group) + " gehört zum Namen. Punkte werden ohne Tausendertrennzeichen "
+               "geschrieben" + example + ".");
+    }
   }
 }
 
@@ -360,9 +596,32 @@ void WarnAboutReadResults() {
   WarnAboutCutTitles();
   WarnAboutCutNames();
   WarnAboutRepeatedNames();
-  WarnAboutNamesAlike(FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren",
-                      SpellOutUmlauts);
-  WarnAboutNamesAlike(SpellOutUmlauts,
-                      "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
+  std::vector<int> told = WarnAboutNamesAlike(
+      FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren", {SpellOutUmlauts});
+  const std::vector<int> toldByUmlauts = WarnAboutNamesAlike(
+      SpellOutUmlauts, "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
+  told.insert(told.end(), toldByUmlauts.begin(), toldByUmlauts.end());
+  // A name told of already needs no second warning for its marks.
+  WarnAboutNamesAlike(FoldCaseAndMarks,
+                      "den diakritischen Zeichen (ü/u, ş/s, é/e) oder der "
+                      "Groß-/Kleinschreibung",
+                      {FoldCaseAndBlanks, SpellOutUmlauts}, told);
+  WarnAboutNumberedNames();
   WarnAboutOddFillers();
+  WarnAboutWindows1252();
+  TellAboutEncoding(false);
+}
+
+void TellAboutEncoding(bool failed) {
+  const TextPreparation& form = TheReaderTrace().form;
+  WarnAboutDamagedUtf8(form);
+  WarnAboutBrokenUtf16(form);
+  if (form.utf16WithoutMark != Utf16Order::kNone) {
+    HandOverResultsFile();
+    if (failed) {
+      Out().Hint(0, Utf16WithoutMarkText(form.utf16WithoutMark));
+    } else {
+      Out().Warning(0, Utf16WithoutMarkText(form.utf16WithoutMark));
+    }
+  }
 }

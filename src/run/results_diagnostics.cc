@@ -33,6 +33,7 @@ void ExplainRuntimeError(const RuntimeError& error) {
   } else {
     ExplainComputingError(error);
   }
+  TellAboutEncoding(true);
 }
 
 void WarnAboutResultsFile() {

@@ -9,14 +9,16 @@
 
 /// Explains the runtime error that ended the run, with its place in the
 /// results file or the report it concerns and, where known, its likely
-/// cause.
+/// cause; once the file was read, what its encoding looks like follows.
 void ExplainRuntimeError(const RuntimeError& error);
 
 /// After a complete run: warns of a file without games, of results that the
 /// file's end left missing, of results without a name, of titles and names
 /// cut at 50 characters, of a name twice in one game, of names that differ
-/// only in letter case, blanks or tabs or in the spelling of umlauts and ß,
-/// of data lines whose filler is no blank or tab and of empty lines.
+/// only in letter case, blanks or tabs, in the spelling of umlauts and ß or
+/// in their diacritics, of a name that begins with a number, of data lines
+/// whose filler is no blank or tab, of empty lines and of the file's
+/// encoding.
 void WarnAboutResultsFile();
 
 #endif  // QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_

@@ -145,3 +145,69 @@ TEST(DisplayWidth, ColumnsOfATerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClusterWidth, ColumnsOfATerminalByGraphemeCluster) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t width;
+  };
+  const Case kCases[] = {
+      {"nothing", "", 0},
+      {"ASCII", "Anna", 4},
+      {"controls count one each, as bytes do", "\x01\x7F\xC2\x80\xC2\x9F", 4},
+      {"NBSP, ü, Ł", "\u00A0\u00FC\u0141", 3},
+      {"wide characters", "\u738B\u5C0F", 4},
+      {"an emoji", "\U0001F3B2", 2},
+      {"e with a combining accent", "e\u0301", 1},
+      {"a zero-width space", "a\u200Bb", 2},
+      {"a Hangul syllable", "\uAC00", 2},
+      {"Hangul jamo: one cluster", "\u1100\u1161", 2},
+      {"Devanagari with its spacing vowel sign", "\u0916\u093E", 2},
+      {"Devanagari with a vowel sign that is no spacing mark", "\u0915\u093F", 2},
+      {"Tamil with its spacing vowel sign", "\u0B95\u0BBE", 2},
+      {"a family joined by ZWJ", "\U0001F468\u200D\U0001F469\u200D\U0001F467", 2},
+      {"a flag", "\U0001F1E9\U0001F1EA", 2},
+      {"a skin tone", "\U0001F44D\U0001F3FD", 2},
+      {"a name with an emoji", "Anna \U0001F3B2", 7},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.width, ClusterWidth(c.text));
+  }
+}
+
+TEST(FoldCaseWithoutMarksInto, NamesThatDifferOnlyInTheirMarksAndCase) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool alike;
+  };
+  const Case kCases[] = {
+      {"J\u00FCrgen K\u00F6hler", "Jurgen Kohler", true},
+      {"\u015E\u00FCkr\u00FC G\u00FCne\u015F", "sukru gunes", true},
+      {"Jose\u0301", "JOS\u00C9", true},
+      {"Anton\u00EDn Dvo\u0159\u00E1k", "Antonin Dvorak", true},
+      {"\u0141ukasz", "Lukasz", false},  // ł does not decompose
+      {"Y\u0131lmaz", "Yilmaz", false},  // nor does dotless ı
+      {"Jurgen", "Jurgen ", false},      // blanks count
+      {"M\u00FCller", "Mueller", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    std::string a;
+    std::string b;
+    FoldCaseWithoutMarksInto(c.a, a);
+    FoldCaseWithoutMarksInto(c.b, b);
+    EXPECT_EQ(c.alike, a == b);
+  }
+}
+
+TEST(IsLetter, LettersOfEveryScriptAndNoSigns) {
+  for (uint32_t c : {0x41u, 0xE9u, 0x160u, 0x3B1u, 0x738Bu, 0xAAu}) EXPECT_TRUE(IsLetter(c)) << c;
+  for (uint32_t c : {0x31u, 0x20u, 0xD7u, 0x201Eu, 0x2122u, 0x301u}) EXPECT_FALSE(IsLetter(c)) << c;
+}
+
+}  // namespace

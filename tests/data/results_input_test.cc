@@ -323,6 +323,121 @@ TEST(PrepareHeldText, ALoneLineFeedIsFoundWhereverItStandsInUtf8) {
   EXPECT_EQ("abcdefg\rh\xC3\xA4ijklmnop\r\nq", bytes);
 }
 
+// A file that is not UTF-8 is looked at for the UTF-8 it breaks (only when
+// it holds a well-formed sequence beyond ASCII) and for UTF-16 without its
+// mark; the place is one of the held text, after the LFs got their CRs.
+TEST(PrepareHeldText, NotesWhereUtf8BreaksAndUtf16WithoutItsMark) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t damagedAt;
+    unsigned char damagedByte;
+    bool cut;
+    Utf16Order withoutMark;
+  };
+  const std::size_t kNone = kNoOffset;
+  const Case kCases[] = {
+      {"valid UTF-8", " J\xC3\xBCrgen\r\n", kNone, 0, false, Utf16Order::kNone},
+      {"code page 437 umlauts alone", " J\x81rgen Gro\xE1\r\n", kNone, 0, false, Utf16Order::kNone},
+      {"a Windows-1252 byte after UTF-8", " \xC3\xA4 Gr\xFC\xDF" "er\r\n", 6, 0xFC, false,
+       Utf16Order::kNone},
+      {"the UTF-8 after the break", " Gr\xFC\r\n \xC3\xA4\r\n", 3, 0xFC, false, Utf16Order::kNone},
+      {"counted in the held text: two LFs before it", " \xC3\xA4\n 3\n \xFC\n", 10, 0xFC, false,
+       Utf16Order::kNone},
+      {"cut inside the last character", "\xC3\xA4\xE2\x82", 2, 0xE2, true, Utf16Order::kNone},
+      {"a lead byte in the middle is no cut", "\xC3\xA4\xE2\x82 x", 2, 0xE2, false, Utf16Order::kNone},
+      {"a lone continuation byte at the end", "\xC3\xA4\x80", 2, 0x80, false, Utf16Order::kNone},
+      {"a frame of code page 437 holds C4 BF, which is no UTF-8 written",
+       "* \xDA\xC4\xC4\xBF\r\n \xC9\xCD\xCD\xBB M\x81ller\r\n", kNone, 0, false, Utf16Order::kNone},
+      {"an overlong form alone is no damaged UTF-8", "\xC0\xAF\n", kNone, 0, false, Utf16Order::kNone},
+      {"UTF-16LE without its mark", std::string(" \0P\0a\0\r\0\n\0", 10), kNone, 0, false,
+       Utf16Order::kLittleEndian},
+      {"UTF-16BE without its mark", std::string("\0 \0P\0a\0\r\0\n", 10), kNone, 0, false,
+       Utf16Order::kBigEndian},
+      {"one NUL is no UTF-16", std::string(" A\0B\r\n", 6), kNone, 0, false, Utf16Order::kNone},
+      {"a first line of one character is too short", std::string(" \0\r\0", 4), kNone, 0, false,
+       Utf16Order::kNone},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = c.bytes;
+    const TextPreparation form = PrepareHeldText(bytes);
+    EXPECT_EQ(c.damagedAt, form.damagedAt);
+    if (c.damagedAt != kNone) {
+      EXPECT_EQ(c.damagedByte, form.damagedByte);
+      EXPECT_EQ(static_cast<char>(c.damagedByte), bytes[form.damagedAt]);
+    }
+    EXPECT_EQ(c.cut, form.cutAtEnd);
+    EXPECT_EQ(c.withoutMark, form.utf16WithoutMark);
+  }
+}
+
+// UTF-16 with its mark, of either order, becomes UTF-8; a text that breaks
+// UTF-16 stays as it is, and the break is noted.
+TEST(DecodeUtf16File, StrictUtf16BecomesUtf8AndABreakIsNoted) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;  // what the bytes become
+    Utf16Order from, broken;
+    std::size_t breakByte;
+    bool oddLength;
+  };
+  const Case kCases[] = {
+      {"little endian", std::string("\xFF\xFE \0\xFC\0\r\0\n\0", 10), " \xC3\xBC\r\n",
+       Utf16Order::kLittleEndian, Utf16Order::kNone, 0, false},
+      {"big endian", std::string("\xFE\xFF\0 \x20\xAC", 6), " \xE2\x82\xAC", Utf16Order::kBigEndian,
+       Utf16Order::kNone, 0, false},
+      {"a surrogate pair", "\xFF\xFE\x3C\xD8\xB2\xDF", "\xF0\x9F\x8E\xB2", Utf16Order::kLittleEndian,
+       Utf16Order::kNone, 0, false},
+      {"the mark alone", "\xFF\xFE", "", Utf16Order::kLittleEndian, Utf16Order::kNone, 0, false},
+      {"a NUL character is kept", std::string("\xFF\xFE\0\0", 4), std::string("\0", 1),
+       Utf16Order::kLittleEndian, Utf16Order::kNone, 0, false},
+      {"odd length", std::string("\xFF\xFE" "A\0B", 5), std::string("\xFF\xFE" "A\0B", 5),
+       Utf16Order::kNone, Utf16Order::kLittleEndian, 4, true},
+      {"a lone low surrogate", std::string("\xFE\xFF\0A\xDC\0", 6), std::string("\xFE\xFF\0A\xDC\0", 6),
+       Utf16Order::kNone, Utf16Order::kBigEndian, 4, false},
+      {"a high surrogate at the end", std::string("\xFF\xFE\x3C\xD8", 4), std::string("\xFF\xFE\x3C\xD8", 4),
+       Utf16Order::kNone, Utf16Order::kLittleEndian, 2, false},
+      {"a high surrogate before a letter", std::string("\xFF\xFE\x3C\xD8" "A\0", 6),
+       std::string("\xFF\xFE\x3C\xD8" "A\0", 6), Utf16Order::kNone, Utf16Order::kLittleEndian, 2,
+       false},
+      {"no mark: untouched", std::string(" \0A\0", 4), std::string(" \0A\0", 4), Utf16Order::kNone,
+       Utf16Order::kNone, 0, false},
+      {"the UTF-8 mark: untouched", "\xEF\xBB\xBF A", "\xEF\xBB\xBF A", Utf16Order::kNone,
+       Utf16Order::kNone, 0, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = c.bytes;
+    TextPreparation form;
+    DecodeUtf16File(bytes, form);
+    EXPECT_EQ(c.text, bytes);
+    EXPECT_EQ(c.from, form.fromUtf16);
+    EXPECT_EQ(c.broken, form.brokenUtf16);
+    if (c.broken != Utf16Order::kNone) {
+      EXPECT_EQ(c.breakByte, form.utf16BreakByte);
+      EXPECT_EQ(c.oddLength, form.utf16OddLength);
+    }
+  }
+}
+
+TEST(Start, ReadsUtf16AsItsUtf8TextAndPlacesABreakInTheHeldText) {
+  ResultsInput input;
+  // A final Ctrl-Z of UTF-16 is a character: dropped as in UTF-8.
+  TextPreparation form = input.Start(std::string("\xFF\xFE\xE4\0\n\0\x1A\0", 8));
+  EXPECT_EQ(Utf16Order::kLittleEndian, form.fromUtf16);
+  EXPECT_TRUE(form.fromUtf8);
+  EXPECT_EQ("\xC3\xA4\r\n", input.Rest());
+  // Read byte for byte, the LF bytes get their CRs: the break moves by one.
+  form = input.Start(std::string("\xFF\xFE\n\0\0\xDC", 6));
+  EXPECT_EQ(Utf16Order::kLittleEndian, form.brokenUtf16);
+  EXPECT_EQ(4u, form.utf16BreakByte);
+  EXPECT_EQ(5u, form.utf16BreakAt);
+  EXPECT_EQ('\0', input.Rest()[form.utf16BreakAt]);
+  EXPECT_EQ(kNoOffset, form.damagedAt);
+}
+
 TEST(Start, DropsAFinalCtrlZBeforeTheLineEndsAreSeen) {
   // The LF before the final Ctrl-Z is still a line end, and a UTF-8 file
   // with a Ctrl-Z at its end is UTF-8.
