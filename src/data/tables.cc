@@ -13,7 +13,6 @@ PlayerRecord* players[kMaxPlayers + 1];
 int16_t playerCount;
 GameRecord* games[kMaxGames + 1];
 int16_t gameCount;
-uint32_t tablesGeneration;
 
 namespace {
 
@@ -61,7 +60,6 @@ RecordArena arena;
 template <typename Record>
 Record* NewRecord() {
   static_assert(sizeof(Record) <= 64 * 1024);
-  ++tablesGeneration;
   return new (arena.Allocate(sizeof(Record))) Record{};
 }
 
@@ -88,7 +86,6 @@ void ResetTables() {
   std::fill(std::begin(games), std::end(games), nullptr);
   playerCount = 0;
   gameCount = 0;
-  ++tablesGeneration;
   arena.Release();
 }
 

@@ -59,11 +59,6 @@ extern int16_t playerCount;
 extern GameRecord* games[kMaxGames + 1];  // 1..gameCount are set
 extern int16_t gameCount;
 
-/// Raised whenever a record is created or the tables are emptied: what a
-/// phase derives from the tables once (the players' lists of results, the
-/// relative game values) stays valid while it is unchanged.
-extern uint32_t tablesGeneration;
-
 // Where a bad index is reported when the caller names no place of its own.
 inline constexpr Site kAtPlayerEntry{unit::kTables, 0x0001};
 inline constexpr Site kAtGameEntry{unit::kTables, 0x0002};

@@ -17,6 +17,7 @@
 
 #include "console/console.h"
 #include "data/name_table.h"
+#include "rating/iteration.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
