@@ -78,8 +78,21 @@ void ShortText::Assign(std::string_view text) {
 }
 
 PlayerRecord* NewPlayerRecord() { return NewRecord<PlayerRecord>(); }
-GameRecord* NewGameRecord() { return NewRecord<GameRecord>(); }
 ResultRecord* NewResultRecord() { return NewRecord<ResultRecord>(); }
+
+GameRecord* NewGameRecord(int resultRoom) {
+  GameRecord* game = NewRecord<GameRecord>();
+  GiveResultRoom(*game, resultRoom);
+  return game;
+}
+
+// Slot 0 is never used; a game of n results has slots 1..n. A room given
+// up stays in the record memory, which is released as a whole.
+void GiveResultRoom(GameRecord& game, int count) {
+  const int room = std::clamp(count, 0, kMaxResults);
+  game.results = static_cast<ResultRecord**>(
+      arena.Allocate(sizeof(ResultRecord*) * static_cast<std::size_t>(room + 1)));
+}
 
 void ResetTables() {
   std::fill(std::begin(players), std::end(players), nullptr);

@@ -48,7 +48,9 @@ struct ResultRecord {
 struct GameRecord {
   ShortText title;
   int16_t resultCount;
-  ResultRecord* results[kMaxResults + 1];  // 1..resultCount are set
+  // 1..resultCount are set, in room for as many as the game was given (at
+  // most 100) in the record memory.
+  ResultRecord** results;
   Real referenceValue;
   Real gameLevel;
   Real relativeGameValue;
@@ -82,8 +84,16 @@ inline ResultRecord& ResultAt(const GameRecord& game, int index, Site site = kAt
 
 /// A new record, zero-filled; 203 when memory runs out.
 PlayerRecord* NewPlayerRecord();
-GameRecord* NewGameRecord();
 ResultRecord* NewResultRecord();
+/// A new game record, zero-filled, with room for the pointers of
+/// `resultRoom` results (at most 100 are kept), all null; 203 when memory
+/// runs out.
+GameRecord* NewGameRecord(int resultRoom = kMaxResults);
+/// Gives a game the room for the pointers of `count` results (at most 100
+/// are kept), all null, in place of the room it had; 203 when memory runs
+/// out, the room as it was. The reader knows a game's count only after its
+/// record.
+void GiveResultRoom(GameRecord& game, int count);
 
 /// Releases every record and empties the tables (start-up): playerCount
 /// and gameCount 0.

@@ -31,6 +31,7 @@ constexpr Site kAtStrength = strengths_site::kAtStrength;
 
 IterationObserver iterationObserver = nullptr;
 bool fastCyclesAllowed = true;
+FastCycleCount fastCycleCount;
 
 // Shows the deviation that a convergence test has measured; true when
 // converged. The threshold itself counts as converged.
@@ -433,10 +434,12 @@ FastCycles::Outcome FastCycles::Cycle() {
   }
   if (RealFaultRaised(gameLevels[1])) {
     Leave();
+    ++fastCycleCount.faulted;
     return Outcome::kFaulted;
   }
   if (!pairable) {
     Leave();
+    ++fastCycleCount.unpaired;
     return Outcome::kUnpaired;
   }
 
@@ -464,6 +467,7 @@ FastCycles::Outcome FastCycles::Cycle() {
   }
   if (RealFaultRaised(after[count])) {
     Leave();
+    ++fastCycleCount.faulted;
     return Outcome::kFaulted;
   }
   factors_[to & 1] = factor;
@@ -471,7 +475,11 @@ FastCycles::Outcome FastCycles::Cycle() {
   // The next cycle needs every strength as a pair, the convergence test its
   // measure: without them the records take over, and the test measures
   // again (and raises what this measure met).
-  if (!pairable || !Measure(to)) Leave();
+  ++fastCycleCount.kept;
+  if (!pairable || !Measure(to)) {
+    Leave();
+    ++fastCycleCount.left;
+  }
   return Outcome::kKept;
 }
 
@@ -512,6 +520,8 @@ void SetIterationObserver(IterationObserver observer) { iterationObserver = obse
 
 void SetFastCycles(bool allowed) { fastCyclesAllowed = allowed; }
 
+FastCycleCount LastFastCycles() { return fastCycleCount; }
+
 // The first cycle is made the checked sweeps' way: its level step forms the
 // relative game values, which no later cycle changes, and its checks meet
 // every fault of counts and indices that the tables can hold. A later cycle
@@ -521,6 +531,7 @@ void SetFastCycles(bool allowed) { fastCyclesAllowed = allowed; }
 // so that the fault is raised where it always has been.
 void RunIteration() {
   if (iterationObserver != nullptr) iterationObserver(false);
+  fastCycleCount = {};
   ResultsOfPlayers list;
   const bool listed = list.Make();
   auto strengthPass = [&] {
@@ -536,6 +547,9 @@ void RunIteration() {
   FastCycles fast;
   bool fastMade = false;
   bool fastUsable = false;
+  // Whatever ends the iteration early (215 at the pass number, a break at
+  // the console) finds the records as the last cycle left them.
+  try {
   while (true) {
     bool converged;
     if (fast.active()) {
@@ -573,6 +587,10 @@ void RunIteration() {
       fastUsable = fast.Make(list);
     }
     if (fastUsable) fast.TakeUp();
+  }
+  } catch (...) {
+    if (fast.active()) fast.WriteBack();
+    throw;
   }
   if (fast.active()) fast.WriteBack();
   // Without a single cycle no level step has given the games their relative
