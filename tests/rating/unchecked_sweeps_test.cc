@@ -400,38 +400,49 @@ TEST_F(UncheckedSweepsTest, FastCyclesEndAsTheCheckedWayEnds) {
   EXPECT_GT(converged, 0);
 }
 
-// Values that a pair cannot hold: a local value, from the start; the sums
-// of games whose strengths lie near 2^1023. (Strengths below 2^-1000 would
-// be converged already: the test of the fixed point is absolute.)
-TEST_F(UncheckedSweepsTest, ValuesThatAPairCannotHoldTakeTheCheckedWay) {
+// Weighted sums that nearly cancel give factors that carry strengths and
+// sums beyond the pairs' range after cycles that the fast form kept: the
+// records take over, the checked sweeps' way goes on (and the fast form
+// takes the records up again once it can). Tournaments of the same series,
+// found so.
+TEST_F(UncheckedSweepsTest, StrengthsAndSumsBeyondThePairsTakeTheCheckedWay) {
   const struct {
+    int round;
     const char* what;
-    Real scale;  // of every local value
-    Real firstScale;  // of the first result's only
-    std::function<bool(const FastCycleCount&)> taken;
+    std::function<bool(const FastCycleCount&, int error)> taken;
   } kCases[] = {
-      {"a local value", 1, 0x1p-1010L,
-       [](const FastCycleCount& c) { return c.kept == 0; }},
-      {"sums beyond the range", 0x1p+1020L, 1,
-       [](const FastCycleCount& c) { return c.unpaired > 0; }},
+      {196, "a strength, then 215",
+       [](const FastCycleCount& c, int error) { return c.left > 0 && error == 215; }},
+      {458, "a game's sum, then 215",
+       [](const FastCycleCount& c, int error) { return c.unpaired > 0 && error == 215; }},
+      {972, "strengths, then 205 in the checked way",
+       [](const FastCycleCount& c, int error) { return c.left > 1 && error == 205; }},
   };
+  std::mt19937 random(30);
+  int round = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    int taken = 0;
+    for (; round <= c.round; ++round) BuildCancellingTournament(random);
+    const Tables before = Capture();
+    const IterationOutcome fast = Iterate(true);
+    Restore(before);
+    const FastCycleCount count = ExpectIterationsAlike();
+    EXPECT_GT(count.kept, 0);
+    EXPECT_TRUE(c.taken(count, fast.error ? fast.error->number : 0));
+  }
+}
+
+// Local values that a pair cannot hold: the fast form is never taken.
+TEST_F(UncheckedSweepsTest, LocalValuesThatAPairCannotHoldTakeTheCheckedWay) {
+  for (const Real scale : {0x1p-1010L, 0x1p-62L, 0x1p+171L, 0x1p+1100L}) {
+    SCOPED_TRACE(static_cast<double>(std::log2(scale)));
     std::mt19937 random(5);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 6; ++round) {
       SCOPED_TRACE(round);
       BuildCancellingTournament(random);
-      for (int g = 1; g <= gameCount; ++g) {
-        for (int i = 1; i <= games[g]->resultCount; ++i) {
-          ResultOf(g, i).localValue = (ResultOf(g, i).localValue + 3) * c.scale;
-        }
-      }
-      ResultOf(1, 1).localValue *= c.firstScale;
-      const FastCycleCount count = ExpectIterationsAlike();
-      if (c.taken(count)) ++taken;
+      ResultOf(1, 1).localValue = 3 * scale;
+      EXPECT_EQ(0, ExpectIterationsAlike().kept);
     }
-    EXPECT_GT(taken, 0);
   }
 }
 
