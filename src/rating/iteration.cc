@@ -50,7 +50,7 @@ void CopyReal(Real& to, const Real& from) { std::memcpy(&to, &from, sizeof(Real)
 // exactly: the Real's lowest 11 bits of significand, negated when hi was
 // rounded up, so at most 11 bits. hi + lo, added in the x87 unit, is the
 // Real again, bit for bit, because the sum is exact. A zero keeps its sign
-// in lo as well as in hi (-0 + -0 is -0). A pair is exact only while hi and
+// in lo as well as in hi (-0 + -0 is -0, -0 + +0 would be +0). A pair is exact only while hi and
 // lo are normal numbers of their type: a Real that a pair cannot hold is not
 // made one, and the cycle that would need it takes the checked sweeps' way.
 struct Pair {
@@ -65,9 +65,10 @@ bool Pairable(Real x) {
   return x == 0 || (magnitude >= 0x1p-1000L && magnitude < 0x1p+1023L);
 }
 
+// x - hi would make lo +0 for x = -0; lo is then hi itself.
 Pair PairOf(Real x) {
   const auto hi = static_cast<double>(x);
-  return {hi, static_cast<double>(x - static_cast<Real>(hi))};
+  return {hi, x == 0 ? hi : static_cast<double>(x - static_cast<Real>(hi))};
 }
 
 // The exact sum.
@@ -266,7 +267,8 @@ bool FastCycles::MakeArrays() {
       const auto e = static_cast<std::size_t>(next[static_cast<std::size_t>(result.playerId)]++);
       const auto hi = static_cast<double>(result.localValue);
       valueHi_[e] = hi;
-      valueLo_[e] = static_cast<float>(result.localValue - static_cast<Real>(hi));
+      valueLo_[e] = result.localValue == 0 ? static_cast<float>(hi)
+                                           : static_cast<float>(result.localValue - static_cast<Real>(hi));
       gameOf_[e] = static_cast<int16_t>(game);
     }
   }
