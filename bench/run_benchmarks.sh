@@ -261,7 +261,7 @@ for arg, what in ((4, "umlauts"), (5, "five scripts")):
     print("    reading UTF-8, %-13s / ASCII twin %+5.1f %% (%.2f / %.2f ms)  (<= 10 %%)  %s"
           % (what + ":", more, ms("BM_ReadResultsFile/%d" % arg), ascii, verdict(more <= 10)))
 rss = peak("MAX")
-print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
+print("    peak RSS                          %6.2f MiB  (<= 7)  %s" % (rss / 1024, verdict(rss <= 7168)))
 # Each tmux run against the run without a terminal just before it; the
 # median of those ratios, which the load of the moment hardly moves.
 pairs = sorted(int(t) / int(p) for t, p in zip(open(os.path.join(work, "MAX.tmux")),
