@@ -30,7 +30,6 @@
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
-#include "rating/iteration.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
