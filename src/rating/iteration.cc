@@ -109,8 +109,8 @@ bool MeasureSums(After after, Before before, const int16_t* gamesPlayed, Real& s
 // stand after the first cycle; the tables do not change while it runs. It
 // keeps the state at the end of the last two cycles (the last one's and
 // the one before, which a cycle that is handed over goes back to): for
-// each, the strengths after it as pairs, each player's absolute, each
-// game's strength sum and game level, and the factor.
+// each, the strengths after it as pairs, each game's strength sum and game
+// level, and the factor.
 class FastCycles {
  public:
   // False when a local value cannot be a pair or memory runs short: the
@@ -144,7 +144,6 @@ class FastCycles {
       return false;
     }
     ++generation_;
-    newestUnpaired_ = false;
     Pair* pairs = Strengths(generation_);
     for (int p = 1; p <= count; ++p) pairs[p] = PairOf(players[p]->strength);
     recordsAt_ = generation_;
@@ -168,6 +167,7 @@ class FastCycles {
  private:
   bool MakeArrays();
   void WriteBack(int generation);
+  Real AbsoluteOf(int p, const Pair* sums, Real strength, Real factor) const;
   // Leaves the fast form; the records hold what the last cycle left.
   void Leave() {
     WriteBack();
@@ -175,17 +175,14 @@ class FastCycles {
   }
 
   Pair* Strengths(int generation) { return strengths_[static_cast<std::size_t>(generation % 3)].data(); }
-  Real* Absolutes(int generation) { return absolutes_[static_cast<std::size_t>(generation & 1)].data(); }
   Pair* Sums(int generation) { return sums_[static_cast<std::size_t>(generation & 1)].data(); }
   Real* GameLevels(int generation) { return gameLevels_[static_cast<std::size_t>(generation & 1)].data(); }
 
   // By player (1..playerCount): the strengths of three generations (after
-  // the last cycle, before it, and the cycle being made), the strengths
-  // of the newest cycle as Reals (a strength that cannot be a pair ends
-  // the fast form, and the records take it), the absolutes of two.
+  // the last cycle, before it, and the cycle being made). A cycle's
+  // absolutes, and its strengths where a pair cannot hold them, are formed
+  // again when the records are written.
   std::vector<Pair> strengths_[3];
-  std::vector<Real> newest_;
-  std::vector<Real> absolutes_[2];
   std::vector<int16_t> gamesPlayed_;
   // Each player's results, in the order of the games and, within a game,
   // of the results, which is the order in which the pass adds their terms:
@@ -211,7 +208,6 @@ class FastCycles {
   int generation_ = 0;
   int recordsAt_ = 0;
   bool active_ = false;
-  bool newestUnpaired_ = false;
   Real deviation_ = 0.0L;
   Real weighted_ = 0.0L;
 };
@@ -246,8 +242,6 @@ bool FastCycles::MakeArrays() {
     firstEntry_[static_cast<std::size_t>(p) + 1] += firstEntry_[static_cast<std::size_t>(p)];
   }
   for (auto& v : strengths_) v.assign(playerSlots, Pair{});
-  newest_.assign(playerSlots, 0.0L);
-  for (auto& v : absolutes_) v.assign(playerSlots, 0.0L);
   for (auto& v : sums_) v.assign(gameSlots, Pair{});
   for (auto& v : gameLevels_) v.assign(gameSlots, 0.0L);
   resultCount_.assign(gameSlots, 0.0f);
@@ -292,6 +286,31 @@ bool FastCycles::MakeArrays() {
   return true;
 }
 
+// A player's absolute in a cycle of the game sums `sums`, the player's
+// strength before it and its factor: each subjective level that a term
+// needs, formed from its game's sum with the step's operations in the
+// step's order (the sum less the player's strength, over the count less
+// one, times the factor), each rounded once as the step rounds it, and the
+// terms added in the order of the games and results, as the pass adds
+// them. The cycle and the records written after it use this one form.
+[[gnu::always_inline]] inline Real FastCycles::AbsoluteOf(int p, const Pair* sums, Real strength,
+                                                        Real factor) const {
+  const double* valueHi = valueHi_.data();
+  const float* valueLo = valueLo_.data();
+  const int16_t* gameOf = gameOf_.data();
+  const float* otherCount = otherCount_.data();
+  const int32_t end = firstEntry_[static_cast<std::size_t>(p) + 1];
+  Real absolute = 0.0L;
+  for (int32_t e = firstEntry_[static_cast<std::size_t>(p)]; e < end; ++e) {
+    const int16_t game = gameOf[e];
+    const Real others = RealOf(sums[game]) - strength;
+    const Real level = others / static_cast<Real>(otherCount[game]) * factor;
+    const Real value = static_cast<Real>(valueHi[e]) + static_cast<Real>(valueLo[e]);
+    absolute = absolute + value * level;
+  }
+  return absolute;
+}
+
 // The level step and the pass of one cycle, fused, from the state of the
 // last cycle:
 //   - the factor: the games' total over the weighted sum that the last
@@ -299,12 +318,8 @@ bool FastCycles::MakeArrays() {
 //   - each game's strength sum, once, in the order of its results and from
 //     0, as the step sums it (four games side by side, each its own chain,
 //     so that no sum waits for another), and its game level;
-//   - the pass, player by player: each subjective level that a term needs
-//     is formed from its game's sum with the step's operations in the
-//     step's order (the sum less the player's strength, over the count less
-//     one, times the factor), each rounded once as the step rounds it, and
-//     the terms are added in the order of the games and results, as the
-//     pass adds them; the strength is the absolute over the results.
+//   - the pass, player by player: the absolute (AbsoluteOf), and the
+//     strength, the absolute over the results, one rounding.
 // Every value read is the Real itself (the pairs are exact), so every value
 // formed is the one that the step and the pass store and read. Within the
 // pairs' range only the factor can fault (a weighted sum of 0); the flags
@@ -370,47 +385,29 @@ FastCycles::Outcome FastCycles::Cycle() {
   }
 
   Pair* after = Strengths(to);
-  Real* newest = newest_.data();
-  Real* absolutes = Absolutes(to);
-  const double* valueHi = valueHi_.data();
-  const float* valueLo = valueLo_.data();
-  const int16_t* gameOf = gameOf_.data();
-  const float* otherCount = otherCount_.data();
-  const int32_t* firstEntry = firstEntry_.data();
-  const int16_t* gamesPlayed = gamesPlayed_.data();
   const int count = playerCount;
+  Real average = 0.0L;
   for (int p = 1; p <= count; ++p) {
-    const Real strength = RealOf(before[p]);
-    Real absolute = 0.0L;
-    for (int32_t e = firstEntry[p]; e < firstEntry[p + 1]; ++e) {
-      const int16_t game = gameOf[e];
-      const Real others = RealOf(sums[game]) - strength;
-      const Real level = others / static_cast<Real>(otherCount[game]) * factor;
-      const Real value = static_cast<Real>(valueHi[e]) + static_cast<Real>(valueLo[e]);
-      absolute = absolute + value * level;
-    }
-    const Real average = absolute / static_cast<Real>(gamesPlayed[p]);
-    absolutes[p] = absolute;
-    newest[p] = average;
+    average = AbsoluteOf(p, sums, RealOf(before[p]), factor) /
+              static_cast<Real>(gamesPlayed_[static_cast<std::size_t>(p)]);
     pairable &= Pairable(average);
     if (pairable) after[p] = PairOf(average);
   }
-  if (RealFaultRaised(newest[count])) {
+  if (RealFaultRaised(average)) {
     Leave();
     ++fastCycleCount.faulted;
     return Outcome::kFaulted;
   }
   factors_[to & 1] = factor;
   generation_ = to;
-  newestUnpaired_ = !pairable;
   ++fastCycleCount.kept;
   // The next cycle needs every strength as a pair, the convergence test its
   // measure: without them the records take over, and the test measures
   // again (and raises what this measure met).
   if (!pairable ||
       !MeasureSums([after](int p) { return RealOf(after[p]); },
-                   [before](int p) { return RealOf(before[p]); }, gamesPlayed, deviation_,
-                   weighted_)) {
+                   [before](int p) { return RealOf(before[p]); }, gamesPlayed_.data(),
+                   deviation_, weighted_)) {
     Leave();
     ++fastCycleCount.left;
   }
@@ -418,30 +415,24 @@ FastCycles::Outcome FastCycles::Cycle() {
 }
 
 // The records as the cycle of `generation` left them: each player's
-// strengths after and before it and absolute, each game's level, and each
-// result's subjective level formed again from its game's sum with the
-// operations of the pass in their order, so with the same bits. Nothing
-// to do when the records hold that state already.
+// strength before it, absolute and strength after it formed again as the
+// cycle formed them, each game's level, and each result's subjective level
+// formed again from its game's sum with the operations of the pass in
+// their order, so all with the same bits. Nothing to do when the records
+// hold that state already.
 void FastCycles::WriteBack(int generation) {
   if (generation == recordsAt_) return;
-  const Pair* after = Strengths(generation);
   const Pair* before = Strengths(generation - 1);
-  const Real* absolutes = Absolutes(generation);
   const Pair* sums = Sums(generation);
   const Real* gameLevels = GameLevels(generation);
   const Real factor = factors_[generation & 1];
-  // The newest strengths are kept whole; those of an earlier generation
-  // were all pairs.
-  const bool newest = generation == generation_ && newestUnpaired_;
   for (int p = 1; p <= playerCount; ++p) {
     PlayerRecord& record = *players[p];
-    if (newest) {
-      CopyReal(record.strength, newest_[static_cast<std::size_t>(p)]);
-    } else {
-      record.strength = RealOf(after[p]);
-    }
-    record.previousStrength = RealOf(before[p]);
-    CopyReal(record.absolute, absolutes[p]);
+    const Real strength = RealOf(before[p]);
+    const Real absolute = AbsoluteOf(p, sums, strength, factor);
+    record.previousStrength = strength;
+    record.absolute = absolute;
+    record.strength = absolute / static_cast<Real>(gamesPlayed_[static_cast<std::size_t>(p)]);
   }
   for (int game = 1; game <= gameCount; ++game) {
     GameRecord& record = *games[game];
