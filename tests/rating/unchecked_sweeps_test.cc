@@ -3,7 +3,10 @@
 // the same error number and site, and every field of every record the same
 // to the last bit, whether the fault comes first, in the middle of a sweep
 // after other players and games were updated, or after another kind of
-// fault that the unchecked sweep notices differently.
+// fault that the unchecked sweep notices differently. The same holds for
+// the whole iteration with its fast cycles against the checked sweeps
+// alone, whatever the fast form meets and whatever the tables hold when
+// the iteration starts.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
