@@ -455,25 +455,20 @@ void SetFastCycles(bool allowed) { fastCyclesAllowed = allowed; }
 
 FastCycleCount LastFastCycles() { return fastCycleCount; }
 
-// The first cycle is made the checked sweeps' way: its level step forms the
-// relative game values, which no later cycle changes, and its checks meet
-// every fault of counts and indices that the tables can hold. A later cycle
-// takes the fast form while every value it reads can be a pair; a cycle the
-// fast form hands over is made the checked sweeps' way from the records
-// that the last cycle left, and after a fault flag with the checked pass,
-// so that the fault is raised where it always has been.
-void RunIteration() {
-  if (iterationObserver != nullptr) iterationObserver(false);
-  fastCycleCount = {};
-  ComputeStrengthPass();
-  ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
-  passNumber = 0;
-  FastCycles fast;
+namespace {
+
+// The loop of the iteration: convergence test, pass number and a cycle,
+// until the strengths reach their fixed point. The first cycle is made the
+// checked sweeps' way: its level step forms the relative game values, which
+// no later cycle changes, and its checks meet every fault of counts and
+// indices that the tables can hold. A later cycle takes the fast form while
+// every value it reads can be a pair; a cycle that the fast form hands over
+// is made the checked sweeps' way from the records that the last cycle
+// left, after a fault flag with the checked pass, so that the fault is
+// raised where it always has been.
+void CycleToFixedPoint(FastCycles& fast) {
   bool fastMade = false;
   bool fastUsable = false;
-  // Whatever ends the iteration early (215 at the pass number, a break at
-  // the console) finds the records as the last cycle left them.
-  try {
   while (true) {
     bool converged;
     if (fast.active()) {
@@ -482,7 +477,7 @@ void RunIteration() {
     } else {
       converged = FixedPointReached();
     }
-    if (converged) break;
+    if (converged) return;
     passNumber = CheckedAdd16(passNumber, 1, kAtPassNumber);
 #ifdef QUIRALEN_FUZZ_MAX_PASSES
     if (passNumber > QUIRALEN_FUZZ_MAX_PASSES) RaiseRuntimeError(215, kAtPassNumber);
@@ -512,7 +507,23 @@ void RunIteration() {
     }
     if (fastUsable) fast.TakeUp();
   }
+}
+
+}  // namespace
+
+void RunIteration() {
+  if (iterationObserver != nullptr) iterationObserver(false);
+  fastCycleCount = {};
+  ComputeStrengthPass();
+  ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
+  passNumber = 0;
+  // What the fast form makes lives as long as the iteration.
+  FastCycles fast;
+  try {
+    CycleToFixedPoint(fast);
   } catch (...) {
+    // Whatever ends the iteration early (215 at the pass number, a break
+    // at the console) finds the records as the last cycle left them.
     if (fast.active()) fast.WriteBack();
     throw;
   }
