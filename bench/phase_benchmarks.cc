@@ -40,6 +40,7 @@
 #include "data/tables.h"
 #include "flat_floor.h"
 #include "rating/final_rating.h"
+#include "rating/iteration.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
@@ -257,17 +258,22 @@ void Read(int tournament) {
   ReadResultsFile();
 }
 
-// Everything up to the first strength pass.
-void ReadAndPrepare(int tournament) {
+// Everything before the iteration, which makes the first strength pass.
+void ReadAndPrepareIteration(int tournament) {
   Read(tournament);
   ComputeReferenceValues();
   ComputeRelativeResults();
+}
+
+// Everything up to the first strength pass.
+void ReadAndPrepare(int tournament) {
+  ReadAndPrepareIteration(tournament);
   ComputeStrengthPass();
 }
 
 // The tables of a finished iteration, as the reports meet them.
 void ReadAndIterate(int tournament) {
-  ReadAndPrepare(tournament);
+  ReadAndPrepareIteration(tournament);
   RunIteration();
 }
 
@@ -502,7 +508,7 @@ void BM_Iteration(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ReadAndPrepare(tournament);
+    ReadAndPrepareIteration(tournament);
     RunConsole console(kTournaments[tournament].baseName, false);
     const long before = allocations;
     state.ResumeTiming();
@@ -669,7 +675,6 @@ void BM_WholeRunParts(benchmark::State& state) {
     Clock::time_point t1 = Clock::now();
     ComputeReferenceValues();
     ComputeRelativeResults();
-    ComputeStrengthPass();
     Clock::time_point t2 = Clock::now();
     RunIteration();
     Clock::time_point t3 = Clock::now();

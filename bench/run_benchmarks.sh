@@ -266,7 +266,7 @@ more = (ms("BM_ReadResultsFile/6") / ms("BM_ReadResultsFile/5") - 1) * 100
 print("    reading UTF-16 / its UTF-8 twin    %+5.1f %% (%.2f / %.2f ms)"
       % (more, ms("BM_ReadResultsFile/6"), ms("BM_ReadResultsFile/5")))
 rss = peak("MAX")
-print("    peak RSS                          %6.2f MiB  (<= 8)  %s" % (rss / 1024, verdict(rss <= 8192)))
+print("    peak RSS                          %6.2f MiB  (<= 7)  %s" % (rss / 1024, verdict(rss <= 7168)))
 # Each tmux run against the run without a terminal just before it; the
 # median of those ratios, which the load of the moment hardly moves.
 pairs = sorted(int(t) / int(p) for t, p in zip(open(os.path.join(work, "MAX.tmux")),

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "rating/iteration.h"
 #include "run/program.h"
 #include "run/run_sequence.h"
 

@@ -302,11 +302,17 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   if (loneLineFeed) {
     std::string held;
     held.reserve(bytes.size() + bytes.size() / 8 + 16);
-    for (at = from; at < bytes.size(); ++at) {
-      const char byte = bytes[at];
-      // Read as the CR LF it stands for.
-      if (byte == kLineFeed && (at == 0 || bytes[at - 1] != kCarriageReturn)) held += kCarriageReturn;
-      held += byte;
+    // A line at a time: the bytes up to the next LF as they are, then the
+    // LF, read as the CR LF it stands for when no CR comes before it.
+    for (at = from; at < bytes.size();) {
+      const void* found = std::memchr(bytes.data() + at, kLineFeed, bytes.size() - at);
+      const std::size_t end =
+          found == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+      held.append(bytes, at, end - at);
+      if (end == bytes.size()) break;
+      if (end == 0 || bytes[end - 1] != kCarriageReturn) held += kCarriageReturn;
+      held += kLineFeed;
+      at = end + 1;
     }
     bytes.swap(held);
   } else if (from > 0) {

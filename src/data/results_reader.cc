@@ -93,6 +93,7 @@ void ReadCount(GameRecord& game) {
   int32_t count = input.ReadNumber();
   trace.gameLines.back().countToken = input.TokenStart();
   CheckIndex(count, INT16_MIN, INT16_MAX, kAtCountRange);
+  GiveResultRoom(game, count);
   game.resultCount = static_cast<int16_t>(count);
   input.SkipLine();
   lineStarted = false;
@@ -123,7 +124,7 @@ void ReadResult(ResultRecord& result) {
 void ReadGame(int16_t k) {
   // The capacity is checked before anything of the game is read.
   CheckIndex(k, 1, kMaxGames, kAtGameIndex);
-  GameRecord* game = NewGameRecord();
+  GameRecord* game = NewGameRecord(0);
   games[k] = game;
   trace.gameLines.push_back({.firstResult = trace.resultAt.size()});
   ReadTitle(*game);

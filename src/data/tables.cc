@@ -13,7 +13,6 @@ PlayerRecord* players[kMaxPlayers + 1];
 int16_t playerCount;
 GameRecord* games[kMaxGames + 1];
 int16_t gameCount;
-uint32_t tablesGeneration;
 
 namespace {
 
@@ -61,7 +60,6 @@ RecordArena arena;
 template <typename Record>
 Record* NewRecord() {
   static_assert(sizeof(Record) <= 64 * 1024);
-  ++tablesGeneration;
   return new (arena.Allocate(sizeof(Record))) Record{};
 }
 
@@ -80,15 +78,27 @@ void ShortText::Assign(std::string_view text) {
 }
 
 PlayerRecord* NewPlayerRecord() { return NewRecord<PlayerRecord>(); }
-GameRecord* NewGameRecord() { return NewRecord<GameRecord>(); }
 ResultRecord* NewResultRecord() { return NewRecord<ResultRecord>(); }
+
+GameRecord* NewGameRecord(int resultRoom) {
+  GameRecord* game = NewRecord<GameRecord>();
+  GiveResultRoom(*game, resultRoom);
+  return game;
+}
+
+// Slot 0 is never used; a game of n results has slots 1..n. A room given
+// up stays in the record memory, which is released as a whole.
+void GiveResultRoom(GameRecord& game, int count) {
+  const int room = std::clamp(count, 0, kMaxResults);
+  game.results = static_cast<ResultRecord**>(
+      arena.Allocate(sizeof(ResultRecord*) * static_cast<std::size_t>(room + 1)));
+}
 
 void ResetTables() {
   std::fill(std::begin(players), std::end(players), nullptr);
   std::fill(std::begin(games), std::end(games), nullptr);
   playerCount = 0;
   gameCount = 0;
-  ++tablesGeneration;
   arena.Release();
 }
 

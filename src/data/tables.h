@@ -48,7 +48,9 @@ struct ResultRecord {
 struct GameRecord {
   ShortText title;
   int16_t resultCount;
-  ResultRecord* results[kMaxResults + 1];  // 1..resultCount are set
+  // 1..resultCount are set, in room for as many as the game was given (at
+  // most 100) in the record memory.
+  ResultRecord** results;
   Real referenceValue;
   Real gameLevel;
   Real relativeGameValue;
@@ -58,11 +60,6 @@ extern PlayerRecord* players[kMaxPlayers + 1];  // 1..playerCount are set
 extern int16_t playerCount;
 extern GameRecord* games[kMaxGames + 1];  // 1..gameCount are set
 extern int16_t gameCount;
-
-/// Raised whenever a record is created or the tables are emptied: what a
-/// phase derives from the tables once (the players' lists of results, the
-/// relative game values) stays valid while it is unchanged.
-extern uint32_t tablesGeneration;
 
 // Where a bad index is reported when the caller names no place of its own.
 inline constexpr Site kAtPlayerEntry{unit::kTables, 0x0001};
@@ -87,8 +84,16 @@ inline ResultRecord& ResultAt(const GameRecord& game, int index, Site site = kAt
 
 /// A new record, zero-filled; 203 when memory runs out.
 PlayerRecord* NewPlayerRecord();
-GameRecord* NewGameRecord();
 ResultRecord* NewResultRecord();
+/// A new game record, zero-filled, with room for the pointers of
+/// `resultRoom` results (at most 100 are kept), all null; 203 when memory
+/// runs out.
+GameRecord* NewGameRecord(int resultRoom = kMaxResults);
+/// Gives a game the room for the pointers of `count` results (at most 100
+/// are kept), all null, in place of the room it had; 203 when memory runs
+/// out, the room as it was. The reader knows a game's count only after its
+/// record.
+void GiveResultRoom(GameRecord& game, int count);
 
 /// Releases every record and empties the tables (start-up): playerCount
 /// and gameCount 0.

@@ -11,6 +11,7 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "rating/iteration.h"
 #include "rating/reference_values.h"
 
 namespace {
@@ -100,7 +101,7 @@ void ExplainNonConvergence() {
 }
 
 void ExplainOverflow(const RuntimeError& error) {
-  if (error.site.unit == unit::kRunSequence) {
+  if (error.site == iteration_site::kAtPassNumber) {
     ExplainNonConvergence();
     return;
   }

@@ -149,37 +149,6 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
   return true;
 }
 
-// The relative game value depends only on the points, the result count and
-// the reference value, none of which change after the reference values are
-// computed: the game keeps its value, and the unchecked step notes the
-// count and reference value it came from and the generation of the tables
-// it was computed in; later steps leave it while those are still the
-// game's.
-//
-// The bytes of a Real that hold its value; the rest of its storage is padding.
-constexpr std::size_t kRealValueBytes = 10;
-Real keptReferenceValue[kMaxGames + 1];
-int16_t keptResultCount[kMaxGames + 1];
-uint32_t keptGeneration[kMaxGames + 1];
-
-// True when the game's relative value is that of its count and reference
-// value.
-bool RelativeGameValueKept(int game) {
-  const GameRecord& record = *games[game];
-  if (keptGeneration[game] != tablesGeneration || keptResultCount[game] != record.resultCount ||
-      std::memcmp(&keptReferenceValue[game], &record.referenceValue, kRealValueBytes) != 0) {
-    return false;
-  }
-  return true;
-}
-
-void KeepRelativeGameValue(int game) {
-  const GameRecord& record = *games[game];
-  keptGeneration[game] = tablesGeneration;
-  keptResultCount[game] = record.resultCount;
-  std::memcpy(&keptReferenceValue[game], &record.referenceValue, sizeof(Real));
-}
-
 template <typename A>
 bool RelativeGameValue(int game) {
   if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
@@ -214,34 +183,43 @@ bool RelativeGameValue(int game) {
 // asked after every game, and an unchecked game that faulted has changed
 // nothing that the checked game does not set again before it can fault
 // (see DenseStrengths), so what the step leaves behind is what the checked
-// step alone would leave. A game whose relative value is kept is not
-// computed again. The flags are sticky: they are cleared once, and after a
-// checked part (which raises when the flags were right) once more.
-void ComputeLevelStep() {
+// step alone would leave. The flags are sticky: they are cleared once, and
+// after a checked part (which raises when the flags were right) once more.
+void ComputeGameLevelStep() {
   if (playerCount > kMaxPlayers || gameCount > kMaxGames) {
-    ComputeLevelStepChecked();
+    if (gameCount >= 1) {
+      const Real factor = NormalisationFactor();
+      for (int game = 1; game <= gameCount; ++game) ComputeGameLevels(game, factor);
+    }
     return;
   }
   ClearRealFaults();
-  if (gameCount >= 1) {
-    DenseStrengths strengths{playerCount};
-    Real factor;
-    if (!NormalisationFactorOf(strengths, factor)) {
-      ComputeLevelStepChecked();
-      return;
-    }
-    for (int game = 1; game <= gameCount; ++game) {
-      if (!GameLevels(strengths, game, factor)) {
-        ComputeGameLevels(game, factor);
-        ClearRealFaults();
-      }
-    }
+  if (gameCount < 1) return;
+  DenseStrengths strengths{playerCount};
+  Real factor;
+  if (!NormalisationFactorOf(strengths, factor)) {
+    factor = NormalisationFactor();
+    for (int game = 1; game <= gameCount; ++game) ComputeGameLevels(game, factor);
+    return;
   }
   for (int game = 1; game <= gameCount; ++game) {
-    if (RelativeGameValueKept(game)) continue;
-    if (RelativeGameValue<PlainArithmetic>(game)) {
-      KeepRelativeGameValue(game);
-    } else {
+    if (!GameLevels(strengths, game, factor)) {
+      ComputeGameLevels(game, factor);
+      ClearRealFaults();
+    }
+  }
+}
+
+// The relative game values follow every game level, as in the checked step.
+void ComputeLevelStep() {
+  ComputeGameLevelStep();
+  if (gameCount > kMaxGames) {
+    for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
+    return;
+  }
+  ClearRealFaults();
+  for (int game = 1; game <= gameCount; ++game) {
+    if (!RelativeGameValue<PlainArithmetic>(game)) {
       ComputeRelativeGameValue(game);
       ClearRealFaults();
     }

@@ -5,8 +5,12 @@
 #include "base/real.h"
 #include "base/runtime_error.h"
 
-/// One level step over all games.
+/// One level step over all games: the game levels and subjective levels,
+/// then the relative game values.
 void ComputeLevelStep();
+/// The step without the relative game values, which depend on nothing that
+/// a cycle changes: the iteration forms them in its first cycle only.
+void ComputeGameLevelStep();
 /// The same step with every operation checked as it is made: what
 /// ComputeLevelStep falls back on after a fault.
 void ComputeLevelStepChecked();

@@ -3,17 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <vector>
 
-#include "base/field_format.h"
 #include "base/real.h"
 #include "base/runtime_error.h"
-#include "console/console.h"
 #include "data/ranking_points.h"
 #include "rating/sweep_arithmetic.h"
-
-Real deviation;
 
 namespace {
 
@@ -160,7 +154,7 @@ bool StrengthPass(Sums& sums) {
 // the change, its square, the sum, each rounded. False when the plain
 // arithmetic faulted.
 template <typename A>
-bool SumSquaredChanges(Real& sum) {
+bool SquaredChangesSum(Real& sum) {
   sum = 0.0L;
   if (!A::CountFits(playerCount, kMaxPlayers)) return false;
   for (int player = 1; player <= playerCount; ++player) {
@@ -172,126 +166,14 @@ bool SumSquaredChanges(Real& sum) {
   return A::NoFault(sum);
 }
 
-// Each player's results, listed once for the tables as they stand: the
-// results of player p are resultsOfPlayer[firstResultOf[p] ..
-// firstResultOf[p + 1] - 1], in the order of the games and, within a game,
-// of the results, which is the order in which a pass adds their terms. The
-// list holds for one generation of the tables and the result counts it
-// was made from; a player number in it that is no longer its result's is
-// noticed as the pass meets it.
-// The list takes memory only while the iteration needs it (see
-// ReleaseResultsOfPlayers).
-std::vector<const ResultRecord*> resultsOfPlayer;
-int32_t firstResultOf[kMaxPlayers + 2];
-int16_t listedResultCount[kMaxGames + 1];
-uint32_t listedGeneration;
-int16_t listedPlayerCount = -1;
-int16_t listedGameCount = -1;
-// False when the tables cannot be listed (a player number outside
-// 1..playerCount, more than 100 results in a game, a player with more than
-// 32767 results): such a pass goes game by game.
-bool listUsable;
+}  // namespace
 
-// True when the list was made from the tables as they stand.
-bool ListIsCurrent() {
-  if (listedGeneration != tablesGeneration || listedPlayerCount != playerCount ||
-      listedGameCount != gameCount) {
-    return false;
-  }
-  for (int game = 1; game <= gameCount; ++game) {
-    if (games[game]->resultCount != listedResultCount[game]) return false;
-  }
-  return true;
-}
-
-void ListResultsOfPlayers() {
-  listedGeneration = tablesGeneration;
-  listedPlayerCount = playerCount;
-  listedGameCount = gameCount;
-  listUsable = false;
-  const int16_t count = playerCount;
-  std::memset(firstResultOf, 0, sizeof firstResultOf);
-  for (int game = 1; game <= gameCount; ++game) {
-    const GameRecord& record = *games[game];
-    const int16_t n = record.resultCount;
-    listedResultCount[game] = n;
-    if (n > kMaxResults) return;
-    for (int16_t i = 1; i <= n; ++i) {
-      const int16_t player = record.results[i]->playerId;
-      if (player < 1 || player > count) return;
-      ++firstResultOf[player + 1];
-    }
-  }
-  // The counts become the starts.
-  firstResultOf[1] = 0;
-  for (int player = 1; player <= count; ++player) {
-    if (firstResultOf[player + 1] > INT16_MAX) return;
-    firstResultOf[player + 1] += firstResultOf[player];
-  }
-  // Without memory for the list the pass goes over the games, as it can.
-  try {
-    resultsOfPlayer.resize(static_cast<std::size_t>(firstResultOf[count + 1]));
-  } catch (const std::bad_alloc&) {
-    return;
-  }
-  for (int game = 1; game <= gameCount; ++game) {
-    const GameRecord& record = *games[game];
-    for (int16_t i = 1; i <= record.resultCount; ++i) {
-      const ResultRecord* result = record.results[i];
-      resultsOfPlayer[firstResultOf[result->playerId]++] = result;
-    }
-  }
-  // Each start has moved on to the next player's; put them back.
-  for (int player = count; player >= 1; --player) firstResultOf[player + 1] = firstResultOf[player];
-  firstResultOf[1] = 0;
-  listUsable = true;
-}
-
-// The unchecked pass player by player: each player's sum stays in a
-// register while the player's terms are added in the order of the list,
-// which is the order of the games and results, so every sum is rounded as
-// in the pass over the games. No term reads a strength, so finishing each
-// player at once gives every value that the three sweeps give. Ends early
-// when a result of the list no longer names its player; the strengths are
-// put back then and after a floating fault.
-enum class ByPlayer { kDone, kFaulted, kNotListed };
-
-// Puts back the strengths of players 1 to last that a pass has saved, as
-// bytes: every bit, without a slow x87 store.
+// Puts back the strengths as bytes: every bit, without a slow x87 store.
 void RestoreStrengths(int last) {
   for (int player = 1; player <= last; ++player) {
     std::memcpy(&players[player]->strength, &players[player]->previousStrength, sizeof(Real));
   }
 }
-
-ByPlayer StrengthPassByPlayer() {
-  const int16_t count = playerCount;
-  for (int player = 1; player <= count; ++player) {
-    PlayerRecord& record = *players[player];
-    // A copy keeps every bit.
-    std::memcpy(&record.previousStrength, &record.strength, sizeof(Real));
-    const int32_t end = firstResultOf[player + 1];
-    Real absolute = 0.0L;
-    for (int32_t k = firstResultOf[player]; k < end; ++k) {
-      const ResultRecord& result = *resultsOfPlayer[k];
-      if (result.playerId != player) {
-        RestoreStrengths(player);
-        return ByPlayer::kNotListed;
-      }
-      // The product is rounded first, then the sum: two roundings.
-      absolute = absolute + RankingPoints<PlainArithmetic>(result, kAtTerm);
-    }
-    const auto gamesPlayed = static_cast<int16_t>(end - firstResultOf[player]);
-    record.gamesPlayed = gamesPlayed;
-    record.absolute = absolute;
-    record.strength = AverageRankingPoints<PlainArithmetic>(absolute, gamesPlayed, kAtStrength);
-  }
-  if (PlainArithmetic::NoFault()) return ByPlayer::kDone;
-  RestoreStrengths(count);
-  return ByPlayer::kFaulted;
-}
-
-}  // namespace
 
 // The pass is made unchecked first. Besides previousStrength, absolute and
 // gamesPlayed, which a pass sets before it reads them, it changes only the
@@ -300,23 +182,9 @@ ByPlayer StrengthPassByPlayer() {
 // same values in the same order, so it stops at the first faulting
 // operation with that operation's error, and it leaves behind what the
 // checked pass alone would leave.
-//
-// The pass goes player by player while the tables can be listed so; when
-// a result no longer names the player it is listed for, the pass goes over
-// the games instead.
 void ComputeStrengthPass() {
   if (playerCount <= kMaxPlayers && gameCount <= kMaxGames) {
-    if (!ListIsCurrent()) ListResultsOfPlayers();
     ClearRealFaults();
-    if (listUsable) {
-      const ByPlayer outcome = StrengthPassByPlayer();
-      if (outcome == ByPlayer::kDone) return;
-      if (outcome == ByPlayer::kFaulted) {
-        ComputeStrengthPassChecked();
-        return;
-      }
-      ClearRealFaults();
-    }
     DenseSums sums{playerCount};
     if (StrengthPass(sums)) return;
     RestoreStrengths(playerCount);
@@ -324,32 +192,14 @@ void ComputeStrengthPass() {
   ComputeStrengthPassChecked();
 }
 
-void ReleaseResultsOfPlayers() {
-  std::vector<const ResultRecord*>().swap(resultsOfPlayer);
-  listedPlayerCount = -1;
-}
-
 void ComputeStrengthPassChecked() {
   RecordSums sums;
   StrengthPass(sums);
 }
 
-bool FixedPointReached() {
-  // Unchecked into a sum of its own first; a fault measures again with
-  // every check, which raises.
+bool SumSquaredChanges(Real& sum) {
   ClearRealFaults();
-  Real sum;
-  if (SumSquaredChanges<PlainArithmetic>(sum)) {
-    deviation = sum;
-  } else {
-    MeasureDeviationChecked();
-  }
-  // The threshold itself counts as converged.
-  const bool converged = deviation <= convergenceThreshold;
-  ShowAt(20, 16, "Abweichung vom Fixpunkt: ");
-  TheConsole().Write(FormatReal(deviation, 13, 8));
-  return converged;
+  return SquaredChangesSum<PlainArithmetic>(sum);
 }
 
-// Sums in place, as the checked measure always has.
-void MeasureDeviationChecked() { SumSquaredChanges<CheckedArithmetic>(deviation); }
+void SumSquaredChangesChecked(Real& sum) { SquaredChangesSum<CheckedArithmetic>(sum); }

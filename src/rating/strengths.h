@@ -1,4 +1,5 @@
-// Player strengths from the weighted local values, and the convergence test.
+// Player strengths from the weighted local values, and the sum of their
+// squared changes that the convergence test measures.
 #ifndef QUIRALEN_RATING_STRENGTHS_H_
 #define QUIRALEN_RATING_STRENGTHS_H_
 
@@ -6,25 +7,20 @@
 #include "base/runtime_error.h"
 #include "data/tables.h"
 
-/// The Real nearest to 10^-8; a deviation equal to it counts as converged.
-constexpr Real convergenceThreshold = 1e-8L;
-
-/// Sum of the squared changes of all strengths, set by FixedPointReached.
-extern Real deviation;
-
-/// One strength pass over all players and games.
+/// One strength pass over all players and games, game by game.
 void ComputeStrengthPass();
 /// The same pass with every operation checked as it is made: what
 /// ComputeStrengthPass falls back on after a fault.
 void ComputeStrengthPassChecked();
-/// Gives back the memory of the players' lists of results that the pass
-/// makes for itself; a later pass makes them again.
-void ReleaseResultsOfPlayers();
-/// Measures and shows the deviation (message 8); true when converged.
-bool FixedPointReached();
-/// deviation := the sum of the squared changes, every operation checked
-/// (205 on overflow); what FixedPointReached falls back on after a fault.
-void MeasureDeviationChecked();
+/// Puts back the strengths of players 1 to last that a pass has saved in
+/// previousStrength, every bit.
+void RestoreStrengths(int last);
+/// sum := the sum of the squared changes of all players, unchecked; false
+/// when it faulted.
+bool SumSquaredChanges(Real& sum);
+/// The same sum with every operation checked, made in `sum` itself (205 on
+/// overflow).
+void SumSquaredChangesChecked(Real& sum);
 
 /// Sites of runtime errors that tests check by name; the other sites of
 /// the unit are numbered where they are raised.

@@ -1,5 +1,7 @@
 #include "report/game_evaluation_report.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/field_format.h"
@@ -27,14 +29,27 @@ constexpr std::string_view kColumnHeader =
     "Punkte  lok.Wert  subj.Niveau  RL-Punkte";
 static_assert(kColumnHeader.size() == 40);
 
+// The full stops after each player's name, counted once per name while the
+// report is written (-1: not yet counted); a game written on its own counts
+// them as it goes.
+int8_t dotsOfPlayer[kMaxPlayers + 1];
+bool dotsKept = false;
+
+// The full stops fill to 32 columns however wide the name's characters are.
+int DotsAfter(int16_t playerId, std::string_view name) {
+  if (!dotsKept || playerId < 1 || playerId > kMaxPlayers) return NameDots(HeldWidth(name));
+  int8_t& dots = dotsOfPlayer[playerId];
+  if (dots < 0) dots = static_cast<int8_t>(NameDots(HeldWidth(name)));
+  return dots;
+}
+
 void WriteResultLine(const GameRecord& game, int16_t r) {
   const ResultRecord& result = ResultAt(game, r, kAtResultIndex);
   reportFile.WriteInteger(r, 3);
   reportFile.Write(".) ");
   std::string_view name = nameTable.GetName(result.playerId);
   reportFile.WriteHeld(name);
-  // The full stops fill to 32 columns however wide the name's characters are.
-  reportFile.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name))));
+  reportFile.WriteRepeated('.', static_cast<std::size_t>(DotsAfter(result.playerId, name)));
   reportFile.WriteInteger(result.points, 7);
   reportFile.WriteReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1);
   reportFile.Write(" %");
@@ -57,6 +72,11 @@ void WriteGameEvaluationReport() {
   reportFile.WriteRepeated('=', 18);
   reportFile.WriteLineEnd();
   reportFile.WriteLineEnd();
+  std::memset(dotsOfPlayer, -1, sizeof dotsOfPlayer);
+  dotsKept = true;
+  struct Forget {
+    ~Forget() { dotsKept = false; }
+  } forget;
   for (int16_t game = 1; game <= gameCount; ++game) WriteGameEvaluation(game);
   reportFile.Close();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <cstdio>
 
 #include "base/field_format.h"
 #include "base/real.h"
@@ -87,8 +86,19 @@ std::string_view ReferenceOf(uint32_t codePoint, char (&number)[16]) {
     case 0xDF: return "&szlig;";
     case 0xFFFE: case 0xFFFF: return "&#xFFFD;";
     default: {
-      int length = std::snprintf(number, sizeof number, "&#%u;", static_cast<unsigned>(codePoint));
-      return std::string_view(number, static_cast<std::size_t>(length));
+      // "&#", the decimal digits, ";": at most 7 digits below 0x110000.
+      char digits[10];
+      std::size_t count = 0;
+      do {
+        digits[count++] = static_cast<char>('0' + codePoint % 10);
+        codePoint /= 10;
+      } while (codePoint != 0);
+      std::size_t length = 0;
+      number[length++] = '&';
+      number[length++] = '#';
+      while (count > 0) number[length++] = digits[--count];
+      number[length++] = ';';
+      return std::string_view(number, length);
     }
   }
 }

@@ -14,24 +14,18 @@
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/final_rating.h"
-#include "rating/levels.h"
+#include "rating/iteration.h"
 #include "rating/reference_values.h"
-#include "rating/strengths.h"
 #include "report/game_evaluation_report.h"
 #include "report/html_ranking_list.h"
 #include "report/ranking_list_report.h"
 #include "run/results_diagnostics.h"
 
-int16_t passNumber;
-
 namespace {
 
-using run_sequence_site::kAtPassNumber;
 // Memory ran out outside the records and the file buffer: a report's
 // buffers, the console's texts.
 constexpr Site kAtMemory{unit::kRunSequence, 0x0002};
-
-IterationObserver iterationObserver = nullptr;
 
 // The diagnostics only explain a run; whatever fails while they are
 // formed leaves the run's outcome as it is, with what was said so far and
@@ -48,8 +42,6 @@ void Safely(Explain explain) {
 }
 
 }  // namespace
-
-void SetIterationObserver(IterationObserver observer) { iterationObserver = observer; }
 
 // Everything a run keeps is set here, and only here, to what it is at
 // program start: a second run in the same process (the tests) starts as the
@@ -73,37 +65,12 @@ void RunMainSequence() {
   ReadResultsFile();
   ComputeReferenceValues();
   ComputeRelativeResults();
-  ComputeStrengthPass();
   RunIteration();
   WriteGameEvaluationReport();
   ComputeFinalRatings();
   SortRankingList();
   WriteRankingList();
   WriteHtmlRankingList();
-}
-
-void RunIteration() {
-  if (iterationObserver != nullptr) iterationObserver(false);
-  ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
-  passNumber = 0;
-  while (!FixedPointReached()) {
-    passNumber = CheckedAdd16(passNumber, 1, kAtPassNumber);
-#ifdef QUIRALEN_FUZZ_MAX_PASSES
-    if (passNumber > QUIRALEN_FUZZ_MAX_PASSES) RaiseRuntimeError(215, kAtPassNumber);
-#endif
-    ShowAt(20, 15, "Durchgang Nr. ");
-    TheConsole().Write(FormatInteger(passNumber, 0));
-    ComputeLevelStep();
-    ComputeStrengthPass();
-  }
-  // Without a single cycle no level step has given the games their relative
-  // value; the report shows the value a level step would give.
-  if (passNumber == 0) {
-    for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
-  }
-  // No pass follows; the reports have the memory.
-  ReleaseResultsOfPlayers();
-  if (iterationObserver != nullptr) iterationObserver(true);
 }
 
 int RunProgram(std::string* message) {

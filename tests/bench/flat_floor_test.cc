@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "data/tables.h"
 #include "flat_floor.h"
+#include "rating/iteration.h"
 #include "results_generator.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"

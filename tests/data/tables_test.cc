@@ -42,7 +42,7 @@ TEST_F(TablesTest, NewRecordsAreZero) {
   const GameRecord* game = NewGameRecord();
   EXPECT_EQ(0, game->title.length);
   EXPECT_EQ(0, game->resultCount);
-  for (const ResultRecord* result : game->results) EXPECT_EQ(nullptr, result);
+  for (int i = 0; i <= kMaxResults; ++i) EXPECT_EQ(nullptr, game->results[i]);
   const ResultRecord* result = NewResultRecord();
   EXPECT_EQ(0, result->playerId);
   EXPECT_EQ(0, result->points);

@@ -19,6 +19,7 @@
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
+#include "rating/iteration.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
@@ -165,7 +166,7 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
        RuntimeErrorMessage(215, reference_values_site::kAtProduct), {{"T.DAT:4: Fehler 215: ", "32 Bit"}}},
       {"no fixed point",
        "* pendelt\r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n", 215,
-       RuntimeErrorMessage(215, run_sequence_site::kAtPassNumber),
+       RuntimeErrorMessage(215, iteration_site::kAtPassNumber),
        {{"T.DAT: Fehler 215: ", "32767 Durchgängen"},
         {"T.DAT:2: Hinweis: ", "negativen Punkten"}}},
       // 331 games of 100 results, 99 of them for A.

@@ -1,6 +1,7 @@
 // Level steps: the first step of the two-game example, equally strong
 // players, two-player games, a player twice in one game, the order of the
 // roundings, and the faults of the normalisation and of a one-result game.
+#include "rating/iteration.h"
 #include "rating/levels.h"
 
 #include <cmath>

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "rating/final_rating.h"
+#include "rating/iteration.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"

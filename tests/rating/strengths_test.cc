@@ -1,6 +1,7 @@
 // Strength passes and the convergence test: the first pass of the
 // two-game example, the order of the terms and of their roundings, the
 // threshold at its last bit, the message, and the faults.
+#include "rating/iteration.h"
 #include "rating/strengths.h"
 
 #include <cmath>

@@ -3,7 +3,11 @@
 // the same error number and site, and every field of every record the same
 // to the last bit, whether the fault comes first, in the middle of a sweep
 // after other players and games were updated, or after another kind of
-// fault that the unchecked sweep notices differently.
+// fault that the unchecked sweep notices differently. The same holds for
+// the whole iteration with its fast cycles against the checked sweeps
+// alone, whatever the fast form meets and whatever the tables hold when
+// the iteration starts.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -17,6 +21,7 @@
 
 #include "console/console.h"
 #include "data/name_table.h"
+#include "rating/iteration.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
@@ -139,8 +144,9 @@ void ExpectBothWaysAlike(const Phase& phase, std::optional<RuntimeError> expecte
 std::string Name(int player) { return " P" + std::to_string(player); }
 
 // Eight players P0..P7 (players 1..8 in this order) in six games of four,
-// then a game of 100; one cycle made, so the levels are not all 1.
-void BuildRunningTournament() {
+// then a game of 100; one cycle made, so the levels are not all 1, unless
+// only the relative results are wanted.
+void BuildRunningTournament(bool makeACycle = true) {
   const int kGames[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 2, 4, 6},
                             {1, 3, 5, 7}, {0, 5, 2, 7}, {1, 4, 3, 6}};
   StartTournament();
@@ -155,6 +161,7 @@ void BuildRunningTournament() {
   AddGame(hundred);
   ComputeReferenceValues();
   ComputeRelativeResults();
+  if (!makeACycle) return;
   ComputeStrengthPass();
   ComputeLevelStep();
   ComputeStrengthPass();
@@ -276,34 +283,6 @@ TEST_F(UncheckedSweepsTest, GamesPlayedOverflowComesAfterAnEarlierFloatingFault)
   }
 }
 
-// The unchecked pass lists each player's results once for the tables; a
-// result that names another player afterwards, a game that loses a result
-// and a player who joins are all counted as the checked pass counts them.
-TEST_F(UncheckedSweepsTest, ChangedTablesAreCountedAsTheCheckedPassCountsThem) {
-  const struct {
-    const char* what;
-    std::function<void()> change;
-  } kChanges[] = {
-      {"result 2 of game 3 given to player 8", [] { ResultOf(3, 2).playerId = 8; }},
-      {"result 1 of game 1 given to player 2, who has result 2", [] { ResultOf(1, 1).playerId = 2; }},
-      {"game 6 without its last result", [] { games[6]->resultCount = 3; }},
-      {"a new player in game 2",
-       [] {
-         RegisterPlayer(" N");
-         ResultOf(2, 4).playerId = nameTable.FindName(" N");
-       }},
-  };
-  for (const auto& c : kChanges) {
-    SCOPED_TRACE(c.what);
-    BuildRunningTournament();
-    c.change();
-    ExpectBothWaysAlike(kPass, std::nullopt);
-    ComputeStrengthPassChecked();
-    ExpectBothWaysAlike(kStep, std::nullopt);
-    ExpectBothWaysAlike(kPass, std::nullopt);
-  }
-}
-
 // Random tournaments, negative points among them, through several cycles:
 // without a fault both ways agree to the last bit.
 TEST_F(UncheckedSweepsTest, WithoutAFaultBothWaysAgree) {
@@ -330,6 +309,199 @@ TEST_F(UncheckedSweepsTest, WithoutAFaultBothWaysAgree) {
       ExpectBothWaysAlike(kStep, std::nullopt);
       ExpectBothWaysAlike(kPass, std::nullopt);
     }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The iteration's fast cycles against the checked sweeps' way alone.
+
+struct IterationOutcome {
+  std::optional<RuntimeError> error;
+  int16_t passes;
+  Tables tables;
+  FastCycleCount fast;
+};
+
+IterationOutcome Iterate(bool fast) {
+  SetFastCycles(fast);
+  IterationOutcome outcome;
+  outcome.error = ErrorOf(RunIteration);
+  SetFastCycles(true);
+  outcome.passes = passNumber;
+  outcome.tables = Capture();
+  outcome.fast = LastFastCycles();
+  return outcome;
+}
+
+// Runs the iteration both ways from the same tables: the same error (or
+// none), the same number of cycles and every table value the same to the
+// last bit. Returns what the fast form did.
+FastCycleCount ExpectIterationsAlike() {
+  const Tables before = Capture();
+  const IterationOutcome fast = Iterate(true);
+  Restore(before);
+  const IterationOutcome checked = Iterate(false);
+  EXPECT_EQ(fast.error.has_value(), checked.error.has_value());
+  if (fast.error && checked.error) {
+    EXPECT_EQ(checked.error->number, fast.error->number);
+    EXPECT_EQ(checked.error->site, fast.error->site);
+  }
+  EXPECT_EQ(checked.passes, fast.passes);
+  EXPECT_EQ("", Difference(fast.tables, checked.tables));
+  EXPECT_EQ(0, checked.fast.kept + checked.fast.faulted + checked.fast.unpaired);
+  return fast.fast;
+}
+
+// Small tournaments ready for the iteration: two to six players in one to
+// four games of 2, 3 or 5 results, and local values of -2 to 2, so that
+// the weighted sum of the strengths can cancel exactly.
+void BuildCancellingTournament(std::mt19937& random) {
+  StartTournament();
+  const int playerNumber = 2 + static_cast<int>(random() % 5);
+  const int gameNumber = 1 + static_cast<int>(random() % 4);
+  const int kSizes[] = {2, 3, 5};
+  for (int k = 0; k < gameNumber; ++k) {
+    std::vector<ResultLine> lines;
+    const int n = kSizes[random() % 3];
+    for (int i = 0; i < n; ++i) {
+      lines.push_back({1 + static_cast<int32_t>(random() % 50),
+                       Name(static_cast<int>(random() % playerNumber))});
+    }
+    AddGame(lines);
+  }
+  ComputeReferenceValues();
+  ComputeRelativeResults();
+  for (int g = 1; g <= gameCount; ++g) {
+    for (int i = 1; i <= games[g]->resultCount; ++i) {
+      ResultOf(g, i).localValue = static_cast<int>(random() % 5) - 2;
+    }
+  }
+}
+
+// Whatever a fast cycle meets, the iteration ends as the checked sweeps'
+// way alone ends it: converged, 215 after 32767 cycles, or 200 when the
+// weighted sum of the strengths cancels after cycles that the fast form
+// kept (within the pairs' range no other fault can arise in a cycle).
+TEST_F(UncheckedSweepsTest, FastCyclesEndAsTheCheckedWayEnds) {
+  std::mt19937 random(30);
+  int faultAfterKept = 0;
+  int converged = 0;
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    BuildCancellingTournament(random);
+    const Tables before = Capture();
+    const IterationOutcome fast = Iterate(true);
+    Restore(before);
+    const FastCycleCount count = ExpectIterationsAlike();
+    if (fast.error && fast.error->number == 200 && count.kept > 0 && count.faulted > 0) {
+      EXPECT_EQ(levels_site::kAtFactor, fast.error->site);
+      ++faultAfterKept;
+    }
+    if (!fast.error && count.kept > 0) ++converged;
+  }
+  EXPECT_GT(faultAfterKept, 0);
+  EXPECT_GT(converged, 0);
+}
+
+// Weighted sums that nearly cancel give factors that carry strengths and
+// sums beyond the pairs' range after cycles that the fast form kept: the
+// records take over, the checked sweeps' way goes on (and the fast form
+// takes the records up again once it can). Tournaments of the same series,
+// found so.
+TEST_F(UncheckedSweepsTest, StrengthsAndSumsBeyondThePairsTakeTheCheckedWay) {
+  const struct {
+    int round;
+    const char* what;
+    std::function<bool(const FastCycleCount&, int error)> taken;
+  } kCases[] = {
+      {196, "a strength, then 215",
+       [](const FastCycleCount& c, int error) { return c.left > 0 && error == 215; }},
+      {458, "a game's sum, then 215",
+       [](const FastCycleCount& c, int error) { return c.unpaired > 0 && error == 215; }},
+      {972, "strengths, then 205 in the checked way",
+       [](const FastCycleCount& c, int error) { return c.left > 1 && error == 205; }},
+  };
+  std::mt19937 random(30);
+  int round = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (; round <= c.round; ++round) BuildCancellingTournament(random);
+    const Tables before = Capture();
+    const IterationOutcome fast = Iterate(true);
+    Restore(before);
+    const FastCycleCount count = ExpectIterationsAlike();
+    EXPECT_GT(count.kept, 0);
+    EXPECT_TRUE(c.taken(count, fast.error ? fast.error->number : 0));
+  }
+}
+
+// Local values that a pair cannot hold: the fast form is never taken.
+TEST_F(UncheckedSweepsTest, LocalValuesThatAPairCannotHoldTakeTheCheckedWay) {
+  for (const Real scale : {0x1p-1010L, 0x1p-62L, 0x1p+171L, 0x1p+1100L}) {
+    SCOPED_TRACE(static_cast<double>(std::log2(scale)));
+    std::mt19937 random(5);
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE(round);
+      BuildCancellingTournament(random);
+      ResultOf(1, 1).localValue = 3 * scale;
+      EXPECT_EQ(0, ExpectIterationsAlike().kept);
+    }
+  }
+}
+
+// The checked sweeps alone, in the order of the iteration.
+void IterateChecked() {
+  ComputeStrengthPassChecked();
+  passNumber = 0;
+  MeasureDeviationChecked();
+  while (deviation > convergenceThreshold) {
+    passNumber = CheckedAdd16(passNumber, 1, iteration_site::kAtPassNumber);
+    ComputeLevelStepChecked();
+    ComputeStrengthPassChecked();
+    MeasureDeviationChecked();
+  }
+  if (passNumber == 0) {
+    for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
+  }
+}
+
+// The iteration lists each player's results, and makes its fast cycles,
+// from the tables as they stand when it starts: results given to another
+// player, games of equal result counts swapped in place and points changed
+// after the local values are all counted as the checked sweeps count them.
+TEST_F(UncheckedSweepsTest, TheIterationTakesTheTablesAsTheyStand) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } kChanges[] = {
+      {"result 2 of game 3 given to player 8", [] { ResultOf(3, 2).playerId = 8; }},
+      {"result 1 of game 1 given to player 2, who has result 2", [] { ResultOf(1, 1).playerId = 2; }},
+      {"game 6 without its last result", [] { games[6]->resultCount = 3; }},
+      {"games 2 and 5 swapped", [] { std::swap(games[2], games[5]); }},
+      {"points of game 4 changed", [] {
+         ResultOf(4, 1).points += 17;
+         ResultOf(4, 3).points -= 5;
+       }},
+      {"a new player in game 2",
+       [] {
+         RegisterPlayer(" N");
+         ResultOf(2, 4).playerId = nameTable.FindName(" N");
+       }},
+  };
+  for (const auto& c : kChanges) {
+    SCOPED_TRACE(c.what);
+    BuildRunningTournament(false);
+    c.change();
+    const Tables before = Capture();
+    const std::optional<RuntimeError> error = ErrorOf(RunIteration);
+    const int16_t passes = passNumber;
+    const Tables fast = Capture();
+    EXPECT_GT(LastFastCycles().kept, 0) << passes;
+    Restore(before);
+    const std::optional<RuntimeError> checkedError = ErrorOf(IterateChecked);
+    ASSERT_EQ(checkedError.has_value(), error.has_value());
+    EXPECT_EQ(passes, passNumber);
+    EXPECT_EQ("", Difference(fast, Capture()));
   }
 }
 

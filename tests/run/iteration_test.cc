@@ -10,6 +10,7 @@
 #include "base/runtime_error.h"
 #include "console/console.h"
 #include "rating/final_rating.h"
+#include "rating/iteration.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
@@ -26,10 +27,15 @@ void BuildSmallRun() {
   BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
 }
 
-// The main sequence up to the iteration.
+// The main sequence up to the iteration, which makes the first pass.
 void ComputeUpToIteration() {
   ComputeReferenceValues();
   ComputeRelativeResults();
+}
+
+// The same and the first pass, for the phases called one by one.
+void ComputeUpToFirstCycle() {
+  ComputeUpToIteration();
   ComputeStrengthPass();
 }
 
@@ -45,7 +51,7 @@ class IterationTest : public ::testing::Test {
 
 TEST_F(IterationTest, SmallRunStepByStep) {
   BuildSmallRun();
-  ComputeUpToIteration();
+  ComputeUpToFirstCycle();
   std::vector<Real> deviations;
   while (!FixedPointReached()) {
     deviations.push_back(deviation);
@@ -119,7 +125,7 @@ TEST_F(IterationTest, SmallRunComplete) {
 // RunIteration makes the same cycles as the phases called one by one.
 TEST_F(IterationTest, RunIterationMatchesTheStepsToTheLastBit) {
   BuildSmallRun();
-  ComputeUpToIteration();
+  ComputeUpToFirstCycle();
   int cycles = 0;
   while (!FixedPointReached()) {
     ++cycles;
@@ -194,10 +200,10 @@ TEST_F(IterationTest, NoGamesConvergeAtOnce) {
 TEST_F(IterationTest, ZeroStrengthsConvergeBeforeAnyLevelStep) {
   BuildTournament({{{-3, " X"}, {5, " Y"}, {-3, " Z"}}, {{-5, " Y"}, {3, " X"}, {3, " Z"}}});
   ComputeUpToIteration();
+  RunIteration();
   for (int player = 1; player <= playerCount; ++player) {
     ASSERT_EQ(0, players[player]->strength);
   }
-  RunIteration();
   EXPECT_EQ(0, passNumber);
   EXPECT_EQ("", screen().Row(15));
   EXPECT_EQ(0, deviation);
@@ -238,7 +244,7 @@ TEST_F(IterationTest, NonConvergingFixtureIsThatTournament) {
   dir.WriteFile("N.DAT", bytes);
   RunOutcome outcome = RunPiped(dir.path(), "N\r");
   EXPECT_EQ(215, outcome.exitCode);
-  EXPECT_EQ(RuntimeErrorMessage(215, run_sequence_site::kAtPassNumber), outcome.stdoutBytes);
+  EXPECT_EQ(RuntimeErrorMessage(215, iteration_site::kAtPassNumber), outcome.stdoutBytes);
   EXPECT_FALSE(dir.Exists("N.PAR"));
   // Its data lines are the tournament above.
   EXPECT_NE(std::string::npos, bytes.find("\r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n"));

@@ -11,6 +11,7 @@
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
+#include "rating/iteration.h"
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
@@ -35,7 +36,7 @@ TEST(RuntimeErrorMessage, NamedSitesKeepTheirNumbers) {
     const char* location;
   };
   const Case kCases[] = {
-      {run_sequence_site::kAtPassNumber, "0101:0001"},
+      {iteration_site::kAtPassNumber, "0101:0001"},
       {name_table_site::kAtIndex, "0202:0002"},
       {reader_site::kAtNumberFormat, "0203:0001"},
       {reader_site::kAtGameIndex, "0203:0011"},

@@ -1,5 +1,6 @@
 // Start-up: everything a run keeps is back to what the program starts with,
 // whatever an earlier run in the same process left.
+#include "rating/iteration.h"
 #include "run/run_sequence.h"
 
 #include <string>
