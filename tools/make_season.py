@@ -183,6 +183,9 @@ def season():
 
 
 def main():
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        sys.stdout.write(__doc__)
+        sys.exit(0 if sys.argv[1] in ("-h", "--help") else 2)
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "examples", "SAISON.DAT")
     data = b"".join(line.encode("cp437") + b"\r\n" for line in season())
