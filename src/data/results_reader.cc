@@ -16,8 +16,6 @@
 #include "data/results_input.h"
 #include "data/tables.h"
 
-bool lineStarted;
-
 namespace {
 
 constexpr Site kAtGameCount{unit::kReader, 0x0010};
@@ -30,6 +28,9 @@ constexpr Site kAtReadMemory{unit::kReader, 0x0014};
 // for the diagnostics.
 ResultsInput input;
 ReaderTrace trace;
+// True while the filler of the current data line has been read but the
+// rest of the line has not.
+bool lineStarted = false;
 
 using Item = ReaderTrace::Item;
 

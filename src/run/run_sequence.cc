@@ -32,6 +32,7 @@ using run_sequence_site::kAtPassNumber;
 constexpr Site kAtMemory{unit::kRunSequence, 0x0002};
 
 IterationObserver iterationObserver = nullptr;
+void (*beforeExplaining)() = nullptr;
 
 // The diagnostics only explain a run; whatever fails while they are
 // formed leaves the run's outcome as it is, with what was said so far and
@@ -39,7 +40,7 @@ IterationObserver iterationObserver = nullptr;
 // back first.
 template <typename Explain>
 void Safely(Explain explain) {
-  ReleaseDiagnosticsMemory();
+  if (beforeExplaining != nullptr) beforeExplaining();
   try {
     explain();
   } catch (...) {
@@ -50,6 +51,8 @@ void Safely(Explain explain) {
 }  // namespace
 
 void SetIterationObserver(IterationObserver observer) { iterationObserver = observer; }
+
+void SetBeforeExplaining(void (*giveBackMemory)()) { beforeExplaining = giveBackMemory; }
 
 // Everything a run keeps is set here, and only here, to what it is at
 // program start: a second run in the same process (the tests) starts as the

@@ -30,6 +30,10 @@ void RunIteration();
 using IterationObserver = void (*)(bool ended);
 void SetIterationObserver(IterationObserver observer);
 
+/// Called just before a run's warnings or its explanation are formed: the
+/// program gives back there the memory it holds for them. None by default.
+void SetBeforeExplaining(void (*giveBackMemory)());
+
 /// StartUp and the main sequence on the console in use. Returns the exit
 /// code: 0, the runtime error number (its message in *message), or 255.
 /// Memory that runs out anywhere in the run is runtime error 203.
