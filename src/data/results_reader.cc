@@ -183,8 +183,8 @@ void ReadResultsFile() {
       TheFileSystem().OpenForReading(JoinFileName(baseName, ".DAT"));
   trace.phase = ReaderTrace::Phase::kReading;
   ShowReadingStarted();
-  // The first read of the file comes after the message, as it would when
-  // the file were read a byte at a time.
+  // The message is on the screen before the first byte is read, so that a
+  // source that keeps the read waiting (a FIFO, a device) shows it.
   std::string bytes;
   try {
     bytes = file->ReadAll();

@@ -20,7 +20,8 @@ void ComputeStrengthPassChecked();
 /// Gives back the memory of the players' lists of results that the pass
 /// makes for itself; a later pass makes them again.
 void ReleaseResultsOfPlayers();
-/// Measures and shows the deviation (message 8); true when converged.
+/// Measures the deviation and shows it after "Abweichung vom Fixpunkt: ";
+/// true when converged.
 bool FixedPointReached();
 /// deviation := the sum of the squared changes, every operation checked
 /// (205 on overflow); what FixedPointReached falls back on after a fault.

@@ -16,12 +16,13 @@ extern int16_t passNumber;
 /// text as before any file, no report file, pass number and deviation 0.
 void StartUp();
 
-/// Steps 1 to 14 of a run; raises RuntimeError or UserBreak.
+/// The phases of a run in their order, from the banner to the page; raises
+/// RuntimeError or UserBreak.
 void RunMainSequence();
 
-/// Steps 6 to 8: the message, then convergence test, pass number, level step
-/// and strength pass until the strengths reach their fixed point; 215 beyond
-/// 32767 cycles.
+/// Shows " Iteration unter Verwendung der Partie-Niveaus: ", then a level
+/// step and a strength pass per cycle, counted as "Durchgang Nr.", until the
+/// strengths reach their fixed point; 215 beyond 32767 cycles.
 void RunIteration();
 
 /// Told when the iteration starts (false) and when it has ended (true):
