@@ -53,8 +53,8 @@ bool TextWasCut(std::string_view text) {
 }
 
 // Skips comment lines and consumes the filler of the next data line, which
-// begins `item` (what the trace then says is being read). When the filler of the current line is already consumed it
-// reads nothing.
+// begins `item` (what the trace then says is being read); reads nothing
+// when the filler of the current line is already consumed.
 void SkipToData(Item item) {
   trace.item = item;
   if (!lineStarted) {
