@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "base/text_file.h"
@@ -17,10 +16,6 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 
 Diagnostics diagnostics;
-
-// Enough for the warnings' tables and the first lines of a large run.
-constexpr std::size_t kReserveBytes = 64 * 1024;
-void* reserve = nullptr;
 
 // The embeddings, overrides and isolates that would turn the rest of a
 // line around on the terminal.
@@ -241,13 +236,4 @@ void WriteDiagnostics(int descriptor) {
 
 void WriteDiagnosticsLost(int descriptor) {
   WriteAll(descriptor, std::string_view(kDiagnosticsLost, sizeof kDiagnosticsLost - 1));
-}
-
-void ReserveDiagnosticsMemory() {
-  if (reserve == nullptr) reserve = std::malloc(kReserveBytes);
-}
-
-void ReleaseDiagnosticsMemory() {
-  std::free(reserve);
-  reserve = nullptr;
 }

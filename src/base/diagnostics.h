@@ -28,12 +28,6 @@ inline constexpr char kDiagnosticsLost[] =
 /// Writes kDiagnosticsLost to a descriptor.
 void WriteDiagnosticsLost(int descriptor);
 
-/// Memory held from the start for the diagnostics: given back to the heap
-/// just before a run's warnings or its explanation are formed, so that
-/// these and their first lines find room after a run that used up the rest.
-void ReserveDiagnosticsMemory();
-void ReleaseDiagnosticsMemory();
-
 /// A line (from 1) and column (from 1) in a held text.
 struct LinePlace {
   std::size_t line;

@@ -66,14 +66,12 @@ struct RoundedDigits {
   int exponent;
 };
 
-// Half up on the 18-digit form at the last decimal shown: the field shows
-// the first `kept` digits, and one is added to them when the first digit cut
-// off is 5 or more. Adding half a unit of the last kept digit does just
-// that: it carries into the kept digits exactly when the first digit cut off
-// is 5 or more, whatever follows it, and nines that overflow become zeros.
-// The digits behind the kept ones are left as they come: no field shows
-// them. A carry past the first digit leaves "1" one place higher. Zero and
-// denormals (no digits) count as 18 zeros: they show the same.
+// Half up on the 18-digit form at the last decimal shown: half a unit of
+// the last of the `kept` digits is added, which carries into them exactly
+// when the first digit cut off is 5 or more. The digits behind the kept ones
+// are left as they come (no field shows them); a carry past the first digit
+// leaves "1" one place higher. Zero and denormals (no digits) count as 18
+// zeros: they show the same.
 RoundedDigits RoundForField(const DecimalDigits& form, int d) {
   uint64_t n = form.digits;
   int e = form.exponent;

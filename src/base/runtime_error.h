@@ -34,7 +34,8 @@ constexpr uint16_t kDecimalForm = 0x0406;
 constexpr uint16_t kFileIo = 0x0501;
 }  // namespace unit
 
-/// Ends the run: thrown by the failing operation, caught once, in main.
+/// Ends the run: thrown by the failing operation, caught once, in
+/// RunProgram.
 struct RuntimeError {
   int number;
   Site site;

@@ -90,11 +90,9 @@ void TextFile::WriteBlock() {
   file_->Write(buffer_, count);
 }
 
-// The whole joined name is used to create the file, not only its first 79
-// characters, so that a long base name keeps its extension. A name that
-// cannot hold the whole extension is never cut: cut, it could name another
-// of the four files (all four alike at 255), and the reports would overwrite
-// the results file.
+// A name that cannot hold the whole extension is never cut: cut, it could
+// name another of the four files (all four alike at 255 bytes), and the
+// reports would overwrite the results file.
 std::string JoinFileName(std::string_view baseName, std::string_view extension) {
   using text_file_site::kAtLongName;
   if (baseName.size() > kMaxFileName || extension.size() > kMaxFileName - baseName.size()) {

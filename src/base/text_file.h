@@ -47,8 +47,8 @@ class TextFile {
   void Write(std::string_view bytes) {
     // Most fields fit in the room that is left without filling the buffer.
     if (bytes.size() < kBufferSize - count_) {
-      // An empty text may have no bytes behind it at all (an empty title
-      // is a null pointer), and memcpy must never be given one.
+      // An empty view may point nowhere (its data() null), and memcpy
+      // must never be given a null pointer.
       if (!bytes.empty()) std::memcpy(buffer_ + count_, bytes.data(), bytes.size());
       count_ += bytes.size();
       return;

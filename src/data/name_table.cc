@@ -40,8 +40,8 @@ int16_t NameTable::AddName(std::string_view name) {
   return playerCount;
 }
 
-// The hash index finds the same number as a scan of 1..playerCount would,
-// since registered names are pairwise different.
+// Registered names are pairwise different: the slot found holds the one
+// number of the name.
 int16_t NameTable::FindName(std::string_view name) const {
   name = Cut(name);
   return hashSlots_[SlotOf(name, Hash(name))].number;

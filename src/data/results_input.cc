@@ -55,12 +55,9 @@ NumberForm ScanToken(std::string_view token, int32_t& value) {
       if (pattern > 0xFFFFFFFFu) beyond = true;
     }
     if (beyond) return NumberForm::kHexBeyond32Bits;
-    // The digits are a 32-bit two's-complement pattern ($FFFFFFFF is -1), and
-    // "-" negates that pattern in 32-bit arithmetic: -$FFFFFFFF is 1. The one
-    // pattern whose negation leaves the range, $80000000 (-2147483648),
-    // negates to itself, so -$80000000 is -2147483648, the value that
-    // "-2147483648" written in decimal has too. The unsigned negation keeps
-    // that wrap defined.
+    // The digits are a 32-bit two's-complement pattern ($FFFFFFFF is -1),
+    // and "-" negates it in 32-bit arithmetic (-$FFFFFFFF is 1, -$80000000
+    // is itself); the unsigned negation keeps that wrap defined.
     uint32_t bits = static_cast<uint32_t>(pattern);
     if (negative) bits = 0u - bits;
     value = static_cast<int32_t>(bits);

@@ -1,6 +1,6 @@
 // The results file as a stream of bytes, read forward by the primitives
-// that its format is defined in. The whole file is held in memory, but every
-// byte is still judged one at a time, front to back.
+// that its format is defined in. The whole file is held in memory and read
+// front to back.
 #ifndef QUIRALEN_DATA_RESULTS_INPUT_H_
 #define QUIRALEN_DATA_RESULTS_INPUT_H_
 

@@ -16,8 +16,6 @@
 #include "data/results_input.h"
 #include "data/tables.h"
 
-bool lineStarted;
-
 namespace {
 
 constexpr Site kAtGameCount{unit::kReader, 0x0010};
@@ -30,6 +28,9 @@ constexpr Site kAtReadMemory{unit::kReader, 0x0014};
 // for the diagnostics.
 ResultsInput input;
 ReaderTrace trace;
+// True while the filler of the current data line has been read but the
+// rest of the line has not.
+bool lineStarted = false;
 
 using Item = ReaderTrace::Item;
 
@@ -52,8 +53,8 @@ bool TextWasCut(std::string_view text) {
 }
 
 // Skips comment lines and consumes the filler of the next data line, which
-// begins `item` (what the trace then says is being read). When the filler of the current line is already consumed it
-// reads nothing.
+// begins `item` (what the trace then says is being read); reads nothing
+// when the filler of the current line is already consumed.
 void SkipToData(Item item) {
   trace.item = item;
   if (!lineStarted) {
@@ -183,8 +184,8 @@ void ReadResultsFile() {
       TheFileSystem().OpenForReading(JoinFileName(baseName, ".DAT"));
   trace.phase = ReaderTrace::Phase::kReading;
   ShowReadingStarted();
-  // The first read of the file comes after the message, as it would when
-  // the file were read a byte at a time.
+  // The message is on the screen before the first byte is read, so that a
+  // source that keeps the read waiting (a FIFO, a device) shows it.
   std::string bytes;
   try {
     bytes = file->ReadAll();

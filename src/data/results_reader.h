@@ -13,10 +13,6 @@
 #include "base/runtime_error.h"
 #include "data/results_input.h"
 
-/// True while the filler of the current data line has been read but the
-/// rest of the line has not.
-extern bool lineStarted;
-
 /// Where the reader found things in the held text, for the diagnostics. Only
 /// byte offsets are kept while reading; lines are counted when a message
 /// needs them.

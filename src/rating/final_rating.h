@@ -6,8 +6,8 @@
 
 /// participationFactor and rating of every player.
 void ComputeFinalRatings();
-/// Shows message 11 and sorts players by rating, highest first, with the
-/// selection sort's own order of ties.
+/// Shows " Sortieren der Rangliste aller Spieler" and sorts players by
+/// rating, highest first, with the selection sort's own order of ties.
 void SortRankingList();
 /// Exchanges the contents of the records at places a and b.
 void SwapPlayerRecords(int a, int b);

@@ -56,12 +56,13 @@ Real strengthTaken[kMaxResults + 1];
 
 // The unchecked step. The flags are asked at the end of the factor, after
 // the strength sum of every game, at the end of every game and of every
-// relative game value computed, and any other fault (an index outside its table) ends the part before the
-// offending access. A part that faulted must be made again, checked. A
-// game that faults after its strength sum has overwritten subjective levels
-// that the checked game overwrites too, before any operation of its own
-// can fault: its first sweep puts every player's strength into them. Made
-// only with playerCount <= kMaxPlayers and gameCount <= kMaxGames.
+// relative game value computed, and any other fault (an index outside its
+// table) ends the part before the offending access. A part that faulted
+// must be made again, checked. A game that faults after its strength sum
+// has overwritten subjective levels that the checked game overwrites too,
+// before any operation of its own can fault: its first sweep puts every
+// player's strength into them. Made only with playerCount <= kMaxPlayers
+// and gameCount <= kMaxGames.
 struct DenseStrengths {
   using Arithmetic = PlainArithmetic;
   // playerCount, at most kMaxPlayers: a player number beyond it ends the

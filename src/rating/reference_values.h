@@ -6,11 +6,13 @@
 
 #include "base/runtime_error.h"
 
-/// Shows message 5 and computes every game's reference value.
+/// Shows " Berechnung der Referenzwerte für alle Partien" and computes
+/// every game's reference value.
 void ComputeReferenceValues();
 /// min(i, n + 1 - i) as the file format weighs positions.
 int32_t PositionWeight(int16_t n, int16_t i);
-/// Shows message 6 and computes every result's local value.
+/// Shows " Berechnung der relativen Partie-Ergebnisse aller Spieler" and
+/// computes every result's local value.
 void ComputeRelativeResults();
 
 /// Sites of runtime errors that tests check by name; the other sites of

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-/// Shows message 10 and writes the report of every game.
+/// Shows " Ausgabe der Liste der Partie-Bewertungen" and writes the report
+/// of every game.
 void WriteGameEvaluationReport();
 /// Writes the block of one game; 201 outside 1..2000.
 void WriteGameEvaluation(int16_t game);

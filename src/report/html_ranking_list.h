@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-/// Shows message 13 and writes the page.
+/// Shows " Ausgeben der HTML-Rangliste aller Spieler" and writes the page.
 void WriteHtmlRankingList();
 /// Writes the table row of one place; 201 outside 1..5000.
 void WriteHtmlRankingRow(int16_t place);

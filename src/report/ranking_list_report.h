@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-/// Shows message 12 and writes the ranking list.
+/// Shows " Ausgeben der Rangliste aller Spieler" and writes the ranking
+/// list.
 void WriteRankingList();
 /// Writes the line of one place; 201 outside 1..5000.
 void WriteRankingLine(int16_t place);

@@ -21,27 +21,42 @@ namespace {
 // Memory ran out while the terminal was prepared or given back.
 constexpr Site kAtTerminalMemory{unit::kRunSequence, 0x0003};
 
-// Memory held back from the start: when an allocation fails, it is given
-// back before the failure is thrown, so that the exception itself, the
-// unwinding and the message still find room. Without it a failure with the
-// heap exhausted could not even allocate its exception and would end the
-// process in std::terminate, without a message. Small enough to come from
-// the heap itself, so that freeing it leaves it there for the next ones.
-constexpr std::size_t kReserveBytes = 32 * 1024;
-void* reserve = nullptr;
+// Two reserves of memory, held from the start and given back when they
+// are needed:
+// - 32 KiB for the new-handler. When an allocation fails, the handler gives
+//   it back and the failure is thrown, so that the exception, the unwinding
+//   and the message still find room; without it an exhausted heap could not
+//   even allocate the exception, and std::terminate would end the process
+//   without a message. Small enough to come from the heap itself, so that
+//   freeing it leaves it there for the next allocations.
+// - 64 KiB for the diagnostics, given back just before a run's warnings or
+//   its explanation are formed, so that these and their first lines find
+//   room after a run that used up the rest.
+constexpr std::size_t kHandlerReserveBytes = 32 * 1024;
+constexpr std::size_t kDiagnosticsReserveBytes = 64 * 1024;
+void* handlerReserve = nullptr;
+void* diagnosticsReserve = nullptr;
 
-void GiveBackReserve() {
-  std::free(reserve);
-  reserve = nullptr;
+void GiveBackHandlerReserve() {
+  std::free(handlerReserve);
+  handlerReserve = nullptr;
   std::set_new_handler(nullptr);  // a later failure throws at once
   throw std::bad_alloc();
 }
 
-// False when not even the reserve fits: then nothing could be thrown.
-bool HoldReserve() {
-  reserve = std::malloc(kReserveBytes);
-  if (reserve == nullptr) return false;
-  std::set_new_handler(GiveBackReserve);
+void GiveBackDiagnosticsReserve() {
+  std::free(diagnosticsReserve);
+  diagnosticsReserve = nullptr;
+}
+
+// False when not even the new-handler's reserve fits: then nothing could
+// be thrown. The diagnostics do without theirs when it does not fit.
+bool HoldReserves() {
+  handlerReserve = std::malloc(kHandlerReserveBytes);
+  if (handlerReserve == nullptr) return false;
+  std::set_new_handler(GiveBackHandlerReserve);
+  diagnosticsReserve = std::malloc(kDiagnosticsReserveBytes);
+  SetBeforeExplaining(GiveBackDiagnosticsReserve);
   return true;
 }
 
@@ -62,7 +77,7 @@ int RunOnUserTerminal() {
   // The message is made in place, without the heap, when memory ran out
   // outside the run itself.
   char fixedMessage[64] = "";
-  if (!HoldReserve()) {
+  if (!HoldReserves()) {
     FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
     ssize_t ignored = ::write(1, fixedMessage, std::char_traits<char>::length(fixedMessage));
     (void)ignored;
@@ -70,7 +85,6 @@ int RunOnUserTerminal() {
     EndConsoleRun();
     return 203;
   }
-  ReserveDiagnosticsMemory();
   std::string message;
   int exitCode;
   try {

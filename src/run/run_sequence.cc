@@ -27,13 +27,15 @@ namespace {
 // buffers, the console's texts.
 constexpr Site kAtMemory{unit::kRunSequence, 0x0002};
 
+void (*beforeExplaining)() = nullptr;
+
 // The diagnostics only explain a run; whatever fails while they are
 // formed leaves the run's outcome as it is, with what was said so far and
 // a line that says that more is missing. The memory held for them is given
 // back first.
 template <typename Explain>
 void Safely(Explain explain) {
-  ReleaseDiagnosticsMemory();
+  if (beforeExplaining != nullptr) beforeExplaining();
   try {
     explain();
   } catch (...) {
@@ -42,6 +44,8 @@ void Safely(Explain explain) {
 }
 
 }  // namespace
+
+void SetBeforeExplaining(void (*giveBackMemory)()) { beforeExplaining = giveBackMemory; }
 
 // Everything a run keeps is set here, and only here, to what it is at
 // program start: a second run in the same process (the tests) starts as the

@@ -4,14 +4,18 @@
 
 #include <string>
 
-
 /// Start-up, the one place that resets what a run keeps: the diagnostics,
 /// the tables and the name table empty, the reader's state and the held
 /// text as before any file, no report file, pass number and deviation 0.
 void StartUp();
 
-/// Steps 1 to 14 of a run; raises RuntimeError or UserBreak.
+/// The phases of a run in their order, from the banner to the page; raises
+/// RuntimeError or UserBreak.
 void RunMainSequence();
+
+/// Called just before a run's warnings or its explanation are formed: the
+/// program gives back there the memory it holds for them. None by default.
+void SetBeforeExplaining(void (*giveBackMemory)());
 
 /// StartUp and the main sequence on the console in use. Returns the exit
 /// code: 0, the runtime error number (its message in *message), or 255.

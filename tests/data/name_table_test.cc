@@ -8,8 +8,8 @@
 
 #include "base/runtime_error.h"
 #include "base/text_file.h"
-#include "data/fresh_tables_test.h"
 #include "data/tables.h"
+#include "support/fresh_tables.h"
 #include "support/runtime_error_of.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "base/file_io.h"
 #include "base/runtime_error.h"
 #include "console/console.h"
-#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/tables.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
+#include "support/fresh_tables.h"
 #include "support/runtime_error_of.h"
 #include "support/test_files.h"
 

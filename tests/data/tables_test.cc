@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "base/runtime_error.h"
-#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
+#include "support/fresh_tables.h"
 #include "support/runtime_error_of.h"
 
 namespace {

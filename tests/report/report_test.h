@@ -11,11 +11,11 @@
 
 #include "base/text_file.h"
 #include "console/console.h"
-#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "support/fake_file_system.h"
+#include "support/fresh_tables.h"
 #include "support/tournament_builder.h"
 
 /// A ranked player as the ranking lists read it.

@@ -9,23 +9,32 @@
 
 #include "base/diagnostics.h"
 #include "base/text_file.h"
+#include "console/console.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "rating/strengths.h"
 #include "support/fake_file_system.h"
+#include "support/fake_terminal.h"
+#include "support/runtime_error_of.h"
 
 namespace {
 
 TEST(StartUp, ResetsEverythingARunKeeps) {
   FakeFileSystem files;
-  // What a run leaves behind.
+  FakeTerminal terminal = FakeTerminal::Typing("T\r");
+  Console console(terminal);
+  SetConsole(&console);
+  // What a run leaves behind: a read that stopped after the filler of a
+  // result line, ...
+  files.Put("T.DAT", " Partie 1\r\n 2\r\n x A\r\n");
+  ASSERT_EQ(106, RuntimeErrorOf(ReadResultsFile));
+  // ... and more.
   RegisterPlayer(" A");
   RegisterPlayer(" B");
   games[1] = NewGameRecord();
   gameCount = 1;
   baseName = "T";
-  lineStarted = true;
   resultsEncoding = TextEncoding::kUtf8;
   reportFile.Create("T.PAR");
   passNumber = 24;
@@ -42,7 +51,6 @@ TEST(StartUp, ResetsEverythingARunKeeps) {
   EXPECT_EQ(0, nameTable.poolFill());
   EXPECT_EQ(0, nameTable.FindName(" A"));
   EXPECT_EQ("", baseName);
-  EXPECT_FALSE(lineStarted);
   EXPECT_EQ(ReaderTrace::Phase::kBeforeOpen, TheReaderTrace().phase);
   EXPECT_TRUE(TheReaderTrace().resultAt.empty());
   EXPECT_EQ(TextEncoding::kAsRead, resultsEncoding);
@@ -55,6 +63,15 @@ TEST(StartUp, ResetsEverythingARunKeeps) {
   // The first name of the next run is number 1 again, with a record.
   EXPECT_EQ(1, RegisterPlayer(" B"));
   EXPECT_NE(nullptr, players[1]);
+
+  // The next read begins at the start of a line: its comment is skipped,
+  // not taken for the rest of the line the stopped read was in.
+  files.Put("T.DAT", "* c\r\n Partie 1\r\n 2\r\n 1 A\r\n 2 B\r\n");
+  terminal.DiscardKeys();
+  terminal.Type("T\r");
+  ASSERT_EQ(0, RuntimeErrorOf(ReadResultsFile));
+  EXPECT_EQ("Partie 1", GameAt(1).title.view());
+  SetConsole(nullptr);
   StartUp();
 }
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "data/fresh_tables_test.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "support/fresh_tables.h"
 
 struct ResultLine {
   int32_t points;

@@ -1,7 +1,7 @@
 // A fixture that starts and leaves every test with empty tables and no limit
 // on record memory.
-#ifndef QUIRALEN_TESTS_DATA_FRESH_TABLES_TEST_H_
-#define QUIRALEN_TESTS_DATA_FRESH_TABLES_TEST_H_
+#ifndef QUIRALEN_TESTS_SUPPORT_FRESH_TABLES_H_
+#define QUIRALEN_TESTS_SUPPORT_FRESH_TABLES_H_
 
 #include <gtest/gtest.h>
 
@@ -26,4 +26,4 @@ class FreshTablesTest : public testing::Test {
   }
 };
 
-#endif  // QUIRALEN_TESTS_DATA_FRESH_TABLES_TEST_H_
+#endif  // QUIRALEN_TESTS_SUPPORT_FRESH_TABLES_H_
