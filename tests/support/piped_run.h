@@ -27,7 +27,7 @@ struct RunLimits {
   bool stderrClosed = false;        // ... standard error
   // The command that starts the program, with its arguments (the Windows
   // build under wine); empty: the program built here.
-  std::vector<std::string> command;
+  std::vector<std::string> command = {};
 };
 
 /// The program started in `directory` in a session of its own (so it has no
