@@ -1,4 +1,6 @@
-// The operating system's files on a POSIX system.
+// The operating system's files on a POSIX system: opening, locking,
+// reading and writing; what the explanations look up is in
+// file_io_lookups_posix.cc.
 #include "base/file_io.h"
 
 #include <cerrno>
