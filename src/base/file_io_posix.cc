@@ -1,11 +1,11 @@
-// The operating system's files on a POSIX system.
+// The operating system's files on a POSIX system: opening, locking,
+// reading and writing; what the explanations look up is in
+// file_io_lookups_posix.cc.
 #include "base/file_io.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,10 +18,14 @@
 #include <sstream>
 #include <vector>
 
+#include "base/break_held_back.h"
+#include "base/file_io_lookups_posix.h"
 #include "base/file_io_system.h"
 #include "base/runtime_error.h"
 
 namespace {
+
+using namespace file_io_site;
 
 // The runtime error number for a failed read, write or close.
 int TransferErrorNumber(int errnoValue) {
@@ -69,33 +73,13 @@ int OpenErrorNumber(int errnoValue, bool creating) {
   }
 }
 
-// Gives the signal mask back when a wait ends, also when a break ends it.
-class SignalMaskBack {
- public:
-  explicit SignalMaskBack(const sigset_t& mask) : mask_(mask) {}
-  ~SignalMaskBack() { ::sigprocmask(SIG_SETMASK, &mask_, nullptr); }
-  SignalMaskBack(const SignalMaskBack&) = delete;
-  SignalMaskBack& operator=(const SignalMaskBack&) = delete;
-
- private:
-  sigset_t mask_;
-};
-
 // Waits until the file is ready for `events` (a FIFO whose other end is
-// slow or not there yet). A break pressed at any moment ends the wait: the
-// break signal is held back from the look at the break flag until ppoll
-// lets it in, so one that comes in between still wakes the wait.
+// slow or not there yet). A break pressed at any moment ends the wait.
 void WaitUntilReady(int fd, short events) {
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
   for (;;) {
-    sigset_t previous;
-    ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
-    SignalMaskBack back(previous);
+    BreakHeldBack held;
     CheckInterrupt();
-    pollfd entry{fd, events, 0};
-    int ready = ::ppoll(&entry, 1, nullptr, &previous);
+    int ready = held.Poll(fd, events);
     // Ready, or a fault that the read or write itself will report.
     if (ready > 0 || (ready < 0 && errno != EINTR)) return;
   }
@@ -258,118 +242,6 @@ class PosixOutputFile : public OutputFile {
   std::vector<std::size_t> blockEnds_;  // where each pending block ends
 };
 
-// What the explanations of a failed open ask of the system's files; the
-// POSIX file system answers with these.
-namespace posix {
-
-bool IsDirectoryName(const std::string& name) {
-  struct stat info;
-  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool NameExists(const std::string& name) {
-  struct stat info;
-  return ::stat(name.c_str(), &info) == 0;
-}
-
-// True when the permissions deny the access (not when the name is missing).
-bool Denied(const std::string& name, int mode) {
-  return ::access(name.c_str(), mode) != 0 && errno == EACCES;
-}
-
-Protection ProtectionOf(const std::string& name, bool creating) {
-  const std::string directory = DirectoryOf(name);
-  // The directory first: without its search permission the file itself
-  // cannot be looked at.
-  if (Denied(directory, X_OK)) return Protection::kDirectory;
-  if (NameExists(name)) {
-    return Denied(name, creating ? W_OK : R_OK) ? Protection::kFile : Protection::kUnknown;
-  }
-  return creating && Denied(directory, W_OK) ? Protection::kDirectory : Protection::kUnknown;
-}
-
-// The name from the root, made from the name's steps alone.
-std::string LexicalFullName(const std::string& name) {
-  std::string joined = name;
-  if (name.empty() || name[0] != '/') {
-    std::vector<char> directory(4096);
-    if (::getcwd(directory.data(), directory.size()) == nullptr) return name;
-    joined = std::string(directory.data()) + "/" + name;
-  }
-  // Step by step: "." stays, ".." goes back one, empty steps vanish.
-  std::vector<std::string> steps;
-  std::string::size_type at = 0;
-  while (at <= joined.size()) {
-    std::string::size_type slash = joined.find('/', at);
-    if (slash == std::string::npos) slash = joined.size();
-    std::string step = joined.substr(at, slash - at);
-    if (step == "..") {
-      if (!steps.empty()) steps.pop_back();
-    } else if (!step.empty() && step != ".") {
-      steps.push_back(step);
-    }
-    at = slash + 1;
-  }
-  std::string full;
-  for (const std::string& step : steps) full += "/" + step;
-  return full.empty() ? "/" : full;
-}
-
-// The name with every link and step resolved by the system; "" when it
-// cannot be resolved.
-std::string ResolvedName(const std::string& name) {
-  char* real = ::realpath(name.c_str(), nullptr);
-  if (real == nullptr) return {};
-  std::string full = real;
-  std::free(real);
-  return full;
-}
-
-std::string FullFileName(const std::string& name) {
-  // The directory as the system finds it: a ".." after a symbolic link
-  // goes up from where the link leads, not back over the link's name.
-  const std::string::size_type slash = name.find_last_of('/');
-  const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-  // A name that ends in a directory's own step is that directory.
-  const bool directoryItself = last.empty() || last == "." || last == "..";
-  std::string full = ResolvedName(directoryItself ? (name.empty() ? "." : name) : DirectoryOf(name));
-  if (full.empty()) return LexicalFullName(name);
-  if (directoryItself) return full;
-  if (full.back() != '/') full += '/';
-  return full + last;
-}
-
-PathFault FindPathFault(const std::string& name) {
-  // Each directory on the way, as the system takes the steps up to it.
-  for (std::string::size_type slash = name.find('/'); slash != std::string::npos;
-       slash = name.find('/', slash + 1)) {
-    if (slash == 0 || name[slash - 1] == '/') continue;
-    const std::string part = name.substr(0, slash);
-    struct stat info;
-    if (::stat(part.c_str(), &info) != 0) {
-      if (errno == ELOOP) return {PathFault::Kind::kLoop, part};
-      if (errno == ENOENT) return {PathFault::Kind::kMissing, part};
-      return {};
-    }
-    if (!S_ISDIR(info.st_mode)) return {PathFault::Kind::kNotDirectory, part};
-  }
-  struct stat info;
-  if (::stat(name.c_str(), &info) != 0 && errno == ELOOP) return {PathFault::Kind::kLoop, name};
-  return {};
-}
-
-std::vector<std::string> DirectoryEntries(const std::string& directory) {
-  std::vector<std::string> names;
-  DIR* listing = ::opendir(directory.c_str());
-  if (listing == nullptr) return names;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string entryName = entry->d_name;
-    if (entryName != "." && entryName != "..") names.push_back(entryName);
-  }
-  ::closedir(listing);
-  return names;
-}
-
 // True when the two are the same file.
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -402,7 +274,7 @@ std::string ProgramOf(const std::string& process) {
 // The holder of a whole-file lock on the named file, from the system's
 // list of locks (where it has one): "1: FLOCK  ADVISORY  WRITE 1234
 // 08:01:5678 0 EOF"; a line with "->" is a process that waits for it.
-LockHolder LockHolderOf(const std::string& name) {
+LockHolder FindLockHolder(const std::string& name) {
   LockHolder holder;
   struct stat file;
   if (::stat(name.c_str(), &file) != 0) return holder;
@@ -426,8 +298,6 @@ LockHolder LockHolderOf(const std::string& name) {
   }
   return holder;
 }
-
-}  // namespace posix
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -465,7 +335,7 @@ class PosixFileSystem : public FileSystem {
       // system that has no locks lets the run go on as before.
       if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode) &&
           ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
-          !posix::LockThroughInheritedDescriptor(fd, info)) {
+          !LockThroughInheritedDescriptor(fd, info)) {
         ::close(fd);
         RaiseRuntimeError(5, kAtLocked);
       }
@@ -506,7 +376,7 @@ class PosixFileSystem : public FileSystem {
     // The results file is still open: its device and inode are its own
     // even when its name now leads to another file.
     struct stat results;
-    if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && posix::SameFile(info, results)) {
+    if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && SameFile(info, results)) {
       ::close(fd);
       RaiseRuntimeError(5, kAtCreateResultsFile);
     }
@@ -533,7 +403,7 @@ class PosixFileSystem : public FileSystem {
     return resultsFd_ >= 0 && ::fstat(resultsFd_, &info) == 0 && S_ISREG(info.st_mode);
   }
 
-  LockHolder LockHolderOf(const std::string& name) override { return posix::LockHolderOf(name); }
+  LockHolder LockHolderOf(const std::string& name) override { return FindLockHolder(name); }
   bool IsDirectoryName(const std::string& name) override { return posix::IsDirectoryName(name); }
   bool NameExists(const std::string& name) override { return posix::NameExists(name); }
   std::string FullFileName(const std::string& name) override { return posix::FullFileName(name); }
@@ -560,7 +430,7 @@ class PosixFileSystem : public FileSystem {
   bool ResultsFileReplaced() const {
     struct stat held, named;
     return resultsFd_ >= 0 && ::fstat(resultsFd_, &held) == 0 && S_ISREG(held.st_mode) &&
-           ::stat(resultsName_.c_str(), &named) == 0 && !posix::SameFile(held, named);
+           ::stat(resultsName_.c_str(), &named) == 0 && !SameFile(held, named);
   }
 
   // The results file, open from its opening to the end of the run (or to

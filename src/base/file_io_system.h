@@ -11,26 +11,19 @@
 /// The operating system's own file system.
 FileSystem& SystemFileSystem();
 
-namespace {
+/// Sites of the runtime errors that only the file systems raise; the others
+/// are in file_io.h.
+namespace file_io_site {
+inline constexpr Site kAtOpenDirectory{unit::kFileIo, 0x0002};
+inline constexpr Site kAtRead{unit::kFileIo, 0x0003};
+inline constexpr Site kAtWrite{unit::kFileIo, 0x0006};
+inline constexpr Site kAtCloseOutput{unit::kFileIo, 0x0007};
+inline constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
+}  // namespace file_io_site
 
-using file_io_site::kAtOpen;
-constexpr Site kAtOpenDirectory{unit::kFileIo, 0x0002};
-constexpr Site kAtRead{unit::kFileIo, 0x0003};
-using file_io_site::kAtCreate;
-constexpr Site kAtWrite{unit::kFileIo, 0x0006};
-constexpr Site kAtCloseOutput{unit::kFileIo, 0x0007};
-using file_io_site::kAtCreateResultsFile;
-constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
-using file_io_site::kAtReadBound;
-using file_io_site::kAtLocked;
-using file_io_site::kAtCreateTerminal;
-using file_io_site::kAtResultsFileReplaced;
-
-// A long read goes in pieces of this size, so that a break is heard
-// between them.
-constexpr std::size_t kReadPiece = std::size_t{1} << 20;
-
-}  // namespace
+/// A long read goes in pieces of this size, so that a break is heard
+/// between them.
+inline constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
 /// Acts on a break, if there was one (the check that SetInterruptCheck put
 /// in place); otherwise the caller waits again.

@@ -26,6 +26,8 @@
 
 namespace {
 
+using namespace file_io_site;
+
 // The runtime error number for a failed read, write or close.
 int TransferErrorNumber(DWORD error) {
   switch (error) {

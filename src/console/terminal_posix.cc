@@ -51,9 +51,12 @@
 #include <unistd.h>
 #include <wchar.h>
 
-#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
+
+#include "base/break_held_back.h"
+#include "base/utf8.h"
 
 namespace {
 
@@ -172,35 +175,16 @@ void InstallSignalHandlers() {
   Handle(SIGWINCH, OnWindowChange);
 }
 
-// Waits until the display takes bytes again, or a break was pressed. The
-// break signal is held back from the look at the flag until ppoll lets it
-// in, so that one that comes in between still ends the wait.
+// Waits until the display takes bytes again, or a break was pressed.
 void WaitForRoom(int fd) {
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigset_t previous;
-  ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
-  if (!breakPressed) {
-    struct pollfd display = {fd, POLLOUT, 0};
-    ::ppoll(&display, 1, nullptr, &previous);
-  }
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  BreakHeldBack held;
+  if (!breakPressed) held.Poll(fd, POLLOUT);
 }
 
 long long NowMs() {
   struct timespec now;
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// The length of the UTF-8 character with this lead byte (1 for a byte that
-// cannot lead one).
-int Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
 }
 
 class PosixTerminal : public Terminal {
@@ -323,11 +307,7 @@ class PosixTerminal : public Terminal {
   }
 
   bool KeysFromScript() const override { return !keysFromTerminal_; }
-  long long GatherClockMs() const override {
-    struct timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  }
+  long long GatherClockMs() const override { return NowMs(); }
   bool Utf8Keys() const override { return utf8_; }
 
   char32_t ByteCharacter(unsigned char byte) const override {
@@ -360,10 +340,13 @@ class PosixTerminal : public Terminal {
         ++i;
         continue;
       }
-      std::size_t length = std::min<std::size_t>(Utf8Length(lead), bytes.size() - i);
-      char32_t character = lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        character = (character << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      uint32_t character = 0;
+      std::size_t length = Utf8Sequence(bytes, i, character);
+      if (length == 0) {
+        // No character at all: one byte of it shows as "?".
+        out += '?';
+        ++i;
+        continue;
       }
       if (previous == static_cast<locale_t>(0)) previous = ::uselocale(locale_);
       if (::wcwidth(static_cast<wchar_t>(character)) != 1) {

@@ -35,6 +35,8 @@
 #include <string>
 
 #include "base/unicode.h"
+#include "base/utf8.h"
+#include "console/screen.h"
 #include "console/user_terminal.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
@@ -87,25 +89,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 long long NowMs() { return static_cast<long long>(::GetTickCount64()); }
 
-// The UTF-8 bytes of one character.
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 void AppendUtf16(std::wstring& out, char32_t c) {
   if (c < 0x10000) {
     out += static_cast<wchar_t>(c);
@@ -114,13 +97,6 @@ void AppendUtf16(std::wstring& out, char32_t c) {
     out += static_cast<wchar_t>(0xD800 + (c >> 10));
     out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
   }
-}
-
-int Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
 }
 
 class WindowsTerminal : public Terminal {
@@ -401,10 +377,13 @@ class WindowsTerminal : public Terminal {
         ++i;
         continue;
       }
-      std::size_t length = std::min<std::size_t>(Utf8Length(lead), bytes.size() - i);
-      char32_t character = lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        character = (character << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      uint32_t character = 0;
+      std::size_t length = Utf8Sequence(bytes, i, character);
+      if (length == 0) {
+        // No character at all: one byte of it shows as "?".
+        out += L'?';
+        ++i;
+        continue;
       }
       if (CharacterWidth(character) != 1) out += L'?';
       else AppendUtf16(out, character);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "base/field_format.h"
+#include "base/file_io.h"
 #include "base/runtime_error.h"
 #include "support/fake_file_system.h"
 #include "support/piped_run.h"
@@ -269,6 +270,9 @@ TEST(TextFileOnDisk, CreateFailsWithTheSystemsNumber) {
 
 TEST(TextFileOnDisk, TooManyOpenFiles) {
   TempDir dir;
+  // The system's file system is made while descriptors are free: the
+  // sanitizer's first check of its type opens a pipe.
+  TheFileSystem();
   // Lower the limit so that the next descriptor is one too many.
   int next = ::open("/dev/null", O_RDONLY);
   ASSERT_GE(next, 0);
