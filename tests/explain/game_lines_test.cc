@@ -74,8 +74,9 @@ TEST_F(GameLinesTest, OnlyTheFirstSuspectGamesAreHintedAt) {
   for (int k = 2; k <= 8; ++k) text += "Partie " + std::to_string(k) + "\r\n 2\r\n 1 A\r\n 2 B\r\n";
   ASSERT_FALSE(Read(text));
   EXPECT_EQ(2, FirstSuspectGame());
+  // Five are named: games 2 to 6.
   std::string hints;
-  for (int k = 2; k < 2 + static_cast<int>(kMaxGamesNamed); ++k) {
+  for (int k = 2; k <= 6; ++k) {
     hints += "T.DAT:" + std::to_string(4 * k - 3) +
              ": Hinweis: Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen "
              "„P“ wurde als Füllzeichen überlesen.\n";
