@@ -19,9 +19,10 @@ set(kLayers
   "base/;0;base"           # what every layer uses
   "console/;1;console"     # the screen, the keyboard, the terminal
   "data/;2;data"           # the tables, the name table, the reader
-  "rating/;3;rating"       # the computation
-  "report/;3;report"       # the three reports
-  "run/;4;run")            # the run sequence and the program's entry
+  "explain/;3;explain"     # why a run failed, what it warns of
+  "rating/;4;rating"       # the computation
+  "report/;4;report"       # the three reports
+  "run/;5;run")            # the run sequence and the program's entry
 
 # The rank and the name of the layer that holds a path (-1 and "unknown" for
 # none).

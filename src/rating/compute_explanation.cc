@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "data/explanation_text.h"
-#include "data/game_lines.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/explanation_text.h"
+#include "explain/game_lines.h"
 #include "rating/iteration.h"
 #include "rating/reference_values.h"
 

@@ -6,7 +6,7 @@
 #include "base/file_io.h"
 #include "base/run_settings.h"
 #include "base/text_file.h"
-#include "data/explanation_text.h"
+#include "explain/explanation_text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "run/results_diagnostics.h"
 
 #include "base/diagnostics.h"
-#include "data/explanation_text.h"
-#include "data/open_explanation.h"
-#include "data/read_explanation.h"
 #include "data/results_reader.h"
-#include "data/results_warnings.h"
+#include "explain/explanation_text.h"
+#include "explain/open_explanation.h"
+#include "explain/read_explanation.h"
+#include "explain/results_warnings.h"
 #include "rating/compute_explanation.h"
 #include "report/write_explanation.h"
 

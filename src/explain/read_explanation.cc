@@ -1,4 +1,4 @@
-#include "data/read_explanation.h"
+#include "explain/read_explanation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,12 +8,12 @@
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
-#include "data/explanation_text.h"
-#include "data/game_lines.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/explanation_text.h"
+#include "explain/game_lines.h"
 
 namespace {
 

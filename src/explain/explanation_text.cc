@@ -1,4 +1,4 @@
-#include "data/explanation_text.h"
+#include "explain/explanation_text.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "data/results_warnings.h"
+#include "explain/results_warnings.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,11 +16,11 @@
 #include "base/unicode.h"
 #include "base/utf8.h"
 #include "console/screen.h"
-#include "data/explanation_text.h"
-#include "data/game_lines.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/explanation_text.h"
+#include "explain/game_lines.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // begins with a number, odd fillers and empty lines), and what the file's
 // encoding looks like (damaged UTF-8, Windows-1252, UTF-16 that breaks or
 // has no mark).
-#ifndef QUIRALEN_DATA_RESULTS_WARNINGS_H_
-#define QUIRALEN_DATA_RESULTS_WARNINGS_H_
+#ifndef QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_
+#define QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_
 
 /// Warns of a file without games, of results that the file's end left
 /// missing, of results without a name, of titles and names cut at 50
@@ -25,4 +25,4 @@ void WarnAboutReadResults();
 /// of WarnAboutReadResults; after a failure called by itself.
 void TellAboutEncoding(bool failed);
 
-#endif  // QUIRALEN_DATA_RESULTS_WARNINGS_H_
+#endif  // QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_

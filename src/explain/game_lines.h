@@ -2,14 +2,14 @@
 // and the hints at a game's title and count lines when they look like a
 // typing mistake (a lost blank, a count that is one too small). Every
 // explanation that blames a game uses these.
-#ifndef QUIRALEN_DATA_GAME_LINES_H_
-#define QUIRALEN_DATA_GAME_LINES_H_
+#ifndef QUIRALEN_EXPLAIN_GAME_LINES_H_
+#define QUIRALEN_EXPLAIN_GAME_LINES_H_
 
 #include <cstddef>
 #include <string>
 
-#include "data/explanation_text.h"
 #include "data/results_reader.h"
+#include "explain/explanation_text.h"
 
 /// The most games that a message names one by one.
 inline constexpr std::size_t kMaxGamesNamed = 5;
@@ -55,4 +55,4 @@ int FirstSuspectGame();
 /// be the cause.
 void HintAtSuspectGames();
 
-#endif  // QUIRALEN_DATA_GAME_LINES_H_
+#endif  // QUIRALEN_EXPLAIN_GAME_LINES_H_

@@ -1,8 +1,8 @@
 // What the explanations of every phase share: the held results text with
 // the line numbers, characters and lines that a message quotes of it, and
 // the words for a number and for a file's faults.
-#ifndef QUIRALEN_DATA_EXPLANATION_TEXT_H_
-#define QUIRALEN_DATA_EXPLANATION_TEXT_H_
+#ifndef QUIRALEN_EXPLAIN_EXPLANATION_TEXT_H_
+#define QUIRALEN_EXPLAIN_EXPLANATION_TEXT_H_
 
 #include <cstddef>
 #include <string>
@@ -54,4 +54,4 @@ std::string PathFaultReason(const std::string& name);
 /// What a file error number means, in a sentence.
 std::string ReasonOfFileError(int number);
 
-#endif  // QUIRALEN_DATA_EXPLANATION_TEXT_H_
+#endif  // QUIRALEN_EXPLAIN_EXPLANATION_TEXT_H_

@@ -2,7 +2,7 @@
 // file system answering every look-up: which files are beside it, which
 // exist without a blank, what the permissions and the path deny. No test
 // here touches the disk.
-#include "data/open_explanation.h"
+#include "explain/open_explanation.h"
 
 #include <string>
 

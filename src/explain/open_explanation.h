@@ -2,8 +2,8 @@
 // a base name that cannot be one, and a results file that cannot be opened,
 // with the likely cause (a typed ".DAT", a blank around the name, a file
 // whose name differs only in letter case) and the files beside it.
-#ifndef QUIRALEN_DATA_OPEN_EXPLANATION_H_
-#define QUIRALEN_DATA_OPEN_EXPLANATION_H_
+#ifndef QUIRALEN_EXPLAIN_OPEN_EXPLANATION_H_
+#define QUIRALEN_EXPLAIN_OPEN_EXPLANATION_H_
 
 #include "base/runtime_error.h"
 
@@ -16,4 +16,4 @@ void ExplainErrorBeforeOpening(const RuntimeError& error);
 /// and hints; the file system's look-ups go through TheFileSystem().
 void ExplainOpeningError(const RuntimeError& error);
 
-#endif  // QUIRALEN_DATA_OPEN_EXPLANATION_H_
+#endif  // QUIRALEN_EXPLAIN_OPEN_EXPLANATION_H_

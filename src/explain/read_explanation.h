@@ -2,8 +2,8 @@
 // token that is no number (the reader says why), a value or a count beyond
 // its table, a file that goes on beyond what is read of it, and a read that
 // failed; each at its line, with the line most likely to be changed.
-#ifndef QUIRALEN_DATA_READ_EXPLANATION_H_
-#define QUIRALEN_DATA_READ_EXPLANATION_H_
+#ifndef QUIRALEN_EXPLAIN_READ_EXPLANATION_H_
+#define QUIRALEN_EXPLAIN_READ_EXPLANATION_H_
 
 #include "base/runtime_error.h"
 
@@ -11,4 +11,4 @@
 /// 203, or the file's error number).
 void ExplainReadingError(const RuntimeError& error);
 
-#endif  // QUIRALEN_DATA_READ_EXPLANATION_H_
+#endif  // QUIRALEN_EXPLAIN_READ_EXPLANATION_H_

@@ -1,4 +1,4 @@
-#include "data/open_explanation.h"
+#include "explain/open_explanation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "base/file_io.h"
 #include "base/run_settings.h"
 #include "base/text_file.h"
-#include "data/explanation_text.h"
+#include "explain/explanation_text.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "data/game_lines.h"
+#include "explain/game_lines.h"
 
 #include <cstddef>
 #include <string>
 
 #include "base/diagnostics.h"
 #include "base/text_file.h"
-#include "data/explanation_text.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/explanation_text.h"
 
 namespace {
 
