@@ -52,6 +52,7 @@
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
 #include "support/temp_dir.h"
+#include "support/utf16_twin.h"
 
 // Every allocation of the process is counted, so that the benchmarks can
 // show which phases allocate per line or per field.
@@ -184,31 +185,12 @@ std::string Respelled(std::string_view text, Spelling spelling) {
   return out;
 }
 
-// A UTF-8 text as UTF-16, little-endian, with its byte-order mark.
-std::string Utf16Of(const std::string& utf8) {
-  std::string out = "\xFF\xFE";
-  auto unit = [&](uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-  };
-  for (std::size_t at = 0; at < utf8.size();) {
-    uint32_t codePoint = 0;
-    at += Utf8Sequence(utf8, at, codePoint);
-    if (codePoint >= 0x10000) {
-      unit(0xD800 + ((codePoint - 0x10000) >> 10));
-      unit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    } else {
-      unit(codePoint);
-    }
-  }
-  return out;
-}
 
 // The file with every name and title respelt: after the filler of a data
 // line, a title is respelt whole, a result line after its points.
 std::string Respelled(const std::string& file, Spelling spelling) {
   if (spelling == Spelling::kAsGenerated) return file;
-  if (spelling == Spelling::kUtf16) return Utf16Of(Respelled(file, Spelling::kUtf8));
+  if (spelling == Spelling::kUtf16) return Utf16Twin(Respelled(file, Spelling::kUtf8), false);
   std::string out;
   for (std::size_t at = 0; at < file.size();) {
     std::size_t end = file.find("\r\n", at);

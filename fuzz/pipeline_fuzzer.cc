@@ -37,6 +37,7 @@
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
+#include "support/utf16_twin.h"
 
 namespace {
 
@@ -75,29 +76,6 @@ std::string Utf8Twin(std::string_view bytes) {
   return out;
 }
 
-// The UTF-16 twin of a valid UTF-8 text, with its byte-order mark.
-std::string Utf16Twin(std::string_view utf8, bool bigEndian) {
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  auto unit = [&](uint32_t value) {
-    const char high = static_cast<char>(value >> 8);
-    const char low = static_cast<char>(value & 0xFF);
-    out += bigEndian ? high : low;
-    out += bigEndian ? low : high;
-  };
-  for (std::size_t at = 0; at < utf8.size();) {
-    uint32_t codePoint = 0;
-    const std::size_t length = Utf8Sequence(utf8, at, codePoint);
-    if (length == 0) Finding("the UTF-16 twin of no UTF-8", 0);
-    at += length;
-    if (codePoint >= 0x10000) {
-      unit(0xD800 + ((codePoint - 0x10000) >> 10));
-      unit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    } else {
-      unit(codePoint);
-    }
-  }
-  return out;
-}
 
 // The page must stay well-formed: no control byte but tab and the line ends.
 void CheckPageBytes(const std::string& page) {
@@ -373,7 +351,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool ascii = std::all_of(results.begin(), results.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (fromUtf8 || ascii) {
-    const Outcome twin = RunOn(name, Utf16Twin(results, results.size() % 2 == 1));
+    const std::string utf16 = Utf16Twin(results, results.size() % 2 == 1);
+    if (utf16.empty() && !results.empty()) Finding("the UTF-16 twin of no UTF-8", 0);
+    const Outcome twin = RunOn(name, utf16);
     if (twin.exitCode != original.exitCode || twin.message != original.message) {
       Finding("the UTF-16 twin ends otherwise", twin.exitCode);
     }

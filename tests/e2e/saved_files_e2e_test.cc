@@ -14,35 +14,10 @@
 
 #include "support/piped_run.h"
 #include "support/test_files.h"
+#include "support/utf16_twin.h"
 
 namespace {
 
-// The UTF-16 of a UTF-8 text, with its byte-order mark or without.
-std::string Utf16Of(const std::string& utf8, bool bigEndian, bool withMark = true) {
-  std::string out = withMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
-  auto unit = [&](uint32_t value) {
-    const char high = static_cast<char>(value >> 8);
-    const char low = static_cast<char>(value & 0xFF);
-    out += bigEndian ? high : low;
-    out += bigEndian ? low : high;
-  };
-  for (std::size_t at = 0; at < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-      codePoint = codePoint << 6 | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
-    }
-    at += length;
-    if (codePoint >= 0x10000) {
-      unit(0xD800 + ((codePoint - 0x10000) >> 10));
-      unit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    } else {
-      unit(codePoint);
-    }
-  }
-  return out;
-}
 
 // One file, and what its run must leave.
 struct SavedFile {
@@ -86,7 +61,7 @@ const SavedFile kSavedFiles[] = {
      " \xCD\xCD Finale \xCD\xCD\r\n 3\r\n 30 Anna\r\n 20 Bernd\r\n 10 Carla\r\n",
      0, "", " Anna.."},
     {"UTF-16 without its mark, a complete run: a warning at its first line",
-     Utf16Of(" 14.01. Tisch 1\n 3\n 30 A\n 20 B\n 10 C\n", false, false), 0,
+     Utf16Twin(" 14.01. Tisch 1\n 3\n 30 A\n 20 B\n 10 C\n", false, false), 0,
      "T.DAT:1: Warnung: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
      "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die Datei "
      "als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-16LE -t UTF-8“).\n"
@@ -100,7 +75,7 @@ const SavedFile kSavedFiles[] = {
      "wird als Füllzeichen überlesen.\n",
      ""},
     {"UTF-16 without its mark, a failed run: a hint after the explanation",
-     Utf16Of(" Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n", false, false), 207,
+     Utf16Twin(" Partie 1\r\n 3\r\n 30 A\r\n 20 B\r\n 10 C\r\n", false, false), 207,
      "T.DAT:10: Fehler 207: Der Referenzwert der Partie 2 „“ (Zeile 10) ist 0/0: die Partie hat "
      "keine Ergebnisse (Anzahl 0).\n"
      "T.DAT:10: Hinweis: Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen "
@@ -112,7 +87,7 @@ const SavedFile kSavedFiles[] = {
      "als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-16LE -t UTF-8“).\n",
      ""},
     {"a UTF-16 mark whose text has a lone surrogate: read byte for byte, said where",
-     Utf16Of(" Partie 1\n 3\n 30 A\n 20 B\n 10 C\n", false) + std::string("\x00\xD8", 2), 207,
+     Utf16Twin(" Partie 1\n 3\n 30 A\n 20 B\n 10 C\n", false) + std::string("\x00\xD8", 2), 207,
      "T.DAT:6: Fehler 207: Der Referenzwert der Partie 2 „\\x00\\xD8“ (Zeile 6) ist 0/0: die "
      "Partie hat keine Ergebnisse (Anzahl 0).\n"
      "T.DAT:6: Hinweis: Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen "
@@ -219,7 +194,7 @@ TEST(SavedFilesEndToEnd, Utf16WithItsMarkGivesTheRunOfItsUtf8Twin) {
     const ReportsRun byUtf8 = RunOnResults(twin);
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << twin.substr(0, 40) << (bigEndian ? " BE" : " LE"));
-      const ReportsRun byUtf16 = RunOnResults(Utf16Of(twin, bigEndian));
+      const ReportsRun byUtf16 = RunOnResults(Utf16Twin(twin, bigEndian));
       EXPECT_EQ(byUtf8.outcome.exitCode, byUtf16.outcome.exitCode);
       EXPECT_EQ(byUtf8.outcome.stdoutBytes, byUtf16.outcome.stdoutBytes);
       EXPECT_EQ(byUtf8.outcome.stderrBytes, byUtf16.outcome.stderrBytes);
@@ -229,7 +204,7 @@ TEST(SavedFilesEndToEnd, Utf16WithItsMarkGivesTheRunOfItsUtf8Twin) {
     }
   }
   // The template's reports are the committed ones.
-  const ReportsRun byUtf16 = RunOnResults(Utf16Of(ReadExample("VEREIN.DAT"), false));
+  const ReportsRun byUtf16 = RunOnResults(Utf16Twin(ReadExample("VEREIN.DAT"), false));
   EXPECT_EQ("", byUtf16.outcome.stderrBytes);
   for (const std::string& extension : kReportExtensions) {
     EXPECT_EQ(ReadExample("VEREIN" + extension), byUtf16.Report(extension)) << extension;
