@@ -23,10 +23,12 @@ constexpr std::size_t kReserveBytes = 64 * 1024;
 void* reserve = nullptr;
 
 // The embeddings, overrides and isolates that would turn the rest of a
-// line around on the terminal.
+// line around on the terminal, and the marks that set a direction: the
+// left-to-right and right-to-left marks and the Arabic letter mark.
 bool ChangesDirection(uint32_t codePoint) {
   return (codePoint >= 0x202A && codePoint <= 0x202E) ||
-         (codePoint >= 0x2066 && codePoint <= 0x2069);
+         (codePoint >= 0x2066 && codePoint <= 0x2069) || codePoint == 0x200E ||
+         codePoint == 0x200F || codePoint == 0x061C;
 }
 
 // Writes all the bytes, or as many as the descriptor takes.

@@ -124,7 +124,8 @@ std::string Shown(std::string_view bytes);
 
 /// A file name made safe: valid UTF-8 characters as they are, control
 /// bytes, the controls that change the direction of text (U+202A to U+202E,
-/// U+2066 to U+2069) and anything else as \xNN.
+/// U+2066 to U+2069, the marks U+200E, U+200F and U+061C) and anything else
+/// as \xNN.
 std::string ShownName(std::string_view bytes);
 
 /// A text of the file in German quotation marks, made safe as Shown does.

@@ -255,6 +255,49 @@ bool GraphemeBreakBetween(uint32_t before, uint32_t after, int32_t& state) {
                                           static_cast<utf8proc_int32_t>(after), &state);
 }
 
+// The bidirectional algorithm's pairing: a pop of an embedding closes the
+// innermost one unless an isolate opened after it is still open; a pop of
+// an isolate closes the innermost open isolate and every embedding within
+// it; a paragraph's end closes everything. Every character that opens or
+// pops begins with byte E2, so text without it is passed at once.
+std::string BidiClosing(std::string_view text) {
+  std::string closing;
+  if (text.find('\xE2') == std::string_view::npos) return closing;
+  std::string open;  // 'e' an embedding or override, 'i' an isolate, innermost last
+  ForEachCharacter(text, [&](uint32_t codePoint) {
+    switch (utf8proc_get_property(static_cast<utf8proc_int32_t>(codePoint))->bidi_class) {
+      case UTF8PROC_BIDI_CLASS_LRE:
+      case UTF8PROC_BIDI_CLASS_RLE:
+      case UTF8PROC_BIDI_CLASS_LRO:
+      case UTF8PROC_BIDI_CLASS_RLO:
+        open += 'e';
+        break;
+      case UTF8PROC_BIDI_CLASS_LRI:
+      case UTF8PROC_BIDI_CLASS_RLI:
+      case UTF8PROC_BIDI_CLASS_FSI:
+        open += 'i';
+        break;
+      case UTF8PROC_BIDI_CLASS_PDF:
+        if (!open.empty() && open.back() == 'e') open.pop_back();
+        break;
+      case UTF8PROC_BIDI_CLASS_PDI:
+        if (const std::size_t isolate = open.rfind('i'); isolate != std::string::npos) {
+          open.erase(isolate);
+        }
+        break;
+      case UTF8PROC_BIDI_CLASS_B:
+        open.clear();
+        break;
+      default:
+        break;
+    }
+  });
+  for (auto kind = open.rbegin(); kind != open.rend(); ++kind) {
+    closing += *kind == 'e' ? "\xE2\x80\xAC" : "\xE2\x81\xA9";  // U+202C, U+2069
+  }
+  return closing;
+}
+
 int CharacterWidth(uint32_t codePoint) {
   if (codePoint < 0xA0) return 1;
   return utf8proc_charwidth(static_cast<utf8proc_int32_t>(codePoint));

@@ -49,6 +49,13 @@ void FoldCaseInto(std::string_view text, std::string& folded);
 /// and is 0 at the start of a text.
 bool GraphemeBreakBetween(uint32_t before, uint32_t after, int32_t& state);
 
+/// What closes, innermost first, every embedding and override (U+202A,
+/// U+202B, U+202D, U+202E) and every isolate (U+2066 to U+2068) that the
+/// text leaves open at its end, paired as the bidirectional algorithm pairs
+/// them: U+202C for each embedding or override, U+2069 for each isolate;
+/// empty for a text that leaves none open. These characters take no column.
+std::string BidiClosing(std::string_view text);
+
 /// The columns a character takes in a terminal: 1 below U+00A0 (control
 /// characters included, as every byte of a code page file), otherwise the
 /// library's width: 2 for East Asian wide characters and most emoji, 0 for

@@ -133,6 +133,34 @@ TEST(NormalizeToNfc, LongRunsOfMarksInLinearTime) {
   EXPECT_THROW(NormalizeToNfc(text, [] { throw Heard{}; }), Heard);
 }
 
+// Pairs as the bidirectional algorithm pairs them: a pop closes only what
+// it may, unmatched pops are nothing, a paragraph's end closes everything.
+TEST(BidiClosing, ClosesWhatTheTextLeavesOpenInnermostFirst) {
+  struct Case {
+    const char* text;
+    const char* closing;
+  };
+  const Case kCases[] = {
+      {"", ""},
+      {"Anna \xE2\x80\x94 B", ""},                                     // a dash begins with E2 too
+      {" \xE2\x80\xAE" "abc", "\xE2\x80\xAC"},                       // RLO
+      {" \xE2\x80\xAE" "abc\xE2\x80\xAC", ""},                        // RLO ... PDF
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAD" "a", "\xE2\x80\xAC\xE2\x80\xAC\xE2\x80\xAC"},  // LRE RLE LRO
+      {"\xE2\x81\xA7" "x", "\xE2\x81\xA9"},                          // RLI
+      {"\xE2\x81\xA8" "x", "\xE2\x81\xA9"},                          // FSI
+      {"\xE2\x80\xAB\xE2\x81\xA6" "x", "\xE2\x81\xA9\xE2\x80\xAC"},  // RLE LRI: isolate first
+      {"\xE2\x81\xA6\xE2\x80\xAA" "x\xE2\x81\xA9", ""},             // PDI closes the LRE within
+      {"\xE2\x81\xA6" "x\xE2\x80\xAC", "\xE2\x81\xA9"},             // PDF cannot close an isolate
+      {"\xE2\x80\xAC\xE2\x81\xA9" "x", ""},                           // unmatched pops
+      {"\xE2\x80\xAE" "x\xE2\x80\xA9" "y", ""},                       // U+2029 ends the paragraph
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(c.closing, BidiClosing(c.text));
+    EXPECT_EQ(DisplayWidth(c.text), DisplayWidth(std::string(c.text) + BidiClosing(c.text)));
+  }
+}
+
 TEST(FoldCaseInto, NamesThatDifferOnlyInCaseFoldAlike) {
   struct Case {
     const char* a;
