@@ -31,7 +31,14 @@ bool ChangesDirection(uint32_t codePoint) {
          codePoint == 0x200F || codePoint == 0x061C;
 }
 
-// Writes all the bytes, or as many as the descriptor takes.
+void AppendHex(std::string& out, unsigned char byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(byte));
+  out += hex;
+}
+
+}  // namespace
+
 void WriteAll(int descriptor, std::string_view rest) {
   while (!rest.empty()) {
     const ssize_t written = ::write(descriptor, rest.data(), rest.size());
@@ -40,14 +47,6 @@ void WriteAll(int descriptor, std::string_view rest) {
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
 }
-
-void AppendHex(std::string& out, unsigned char byte) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(byte));
-  out += hex;
-}
-
-}  // namespace
 
 Diagnostics& TheDiagnostics() { return diagnostics; }
 

@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+/// Writes all the bytes to a descriptor, a short or interrupted write
+/// retried; stops at the first failed write, the bytes taken so far
+/// written. Needs no memory.
+void WriteAll(int descriptor, std::string_view bytes);
+
 /// Writes the run's diagnostics (Render) to a descriptor; nothing when
 /// there are none, and a failed write changes nothing. When some of them
 /// could not be formed, or Render finds no memory, kDiagnosticsLost follows

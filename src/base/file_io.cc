@@ -74,6 +74,7 @@ constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
 using file_io_site::kAtReadBound;
 using file_io_site::kAtLocked;
 using file_io_site::kAtCreateTerminal;
+using file_io_site::kAtCreateFifo;
 
 // A long read goes in pieces of this size, so that a break is heard
 // between them.
@@ -453,7 +454,15 @@ class PosixFileSystem : public FileSystem {
     do {
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) RaiseRuntimeError(OpenErrorNumber(errno, true), kAtCreate);
+    if (fd < 0) {
+      const int error = errno;
+      // Not ready is all that ENXIO says; a FIFO that no one reads is why.
+      struct stat named;
+      if (error == ENXIO && ::stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+        RaiseRuntimeError(152, kAtCreateFifo);
+      }
+      RaiseRuntimeError(OpenErrorNumber(error, true), kAtCreate);
+    }
     struct stat info;
     if (::fstat(fd, &info) != 0) {
       int error = errno;

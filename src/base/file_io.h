@@ -66,7 +66,7 @@ class FileSystem {
   /// Creates the file, or empties an existing one; raises 3, 4 or 5, also 5
   /// when the name leads to the file opened for reading (a link to the
   /// results file) or to a terminal, before anything of it is changed, and
-  /// 152 at once for a FIFO that no one reads.
+  /// 152 at once for a FIFO that no one reads (at kAtCreateFifo).
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   /// True when the file opened for reading is a regular file.
   virtual bool ReadsRegularFile() const { return true; }
@@ -124,6 +124,7 @@ inline constexpr Site kAtCreateResultsFile{unit::kFileIo, 0x0008};
 inline constexpr Site kAtReadBound{unit::kFileIo, 0x000A};
 inline constexpr Site kAtLocked{unit::kFileIo, 0x000B};
 inline constexpr Site kAtCreateTerminal{unit::kFileIo, 0x000C};
+inline constexpr Site kAtCreateFifo{unit::kFileIo, 0x000D};
 }  // namespace file_io_site
 
 #endif  // QUIRALEN_BASE_FILE_IO_H_
