@@ -317,6 +317,39 @@ void BM_DecodeUtf16File(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeUtf16File)->Unit(benchmark::kMicrosecond);
 
+// The preparation's worst case against an ASCII file of the same size: one
+// name whose marks stand in reverse order of class, half of them of class
+// 230 and then half of class 220 (range(1) bytes in all), so that every
+// mark of the second half must move before every mark of the first. The
+// ASCII file is only looked at; the marks are ordered in linear time.
+std::string WorstCaseMarks(std::size_t size) {
+  const std::string head = " Partie\r\n 2\r\n 1 a";
+  const std::string tail = "\r\n 0 B\r\n";
+  const std::size_t marks = (size - head.size() - tail.size()) / 2;
+  std::string file = head;
+  for (std::size_t i = 0; i < marks; ++i) file += i < marks / 2 ? "\xCC\x81" : "\xCC\xA3";
+  file += tail;
+  return file;
+}
+
+void BM_PrepareMarksAgainstAscii(benchmark::State& state) {
+  const bool marks = state.range(0) == 1;
+  const std::string worst = WorstCaseMarks(static_cast<std::size_t>(state.range(1)));
+  const std::string file = marks ? worst : std::string(worst.size(), 'a');
+  std::string bytes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bytes = file;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(PrepareHeldText(bytes));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_PrepareMarksAgainstAscii)
+    ->ArgNames({"marks", "bytes"})
+    ->ArgsProduct({{0, 1}, {240 << 10, 600 << 10, 16 << 20, 64 << 20}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ReferenceAndRelativeResults(benchmark::State& state) {
   Read(2);
   for (auto _ : state) {

@@ -18,20 +18,12 @@ constexpr char kLineFeed = 10;
 Diagnostics diagnostics;
 
 // The embeddings, overrides and isolates that would turn the rest of a
-// line around on the terminal.
+// line around on the terminal, and the marks that set a direction: the
+// left-to-right and right-to-left marks and the Arabic letter mark.
 bool ChangesDirection(uint32_t codePoint) {
   return (codePoint >= 0x202A && codePoint <= 0x202E) ||
-         (codePoint >= 0x2066 && codePoint <= 0x2069);
-}
-
-// Writes all the bytes, or as many as the descriptor takes.
-void WriteAll(int descriptor, std::string_view rest) {
-  while (!rest.empty()) {
-    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+         (codePoint >= 0x2066 && codePoint <= 0x2069) || codePoint == 0x200E ||
+         codePoint == 0x200F || codePoint == 0x061C;
 }
 
 void AppendHex(std::string& out, unsigned char byte) {
@@ -41,6 +33,15 @@ void AppendHex(std::string& out, unsigned char byte) {
 }
 
 }  // namespace
+
+void WriteAll(int descriptor, std::string_view rest) {
+  while (!rest.empty()) {
+    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
 
 Diagnostics& TheDiagnostics() { return diagnostics; }
 

@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+/// Writes all the bytes to a descriptor, a short or interrupted write
+/// retried; stops at the first failed write, the bytes taken so far
+/// written. Needs no memory.
+void WriteAll(int descriptor, std::string_view bytes);
+
 /// Writes the run's diagnostics (Render) to a descriptor; nothing when
 /// there are none, and a failed write changes nothing. When some of them
 /// could not be formed, or Render finds no memory, kDiagnosticsLost follows
@@ -122,7 +127,8 @@ std::string Shown(std::string_view bytes);
 
 /// A file name made safe: valid UTF-8 characters as they are, control
 /// bytes, the controls that change the direction of text (U+202A to U+202E,
-/// U+2066 to U+2069) and anything else as \xNN.
+/// U+2066 to U+2069, the marks U+200E, U+200F and U+061C) and anything else
+/// as \xNN.
 std::string ShownName(std::string_view bytes);
 
 /// A text of the file in German quotation marks, made safe as Shown does.

@@ -77,7 +77,7 @@ class FileSystem {
   /// results file) or to a terminal, or when the name of the file opened for
   /// reading leads to another file now (it was replaced during the run),
   /// before anything of it is changed, and 152 at once for a FIFO that no
-  /// one reads.
+  /// one reads (at kAtCreateFifo).
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   /// True when the file opened for reading is a regular file.
   virtual bool ReadsRegularFile() const { return true; }
@@ -138,6 +138,7 @@ inline constexpr Site kAtReadBound{unit::kFileIo, 0x000A};
 inline constexpr Site kAtLocked{unit::kFileIo, 0x000B};
 inline constexpr Site kAtCreateTerminal{unit::kFileIo, 0x000C};
 inline constexpr Site kAtResultsFileReplaced{unit::kFileIo, 0x000D};
+inline constexpr Site kAtCreateFifo{unit::kFileIo, 0x000E};
 }  // namespace file_io_site
 
 #endif  // QUIRALEN_BASE_FILE_IO_H_

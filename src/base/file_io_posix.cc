@@ -366,7 +366,15 @@ class PosixFileSystem : public FileSystem {
     do {
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) RaiseRuntimeError(OpenErrorNumber(errno, true), kAtCreate);
+    if (fd < 0) {
+      const int error = errno;
+      // Not ready is all that ENXIO says; a FIFO that no one reads is why.
+      struct stat named;
+      if (error == ENXIO && ::stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+        RaiseRuntimeError(152, kAtCreateFifo);
+      }
+      RaiseRuntimeError(OpenErrorNumber(error, true), kAtCreate);
+    }
     struct stat info;
     if (::fstat(fd, &info) != 0) {
       int error = errno;

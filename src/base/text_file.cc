@@ -31,6 +31,15 @@ std::size_t HeldWidth(std::string_view text) {
   return ClusterWidth(text);
 }
 
+// A name left open to the right-to-left override would turn the numbers
+// after it around in a viewer that follows the bidirectional algorithm.
+void TextFile::WriteHeld(std::string_view text) {
+  Write(text);
+  if (resultsEncoding != TextEncoding::kUtf8) return;
+  const std::string closing = BidiClosing(text);
+  if (!closing.empty()) Write(closing);
+}
+
 void TextFile::WriteFillingBlocks(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t room = kBufferSize - count_;

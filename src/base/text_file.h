@@ -75,8 +75,10 @@ class TextFile {
     TakeField(length);
   }
   /// Appends a name or title from the results file as it is held: the
-  /// file's own bytes, or a UTF-8 file's text in NFC.
-  void WriteHeld(std::string_view text) { Write(text); }
+  /// file's own bytes, or a UTF-8 file's text in NFC, followed by what
+  /// closes the embeddings, overrides and isolates it leaves open
+  /// (BidiClosing), which take no column.
+  void WriteHeld(std::string_view text);
   /// Appends `count` copies of one byte.
   void WriteRepeated(char byte, std::size_t count);
   /// Appends CR LF.

@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -26,21 +27,79 @@ void AppendDecomposed(uint32_t codePoint, int options, std::vector<utf8proc_int3
   out.insert(out.end(), room, room + length);
 }
 
-// The canonical ordering of combining marks, as utf8proc does it after a
-// decomposition: a mark moves before a mark of a higher class, never over a
-// starter (class 0).
+// The combining class of each character, 0 for a starter.
+int CombiningClass(utf8proc_int32_t codePoint) {
+  return utf8proc_get_property(codePoint)->combining_class;
+}
+
+// A run of marks longer than this is ordered in a counting pass over the
+// classes; a shorter one, as almost every run is, by insertion.
+constexpr std::size_t kInsertionRun = 16;
+
+// Orders the marks points[begin, end), all of a class above 0, by class,
+// marks of one class kept in their order: insertion for a short run, else
+// one counting pass, linear in the run however long it is.
+void OrderRun(std::vector<utf8proc_int32_t>& points, std::size_t begin, std::size_t end) {
+  if (end - begin <= kInsertionRun) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      const utf8proc_int32_t mark = points[i];
+      const int markClass = CombiningClass(mark);
+      std::size_t j = i;
+      for (; j > begin && CombiningClass(points[j - 1]) > markClass; --j) points[j] = points[j - 1];
+      points[j] = mark;
+    }
+    return;
+  }
+  std::size_t firstOfClass[257] = {};
+  for (std::size_t i = begin; i < end; ++i) ++firstOfClass[CombiningClass(points[i]) + 1];
+  for (int c = 1; c <= 256; ++c) firstOfClass[c] += firstOfClass[c - 1];
+  std::vector<utf8proc_int32_t> ordered(end - begin);
+  for (std::size_t i = begin; i < end; ++i) {
+    ordered[firstOfClass[CombiningClass(points[i])]++] = points[i];
+  }
+  std::copy(ordered.begin(), ordered.end(), points.begin() + static_cast<std::ptrdiff_t>(begin));
+}
+
+// The canonical ordering of combining marks: each run of marks between two
+// starters (class 0) sorted stably by class. No mark moves over a starter.
 void OrderCanonically(std::vector<utf8proc_int32_t>& points) {
   std::size_t at = 0;
-  while (at + 1 < points.size()) {
-    const int first = utf8proc_get_property(points[at])->combining_class;
-    const int second = utf8proc_get_property(points[at + 1])->combining_class;
-    if (first > second && second > 0) {
-      std::swap(points[at], points[at + 1]);
-      if (at > 0) --at;
-    } else {
+  while (at < points.size()) {
+    if (CombiningClass(points[at]) == 0) {
       ++at;
+      continue;
     }
+    const std::size_t begin = at;
+    while (at < points.size() && CombiningClass(points[at]) != 0) ++at;
+    if (at - begin > 1) OrderRun(points, begin, at);
   }
+}
+
+// The canonical composition of decomposed, canonically ordered points, in
+// place; the points left are returned. utf8proc 2.8 takes U+11A7, the jamo
+// just before the trailing consonants, as a trailing consonant of index 0
+// and lets an LV syllable swallow it; Hangul composition takes only U+11A8
+// to U+11C2. U+11A7 is a starter that composes with nothing before it, so
+// the points are composed in stretches that each begin there.
+std::size_t Compose(std::vector<utf8proc_int32_t>& points) {
+  constexpr utf8proc_int32_t kJamoBeforeTrailing = 0x11A7;
+  std::size_t kept = 0;
+  std::size_t begin = 0;
+  auto composeUpTo = [&](std::size_t end) {
+    const utf8proc_ssize_t length = utf8proc_normalize_utf32(
+        points.data() + begin, static_cast<utf8proc_ssize_t>(end - begin),
+        static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
+    assert(length >= 0);
+    const auto from = points.begin() + static_cast<std::ptrdiff_t>(begin);
+    std::copy(from, from + length, points.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += static_cast<std::size_t>(length);
+    begin = end;
+  };
+  for (std::size_t at = 1; at < points.size(); ++at) {
+    if (points[at] == kJamoBeforeTrailing) composeUpTo(at);
+  }
+  composeUpTo(points.size());
+  return kept;
 }
 
 void AppendEncoded(const std::vector<utf8proc_int32_t>& points, std::size_t count,
@@ -84,18 +143,35 @@ bool ComputeStaysInNfc(uint32_t codePoint) {
   return length == 1 && static_cast<uint32_t>(points[0]) == codePoint;
 }
 
+// The text between two calls of the check, about a MiB, and as many code
+// points within one long piece.
+constexpr std::size_t kCheckedStretch = std::size_t{1} << 20;
+
+void Check(NormalizeCheck between) {
+  if (between != nullptr) between();
+}
+
 // Appends the NFC form of a piece of text that begins at a boundary and
-// ends before one.
-void AppendNfc(std::string_view piece, std::vector<utf8proc_int32_t>& points, std::string& out) {
+// ends before one; a long piece hears the check between its steps and
+// every stretch of its decomposition.
+void AppendNfc(std::string_view piece, std::vector<utf8proc_int32_t>& points, std::string& out,
+               NormalizeCheck between) {
   points.clear();
+  const bool longPiece = piece.size() >= kCheckedStretch;
+  std::size_t sinceCheck = 0;
   ForEachCharacter(piece, [&](uint32_t codePoint) {
     AppendDecomposed(codePoint, UTF8PROC_DECOMPOSE, points);
+    if (longPiece && ++sinceCheck == kCheckedStretch) {
+      sinceCheck = 0;
+      Check(between);
+    }
   });
+  if (longPiece) Check(between);
   OrderCanonically(points);
-  const utf8proc_ssize_t length = utf8proc_normalize_utf32(
-      points.data(), static_cast<utf8proc_ssize_t>(points.size()),
-      static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
-  AppendEncoded(points, static_cast<std::size_t>(length), out);
+  if (longPiece) Check(between);
+  const std::size_t length = Compose(points);
+  if (longPiece) Check(between);
+  AppendEncoded(points, length, out);
 }
 
 }  // namespace
@@ -116,11 +192,12 @@ bool FindStaysInNfc(uint32_t codePoint) {
 // it: the text is normalised piece by piece, each piece a run of characters
 // beyond ASCII with the ASCII character before it (which a combining mark
 // may join: "e" and U+0301 become "é"). ASCII between the pieces is copied.
-void NormalizeToNfc(std::string& text) {
+void NormalizeToNfc(std::string& text, NormalizeCheck between) {
   std::string out;
   std::vector<utf8proc_int32_t> points;
   std::size_t copied = 0;  // text before it is in out, when out is in use
   bool changed = false;
+  std::size_t checked = 0;  // where the check was last called
   std::size_t at = 0;
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   while (at < text.size()) {
@@ -137,10 +214,14 @@ void NormalizeToNfc(std::string& text) {
       if (!changed) out.reserve(text.size());
       changed = true;
       out.append(text, copied, begin - copied);
-      AppendNfc(piece, points, out);
+      AppendNfc(piece, points, out, between);
       copied = end;
     }
     at = end;
+    if (at - checked >= kCheckedStretch) {
+      checked = at;
+      Check(between);
+    }
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   }
   if (!changed) return;
@@ -148,16 +229,74 @@ void NormalizeToNfc(std::string& text) {
   text.swap(out);
 }
 
-// Every name of a run is folded once, so the code points' room is kept.
+// Canonical caseless matching folds the canonical decomposition and
+// decomposes the folded text again: folding can make a new starter (the
+// iota subscript U+0345 becomes U+03B9) or a new mark, and the marks are
+// ordered anew after it. Every name of a run is folded once, so the code
+// points' room is kept.
 void FoldCaseInto(std::string_view text, std::string& folded) {
   folded.clear();
+  static std::vector<utf8proc_int32_t> decomposed;
   static std::vector<utf8proc_int32_t> points;
-  points.clear();
+  decomposed.clear();
   ForEachCharacter(text, [&](uint32_t codePoint) {
-    AppendDecomposed(codePoint, UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD, points);
+    AppendDecomposed(codePoint, UTF8PROC_DECOMPOSE, decomposed);
   });
+  OrderCanonically(decomposed);
+  points.clear();
+  for (const utf8proc_int32_t codePoint : decomposed) {
+    AppendDecomposed(static_cast<uint32_t>(codePoint), UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD, points);
+  }
   OrderCanonically(points);
   AppendEncoded(points, points.size(), folded);
+}
+
+bool GraphemeBreakBetween(uint32_t before, uint32_t after, int32_t& state) {
+  return utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(before),
+                                          static_cast<utf8proc_int32_t>(after), &state);
+}
+
+// The bidirectional algorithm's pairing: a pop of an embedding closes the
+// innermost one unless an isolate opened after it is still open; a pop of
+// an isolate closes the innermost open isolate and every embedding within
+// it; a paragraph's end closes everything. Every character that opens or
+// pops begins with byte E2, so text without it is passed at once.
+std::string BidiClosing(std::string_view text) {
+  std::string closing;
+  if (text.find('\xE2') == std::string_view::npos) return closing;
+  std::string open;  // 'e' an embedding or override, 'i' an isolate, innermost last
+  ForEachCharacter(text, [&](uint32_t codePoint) {
+    switch (utf8proc_get_property(static_cast<utf8proc_int32_t>(codePoint))->bidi_class) {
+      case UTF8PROC_BIDI_CLASS_LRE:
+      case UTF8PROC_BIDI_CLASS_RLE:
+      case UTF8PROC_BIDI_CLASS_LRO:
+      case UTF8PROC_BIDI_CLASS_RLO:
+        open += 'e';
+        break;
+      case UTF8PROC_BIDI_CLASS_LRI:
+      case UTF8PROC_BIDI_CLASS_RLI:
+      case UTF8PROC_BIDI_CLASS_FSI:
+        open += 'i';
+        break;
+      case UTF8PROC_BIDI_CLASS_PDF:
+        if (!open.empty() && open.back() == 'e') open.pop_back();
+        break;
+      case UTF8PROC_BIDI_CLASS_PDI:
+        if (const std::size_t isolate = open.rfind('i'); isolate != std::string::npos) {
+          open.erase(isolate);
+        }
+        break;
+      case UTF8PROC_BIDI_CLASS_B:
+        open.clear();
+        break;
+      default:
+        break;
+    }
+  });
+  for (auto kind = open.rbegin(); kind != open.rend(); ++kind) {
+    closing += *kind == 'e' ? "\xE2\x80\xAC" : "\xE2\x81\xA9";  // U+202C, U+2069
+  }
+  return closing;
 }
 
 int CharacterWidth(uint32_t codePoint) {

@@ -9,9 +9,14 @@
 #include <string>
 #include <string_view>
 
+/// What NormalizeToNfc calls between the pieces of its work, where a break
+/// may end it (by an exception).
+using NormalizeCheck = void (*)();
+
 /// Brings the text into Normalization Form C: canonically equivalent
-/// spellings become the same bytes.
-void NormalizeToNfc(std::string& text);
+/// spellings become the same bytes. Takes time linear in the text's length;
+/// calls `between`, when given, after every MiB or so of the text.
+void NormalizeToNfc(std::string& text, NormalizeCheck between = nullptr);
 
 namespace unicode_detail {
 // What StaysInNfc found for each character of the Basic Multilingual Plane:
@@ -33,9 +38,23 @@ inline bool StaysInNfc(uint32_t codePoint) {
   return unicode_detail::FindStaysInNfc(codePoint);
 }
 
-/// The text with full Unicode case folding, canonically decomposed: two
-/// texts that differ only in case give the same folded text.
+/// The text with full Unicode case folding, canonically decomposed before
+/// and after (NFD of the folded NFD): two texts that differ only in case, or
+/// are canonically equivalent, give the same folded text.
 void FoldCaseInto(std::string_view text, std::string& folded);
+
+/// True when a grapheme cluster (a character as the reader sees it) ends
+/// between `before` and `after`, by Unicode's rules of the library's
+/// version; `state` carries what the rules need of the characters before
+/// and is 0 at the start of a text.
+bool GraphemeBreakBetween(uint32_t before, uint32_t after, int32_t& state);
+
+/// What closes, innermost first, every embedding and override (U+202A,
+/// U+202B, U+202D, U+202E) and every isolate (U+2066 to U+2068) that the
+/// text leaves open at its end, paired as the bidirectional algorithm pairs
+/// them: U+202C for each embedding or override, U+2069 for each isolate;
+/// empty for a text that leaves none open. These characters take no column.
+std::string BidiClosing(std::string_view text);
 
 /// The columns a character takes in a terminal: 1 below U+00A0 (control
 /// characters included, as every byte of a code page file), otherwise the

@@ -8,6 +8,7 @@
 #include "base/runtime_error.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
+#include "console/console.h"
 
 namespace {
 
@@ -317,8 +318,9 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   }
   // Line ends and every other ASCII character stay where they are: NFC only
   // joins, splits and reorders what is beyond ASCII and the character
-  // before it.
-  if (form.fromUtf8 && !inNfc) NormalizeToNfc(bytes);
+  // before it. A break pressed meanwhile ends the run there, as it does
+  // between the pieces of the read.
+  if (form.fromUtf8 && !inNfc) NormalizeToNfc(bytes, [] { TheConsole().CheckBreak(); });
   return form;
 }
 

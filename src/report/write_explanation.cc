@@ -13,7 +13,8 @@ namespace {
 Diagnostics& Out() { return TheDiagnostics(); }
 
 // A report that the file system refused to create for what it is: the
-// results file under another name, or a terminal; "" for any other error.
+// results file under another name, a terminal, or a FIFO that no one reads;
+// "" for any other error.
 std::string RefusedReportReason(const RuntimeError& error) {
   if (error.site == file_io_site::kAtCreateResultsFile) {
     return "Sie ist die Ergebnisdatei unter einem anderen Namen (ein Link auf "
@@ -27,6 +28,10 @@ std::string RefusedReportReason(const RuntimeError& error) {
   }
   if (error.site == file_io_site::kAtCreateTerminal) {
     return "Sie ist ein Terminal; ein Bericht wird nicht auf ein Terminal geschrieben.";
+  }
+  if (error.site == file_io_site::kAtCreateFifo) {
+    return "Sie ist eine FIFO (eine benannte Pipe), aus der gerade kein Programm liest; "
+           "ohne Leser kann sie nicht zum Schreiben geöffnet werden.";
   }
   return {};
 }
@@ -53,9 +58,12 @@ void ExplainReportFault(const RuntimeError& error, const std::string& name) {
     reason = TheFileSystem().IsDirectoryName(name) ? "Das ist ein Verzeichnis." : WriteProtection(name);
   }
   if (reason.empty()) reason = ReasonOfFileError(number);
+  // A FIFO is never created: its opening failed.
+  const char* failed = error.site == file_io_site::kAtCreateFifo ? "geöffnet"
+                       : number <= 5                             ? "angelegt"
+                                                                 : "geschrieben";
   Out().ErrorOfFile(number, name,
-                    "Die Datei kann nicht " + std::string(number <= 5 ? "angelegt" : "geschrieben") +
-                        " werden. " + reason);
+                    "Die Datei kann nicht " + std::string(failed) + " werden. " + reason);
 }
 
 }  // namespace

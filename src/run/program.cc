@@ -79,8 +79,7 @@ int RunOnUserTerminal() {
   char fixedMessage[64] = "";
   if (!HoldReserves()) {
     FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
-    ssize_t ignored = ::write(1, fixedMessage, std::char_traits<char>::length(fixedMessage));
-    (void)ignored;
+    WriteAll(1, fixedMessage);
     WriteDiagnosticsLost(2);
     EndConsoleRun();
     return 203;
@@ -103,15 +102,10 @@ int RunOnUserTerminal() {
     FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
     TheDiagnostics().MarkLost();
   }
-  // The runtime error message goes to standard output in one write, after
-  // all console output, wherever the cursor stands.
-  const char* text = message.empty() ? fixedMessage : message.c_str();
-  std::size_t length = message.empty() ? std::char_traits<char>::length(fixedMessage)
-                                       : message.size();
-  if (length > 0) {
-    ssize_t ignored = ::write(1, text, length);
-    (void)ignored;
-  }
+  // The runtime error message goes to standard output after all console
+  // output, wherever the cursor stands; a write that a signal interrupts or
+  // that a pipe takes only in part goes on with the rest.
+  WriteAll(1, message.empty() ? std::string_view(fixedMessage) : std::string_view(message));
   // Last, the explanations on standard error, when there are any.
   WriteDiagnostics(2);
   EndConsoleRun();

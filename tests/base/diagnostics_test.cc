@@ -76,6 +76,11 @@ TEST(ShownName, DirectionControlsAreHex) {
       {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"},  // U+2066
       {"\xE2\x81\xA9", "\\xE2\\x81\\xA9"},  // U+2069
       {"\xE2\x81\xAA", "\xE2\x81\xAA"},        // U+206A
+      {"\xE2\x80\x8D", "\xE2\x80\x8D"},        // U+200D, the zero-width joiner
+      {"\xE2\x80\x8E", "\\xE2\\x80\\x8E"},  // U+200E, left-to-right mark
+      {"\xE2\x80\x8F", "\\xE2\\x80\\x8F"},  // U+200F, right-to-left mark
+      {"\xD8\x9C", "\\xD8\\x9C"},          // U+061C, Arabic letter mark
+      {"\xD8\x9B", "\xD8\x9B"},                // U+061B, Arabic semicolon
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.shown);

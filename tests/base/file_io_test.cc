@@ -193,7 +193,10 @@ TEST(PosixFileSystem, AFifoWithoutAReaderFailsAtOnce) {
   dir.WriteFile("T.DAT", "data\r\n");
   ReadThrough(dir.File("T.DAT"));
   ASSERT_EQ(0, ::mkfifo(dir.File("T.PAR").c_str(), 0644));
-  EXPECT_EQ(152, RuntimeErrorOf([&] { TheFileSystem().Create(dir.File("T.PAR")); }));
+  const std::optional<RuntimeError> refused = ErrorOf([&] { TheFileSystem().Create(dir.File("T.PAR")); });
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(152, refused->number);
+  EXPECT_TRUE(refused->site == file_io_site::kAtCreateFifo);
   // With a reader it is written as any file, and waits again when full.
   int reader = ::open(dir.File("T.PAR").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);

@@ -96,6 +96,71 @@ TEST(NormalizeToNfc, EqualsTheLibrarysNfcOfTheWholeText) {
   }
 }
 
+// Runs of marks longer than any name writes them, in any order of their
+// classes, also as one piece of megabytes: ordered stably by class, in time
+// linear in the run, with the check called between the pieces of the work.
+TEST(NormalizeToNfc, LongRunsOfMarksInLinearTime) {
+  const uint32_t kMarks[] = {0x300, 0x301, 0x316, 0x323, 0x327, 0x334, 0x345, 0x35C, 0x5B0, 0x1DCE};
+  std::mt19937 random(29);
+  for (int round = 0; round < 300; ++round) {
+    std::string text = round % 2 == 0 ? "a" : "\xE1\x84\x80";
+    const int length = 17 + static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) text += Encoded(kMarks[random() % std::size(kMarks)]);
+    std::string ours = text;
+    NormalizeToNfc(ours);
+    ASSERT_EQ(LibraryNfc(text), ours) << testing::PrintToString(text);
+  }
+  // 40,000 marks of class 230 before 40,000 of class 220: the dot below
+  // joins the a, the rest stands in order of class.
+  std::string text = "a";
+  for (int i = 0; i < 40000; ++i) text += "\xCC\x81";
+  for (int i = 0; i < 40000; ++i) text += "\xCC\xA3";
+  std::string expected = "\xE1\xBA\xA1";  // ạ
+  for (int i = 1; i < 40000; ++i) expected += "\xCC\xA3";
+  for (int i = 0; i < 40000; ++i) expected += "\xCC\x81";
+  NormalizeToNfc(text);
+  EXPECT_EQ(expected, text);
+
+  static int checks;
+  checks = 0;
+  std::string piece = "a";
+  for (int i = 0; i < 1 << 20; ++i) piece += i < 1 << 19 ? "\xCC\x81" : "\xCC\xA3";
+  std::string pieces = piece + "\r\n" + piece;  // two pieces of 2 MiB each
+  NormalizeToNfc(pieces, [] { ++checks; });
+  EXPECT_GE(checks, 4);
+  struct Heard {};
+  text = piece;
+  EXPECT_THROW(NormalizeToNfc(text, [] { throw Heard{}; }), Heard);
+}
+
+// Pairs as the bidirectional algorithm pairs them: a pop closes only what
+// it may, unmatched pops are nothing, a paragraph's end closes everything.
+TEST(BidiClosing, ClosesWhatTheTextLeavesOpenInnermostFirst) {
+  struct Case {
+    const char* text;
+    const char* closing;
+  };
+  const Case kCases[] = {
+      {"", ""},
+      {"Anna \xE2\x80\x94 B", ""},                                     // a dash begins with E2 too
+      {" \xE2\x80\xAE" "abc", "\xE2\x80\xAC"},                       // RLO
+      {" \xE2\x80\xAE" "abc\xE2\x80\xAC", ""},                        // RLO ... PDF
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAD" "a", "\xE2\x80\xAC\xE2\x80\xAC\xE2\x80\xAC"},  // LRE RLE LRO
+      {"\xE2\x81\xA7" "x", "\xE2\x81\xA9"},                          // RLI
+      {"\xE2\x81\xA8" "x", "\xE2\x81\xA9"},                          // FSI
+      {"\xE2\x80\xAB\xE2\x81\xA6" "x", "\xE2\x81\xA9\xE2\x80\xAC"},  // RLE LRI: isolate first
+      {"\xE2\x81\xA6\xE2\x80\xAA" "x\xE2\x81\xA9", ""},             // PDI closes the LRE within
+      {"\xE2\x81\xA6" "x\xE2\x80\xAC", "\xE2\x81\xA9"},             // PDF cannot close an isolate
+      {"\xE2\x80\xAC\xE2\x81\xA9" "x", ""},                           // unmatched pops
+      {"\xE2\x80\xAE" "x\xE2\x80\xA9" "y", ""},                       // U+2029 ends the paragraph
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(c.closing, BidiClosing(c.text));
+    EXPECT_EQ(DisplayWidth(c.text), DisplayWidth(std::string(c.text) + BidiClosing(c.text)));
+  }
+}
+
 TEST(FoldCaseInto, NamesThatDifferOnlyInCaseFoldAlike) {
   struct Case {
     const char* a;

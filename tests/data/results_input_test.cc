@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "base/runtime_error.h"
+#include "console/console.h"
+#include "support/fake_terminal.h"
 #include "support/runtime_error_of.h"
 
 namespace {
@@ -298,6 +300,22 @@ TEST(PrepareHeldText, LoneLineFeedsBecomeCrLfAndUtf8BecomesNfc) {
     EXPECT_EQ(c.held, bytes);
     EXPECT_EQ(c.fromUtf8, form.fromUtf8);
   }
+}
+
+// A break pressed while a long text is brought into NFC is heard at the
+// console between the pieces of the work, as between those of the read.
+TEST(PrepareHeldText, BreakIsHeardWhileALongTextIsNormalized) {
+  FakeTerminal terminal;
+  terminal.hasDisplay = false;
+  Console console(terminal);
+  SetConsole(&console);
+  int queries = 0;
+  terminal.onBreakQuery = [&] { terminal.breakPending = ++queries == 2; };
+  std::string bytes = " 1 a";
+  for (int i = 0; i < 1 << 20; ++i) bytes += "\xCC\x81\xCC\xA3";  // 4 MiB, not in NFC
+  EXPECT_THROW(PrepareHeldText(bytes), UserBreak);
+  EXPECT_EQ(2, queries);
+  SetConsole(nullptr);
 }
 
 // The UTF-8 test looks for a lone LF on its way, eight bytes at a time:

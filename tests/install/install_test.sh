@@ -6,7 +6,9 @@
 # example with its base name piped in, compares the three reports with the
 # reference outputs in examples/, and checks that the installed manual page
 # formats without a single warning. Then make uninstall must remove all
-# that the installation put there and nothing else. Last, make deb builds
+# that the installation put there and nothing else: not what the user made
+# or changed there, nor anything outside it; also after an installation
+# that failed on the way. Last, make deb builds
 # the Debian package in the same tree; the test checks that it holds what a
 # Debian package holds and lets lintian check it: any error fails.
 #
@@ -105,22 +107,53 @@ groff -man -ww -z "$work/quiralen.1" >"$work/groff.log" 2>&1 ||
 [ ! -s "$work/groff.log" ] ||
   { cat "$work/groff.log" >&2; fail "groff warns about the manual page"; }
 
-# A report the user made in an installed folder, then make uninstall: what
-# stays is the other program with its folders, and the report with the
-# folders that hold it.
+# A report the user made in an installed folder, an installed example the
+# user edited in place, and a record that names a file outside the
+# installation (DESTDIR followed by PREFIX); then make uninstall: what stays
+# is the other program with its folders, the report and the edited example
+# with the folders that hold them, and the file outside.
 cp "$work/run/BEISPIEL.LST" "$doc/examples/"
+printf ' Partie 3\r\n' >>"$doc/examples/SAISON.DAT"
+cp "$doc/examples/SAISON.DAT" "$work/edited"
+echo 'not installed' >"$work/outside"
+set -- "$clone"/build/installed-*.files
+[ "$#" -eq 1 ] && [ -f "$1" ] || fail "make install left no record of its files"
+printf '%s\n' "$work/outside" >>"$1"
 clone_make uninstall.log uninstall DESTDIR="$root" PREFIX=/usr ||
   { cat "$work/uninstall.log" >&2; fail "make uninstall failed"; }
 (cd "$root" && find . | LC_ALL=C sort) >"$work/left"
 printf '%s\n' . ./usr ./usr/bin ./usr/bin/other ./usr/share ./usr/share/doc \
   ./usr/share/doc/quiralen ./usr/share/doc/quiralen/examples \
-  ./usr/share/doc/quiralen/examples/BEISPIEL.LST >"$work/expected"
+  ./usr/share/doc/quiralen/examples/BEISPIEL.LST \
+  ./usr/share/doc/quiralen/examples/SAISON.DAT >"$work/expected"
 diff "$work/expected" "$work/left" >&2 ||
-  fail "make uninstall did not leave exactly the other program and the report (diff: expected, left)"
+  fail "make uninstall did not leave exactly the other program, the report and the edited example (diff: expected, left)"
 [ "$(cat "$root/usr/bin/other")" = 'another program' ] ||
   fail "make uninstall changed the other program"
 cmp -s "$doc/examples/BEISPIEL.LST" "$clone/examples/BEISPIEL.LST" ||
   fail "make uninstall changed the report"
+cmp -s "$doc/examples/SAISON.DAT" "$work/edited" || fail "make uninstall changed the edited example"
+grep -qF "Keeping: $doc/examples/SAISON.DAT (changed since it was installed)" "$work/uninstall.log" ||
+  { cat "$work/uninstall.log" >&2; fail "make uninstall does not say that it keeps the edited example"; }
+[ "$(cat "$work/outside")" = 'not installed' ] ||
+  fail "make uninstall removed a file outside the installation"
+
+# An installation that fails on the way (a file where a folder of it should
+# be, as a full disk stops it after the program): make uninstall removes
+# what it copied and leaves the file that was in the way.
+failing=$work/failing
+mkdir -p "$failing/usr/share"
+echo 'in the way' >"$failing/usr/share/man"
+if clone_make install-failing.log install DESTDIR="$failing" PREFIX=/usr; then
+  fail "make install succeeded with a file where a folder should be"
+fi
+[ -f "$failing/usr/bin/quiralen" ] || fail "the failing installation copied no program first"
+clone_make uninstall-failing.log uninstall DESTDIR="$failing" PREFIX=/usr ||
+  { cat "$work/uninstall-failing.log" >&2; fail "make uninstall after a failed installation failed"; }
+(cd "$failing" && find . | LC_ALL=C sort) >"$work/left"
+printf '%s\n' . ./usr ./usr/share ./usr/share/man >"$work/expected"
+diff "$work/expected" "$work/left" >&2 ||
+  fail "make uninstall after a failed installation did not remove what it copied (diff: expected, left)"
 
 # Into a DESTDIR that does not exist yet, twice, the second installation
 # over the first (which created the folders): make uninstall leaves nothing
