@@ -304,24 +304,6 @@ int CharacterWidth(uint32_t codePoint) {
   return utf8proc_charwidth(static_cast<utf8proc_int32_t>(codePoint));
 }
 
-std::size_t DisplayWidth(std::string_view text) {
-  std::size_t width = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const unsigned char byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) {
-      ++width;
-      ++at;
-      continue;
-    }
-    uint32_t codePoint = 0;
-    const std::size_t length = Utf8Sequence(text, at, codePoint);
-    assert(length > 0);
-    width += static_cast<std::size_t>(length > 0 ? CharacterWidth(codePoint) : 1);
-    at += length > 0 ? length : 1;
-  }
-  return width;
-}
-
 bool IsLetter(uint32_t codePoint) {
   switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
     case UTF8PROC_CATEGORY_LU:
@@ -362,20 +344,21 @@ int WidthInCluster(uint32_t codePoint) {
 std::size_t ClusterWidth(std::string_view text) {
   std::size_t width = 0;
   int cluster = 0;
-  utf8proc_int32_t previous = -1;
-  utf8proc_int32_t state = 0;
+  bool first = true;
+  uint32_t previous = 0;
+  int32_t state = 0;
   for (std::size_t at = 0; at < text.size();) {
     uint32_t codePoint = 0;
     const std::size_t length = Utf8Sequence(text, at, codePoint);
     assert(length > 0);
     at += length > 0 ? length : 1;
-    const utf8proc_int32_t c = static_cast<utf8proc_int32_t>(codePoint);
-    if (previous >= 0 && utf8proc_grapheme_break_stateful(previous, c, &state)) {
+    if (!first && GraphemeBreakBetween(previous, codePoint, state)) {
       width += static_cast<std::size_t>(cluster > 2 ? 2 : cluster);
       cluster = 0;
     }
     cluster += WidthInCluster(codePoint);
-    previous = c;
+    previous = codePoint;
+    first = false;
   }
   return width + static_cast<std::size_t>(cluster > 2 ? 2 : cluster);
 }

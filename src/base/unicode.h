@@ -62,9 +62,6 @@ std::string BidiClosing(std::string_view text);
 /// combining marks and zero-width characters, else 1.
 int CharacterWidth(uint32_t codePoint);
 
-/// The columns of a text, the sum of its characters' widths.
-std::size_t DisplayWidth(std::string_view text);
-
 /// True for a letter of any script (general category L).
 bool IsLetter(uint32_t codePoint);
 

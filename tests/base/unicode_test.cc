@@ -157,7 +157,7 @@ TEST(BidiClosing, ClosesWhatTheTextLeavesOpenInnermostFirst) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
     EXPECT_EQ(c.closing, BidiClosing(c.text));
-    EXPECT_EQ(DisplayWidth(c.text), DisplayWidth(std::string(c.text) + BidiClosing(c.text)));
+    EXPECT_EQ(ClusterWidth(c.text), ClusterWidth(std::string(c.text) + BidiClosing(c.text)));
   }
 }
 
@@ -184,28 +184,6 @@ TEST(FoldCaseInto, NamesThatDifferOnlyInCaseFoldAlike) {
     FoldCaseInto(c.a, a);
     FoldCaseInto(c.b, b);
     EXPECT_EQ(c.alike, a == b);
-  }
-}
-
-TEST(DisplayWidth, ColumnsOfATerminal) {
-  struct Case {
-    const char* text;
-    std::size_t width;
-  };
-  const Case kCases[] = {
-      {"", 0},
-      {"Anna", 4},
-      {"\x01\x7F\xC2\x80\xC2\x9F", 4},     // controls count one each, as bytes do
-      {"\xC2\xA0\xC3\xBC\xC5\x81", 3},     // NBSP, ü, Ł
-      {"\xE7\x8E\x8B\xE5\xB0\x8F", 4},     // 王小
-      {"\xF0\x9F\x8E\xB2", 2},             // 🎲
-      {"e\xCC\x81", 1},                    // a combining mark
-      {"a\xE2\x80\x8B" "b", 2},            // a zero-width space
-      {"\xEA\xB0\x80", 2},                 // 가
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(c.width, DisplayWidth(c.text));
   }
 }
 
