@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 /// The length of the strictly valid UTF-8 sequence at `at` (no overlong
@@ -59,5 +60,8 @@ std::size_t Utf8CharacterCount(std::string_view text);
 /// The bytes of the first `characters` characters of valid UTF-8 text (all
 /// of it when it has fewer): a cut there never splits a character.
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t characters);
+
+/// Appends a code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t character);
 
 #endif  // QUIRALEN_BASE_UTF8_H_

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace {
 
 // Marks a cell whose content the terminal is not known to show.

@@ -68,7 +68,5 @@ char32_t Cp437ToUnicode(unsigned char byte);
 /// The first `count` cells in UTF-8, trailing blanks removed.
 std::string CellsText(const char32_t* cells, int count);
 
-/// Appends a code point in UTF-8.
-void AppendUtf8(std::string& out, char32_t character);
 
 #endif  // QUIRALEN_CONSOLE_SCREEN_H_

@@ -83,19 +83,6 @@ uint32_t Windows1252Character(unsigned char byte) {
   return kWindows1252High[byte - 0x80];
 }
 
-void AppendUtf8Character(uint32_t codePoint, std::string& out) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 // Bytes of a file read byte for byte as the characters of a code page, in
 // UTF-8; a byte the code page has no character for stays a byte that the
 // quotation shows as \xNN.
@@ -107,7 +94,7 @@ std::string InCodePage(std::string_view bytes, CharacterOf characterOf) {
     if (codePoint == 0 && c != '\0') {
       out += c;
     } else {
-      AppendUtf8Character(codePoint, out);
+      AppendUtf8(out, codePoint);
     }
   }
   return out;
@@ -154,7 +141,7 @@ void WarnAboutDamagedUtf8(const TextPreparation& form) {
   const unsigned char byte = form.damagedByte;
   const uint32_t inWindows = Windows1252Character(byte);
   std::string character;
-  AppendUtf8Character(inWindows, character);
+  AppendUtf8(character, inWindows);
   const std::string asWindows =
       inWindows == 0 ? "in Windows-1252 kein Zeichen" : "in Windows-1252 " + QuotedName(character);
   const std::string readAs = "; die ganze Datei wurde deshalb als Codepage 437 gelesen, "

@@ -4,6 +4,7 @@
 // GraphemeBreakTest.txt. The expected folding is computed here from those
 // files alone, not from the library.
 #include "base/unicode.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,23 +24,7 @@ using CodePoints = std::vector<uint32_t>;
 
 std::string Utf8(const CodePoints& points) {
   std::string out;
-  for (const uint32_t c : points) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const uint32_t c : points) AppendUtf8(out, c);
   return out;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
+
 namespace {
 
 void PutText(Screen& screen, const std::string& text) {
