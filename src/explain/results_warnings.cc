@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"

@@ -7,7 +7,7 @@
 #include "base/field_format.h"
 #include "base/real.h"
 #include "base/real_arithmetic.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "base/utf8.h"

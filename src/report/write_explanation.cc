@@ -4,7 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/text_file.h"
 #include "explain/explanation_text.h"
 
