@@ -6,6 +6,7 @@
 #include "base/runtime_error.h"
 #include "console/console.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 
 namespace {
 
@@ -28,14 +29,16 @@ constexpr Site kAtRating{unit::kFinalRating, 0x0007};
 // selection sort's own, ties included.
 class SelectionTree {
  public:
-  void Sort(int count) {
+  void Sort(Tournament& tournament) {
+    players_ = tournament.players;
+    const int count = tournament.playerCount;
     leaves_ = 1;
     while (leaves_ < count) leaves_ *= 2;
     for (int i = 0; i < leaves_; ++i) node_[leaves_ + i] = i < count ? i + 1 : 0;
     for (int i = leaves_ - 1; i >= 1; --i) node_[i] = Better(node_[2 * i], node_[2 * i + 1]);
     for (int k = 1; k <= count - 1; ++k) {
       const int best = node_[1];
-      SwapPlayerRecords(k, best);
+      SwapPlayerRecords(tournament, k, best);
       Set(k, 0);
       if (best != k) Set(best, best);
     }
@@ -43,10 +46,10 @@ class SelectionTree {
 
  private:
   // The winner of two subtrees, a left of b; 0 stands for no place.
-  static int16_t Better(int16_t a, int16_t b) {
+  int16_t Better(int16_t a, int16_t b) const {
     if (a == 0) return b;
     if (b == 0) return a;
-    return players[a]->rating < players[b]->rating ? b : a;
+    return players_[a]->rating < players_[b]->rating ? b : a;
   }
 
   void Set(int place, int16_t value) {
@@ -57,15 +60,14 @@ class SelectionTree {
 
   static constexpr int kMaxLeaves = 8192;  // a power of two above 5000
   static_assert(kMaxLeaves >= kMaxPlayers);
+  PlayerRecord* const* players_ = nullptr;
   int leaves_ = 1;
   int16_t node_[2 * kMaxLeaves];
 };
 
-SelectionTree selectionTree;
-
 // The factor and rating of one player, with the mean games per player.
-void ComputeFinalRating(int player, Real meanGames) {
-  PlayerRecord& record = PlayerAt(player, kAtPlayer);
+void ComputeFinalRating(Tournament& tournament, int player, Real meanGames) {
+  PlayerRecord& record = tournament.PlayerAt(player, kAtPlayer);
   const Real games = static_cast<Real>(record.gamesPlayed);
   // (gamesPlayed + m) - 1.0, then the quotient: three roundings.
   const Real sum = Add(games, meanGames, kAtDenominatorSum);
@@ -76,25 +78,27 @@ void ComputeFinalRating(int player, Real meanGames) {
 
 }  // namespace
 
-void ComputeFinalRatings() {
+void ComputeFinalRatings(Tournament& tournament) {
+  const int16_t playerCount = tournament.playerCount;
   int32_t total = 0;
   for (int player = 1; player <= playerCount; ++player) {
-    total = CheckedAdd32(total, PlayerAt(player, kAtPlayer).gamesPlayed, kAtTotal);
+    total = CheckedAdd32(total, tournament.PlayerAt(player, kAtPlayer).gamesPlayed, kAtTotal);
   }
   if (playerCount < 1) return;
   // The same quotient for every player.
   const Real meanGames = Divide(static_cast<Real>(total),
                                 static_cast<Real>(playerCount), kAtMeanGames);
   for (int player = 1; player <= playerCount; ++player) {
-    ComputeFinalRating(player, meanGames);
+    ComputeFinalRating(tournament, player, meanGames);
   }
 }
 
-void SortRankingList() {
+void SortRankingList(Tournament& tournament) {
   ShowAt(1, 19, " Sortieren der Rangliste aller Spieler");
-  selectionTree.Sort(playerCount);
+  SelectionTree tree;  // 32 KiB of nodes
+  tree.Sort(tournament);
 }
 
-void SwapPlayerRecords(int a, int b) {
-  std::swap(PlayerAt(a, kAtPlayer), PlayerAt(b, kAtPlayer));
+void SwapPlayerRecords(Tournament& tournament, int a, int b) {
+  std::swap(tournament.PlayerAt(a, kAtPlayer), tournament.PlayerAt(b, kAtPlayer));
 }
