@@ -1,7 +1,6 @@
 #include "run/results_diagnostics.h"
 
 #include "base/diagnostics.h"
-#include "data/results_reader.h"
 #include "explain/explanation_text.h"
 #include "explain/open_explanation.h"
 #include "explain/read_explanation.h"
@@ -13,30 +12,30 @@ using Phase = ReaderTrace::Phase;
 
 // The phase the reader's trace names picks the explainer; after a complete
 // read, an error of the report in work is the writing's, any other the
-// computation's.
-void ExplainRuntimeError(const RuntimeError& error) {
-  if (TheDiagnostics().HasError()) return;
-  const Phase phase = TheReaderTrace().phase;
+// computation's. A run without a tournament ended before its prompt.
+void ExplainRuntimeError(const RuntimeError& error, const Run& run, Diagnostics& out) {
+  if (out.HasError()) return;
+  const Phase phase = run.tournament ? run.tournament->trace.phase : Phase::kBeforeOpen;
   if (phase == Phase::kBeforeOpen) {
-    ExplainErrorBeforeOpening(error);
+    ExplainErrorBeforeOpening(error, out);
     return;
   }
   if (phase == Phase::kOpening) {
-    ExplainOpeningError(error);
+    ExplainOpeningError(error, run.baseName, out);
     return;
   }
-  HandOverResultsFile();
+  const ResultsFile file{*run.tournament, run.baseName, out};
   if (phase == Phase::kReading) {
-    ExplainReadingError(error);
-  } else if (ConcernsReportFile(error)) {
-    ExplainWritingError(error);
+    ExplainReadingError(error, file);
+  } else if (ConcernsReportFile(error, run.report)) {
+    ExplainWritingError(error, run.report, run.baseName, out);
   } else {
-    ExplainComputingError(error);
+    ExplainComputingError(error, file);
   }
-  TellAboutEncoding(true);
+  TellAboutEncoding(file, true);
 }
 
-void WarnAboutResultsFile() {
-  if (TheReaderTrace().phase != Phase::kRead) return;
-  WarnAboutReadResults();
+void WarnAboutResultsFile(const Run& run, Diagnostics& out) {
+  if (!run.tournament || run.tournament->trace.phase != Phase::kRead) return;
+  WarnAboutReadResults(ResultsFile{*run.tournament, run.baseName, out});
 }
