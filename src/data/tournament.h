@@ -15,10 +15,6 @@
 #include "data/results_input.h"
 #include "data/tables.h"
 
-// Where a bad index is reported when the caller names no place of its own.
-inline constexpr Site kAtPlayerEntry{unit::kTables, 0x0001};
-inline constexpr Site kAtGameEntry{unit::kTables, 0x0002};
-
 struct Tournament {
   PlayerRecord* players[kMaxPlayers + 1] = {};  // 1..playerCount are set
   int16_t playerCount = 0;

@@ -9,6 +9,8 @@
 #ifndef QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_
 #define QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_
 
+#include "explain/explanation_text.h"
+
 /// Warns of a file without games, of results that the file's end left
 /// missing, of results without a name, of titles and names cut at 50
 /// characters, of a name twice in one game, of names that differ only in
@@ -17,12 +19,12 @@
 /// lines whose filler is no blank or tab, of empty lines, of a file that
 /// looks like Windows-1252, and TellAboutEncoding. Everything goes to
 /// TheDiagnostics().
-void WarnAboutReadResults();
+void WarnAboutReadResults(const ResultsFile& f);
 
 /// Tells what the reader noticed of the file's encoding: UTF-8 broken by a
 /// few bytes or cut inside a character, a UTF-16 mark whose text breaks,
 /// UTF-16 without its mark (a hint after a failure, else a warning). Part
 /// of WarnAboutReadResults; after a failure called by itself.
-void TellAboutEncoding(bool failed);
+void TellAboutEncoding(const ResultsFile& f, bool failed);
 
 #endif  // QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_

@@ -26,11 +26,11 @@ void ExplainRuntimeError(const RuntimeError& error, const Run& run, Diagnostics&
   }
   const ResultsFile file{*run.tournament, run.baseName, out};
   if (phase == Phase::kReading) {
-    ExplainReadingError(error, file);
+    ExplainReadingError(file, error);
   } else if (ConcernsReportFile(error, run.report)) {
     ExplainWritingError(error, run.report, run.baseName, out);
   } else {
-    ExplainComputingError(error, file);
+    ExplainComputingError(file, error);
   }
   TellAboutEncoding(file, true);
 }
