@@ -21,21 +21,21 @@ std::string_view Cut(std::string_view name, TextEncoding encoding) {
 
 }  // namespace
 
-int16_t NameTable::AddName(std::string_view name, TextEncoding encoding) {
-  name = Cut(name, encoding);
+int16_t NameTable::AddName(std::string_view name) {
+  name = Cut(name, encoding_);
   const uint32_t hash = Hash(name);
   const uint32_t slot = SlotOf(name, hash);
   if (hashSlots_[slot].number > 0) return hashSlots_[slot].number;
   count_ = CheckedAdd16(count_, 1, kAtCount);
-  StoreName(name, encoding);
+  StoreName(name);
   hashSlots_[slot] = {count_, static_cast<uint16_t>(hash >> 16)};
   return count_;
 }
 
 // Registered names are pairwise different: the slot found holds the one
 // number of the name.
-int16_t NameTable::FindName(std::string_view name, TextEncoding encoding) const {
-  name = Cut(name, encoding);
+int16_t NameTable::FindName(std::string_view name) const {
+  name = Cut(name, encoding_);
   return hashSlots_[SlotOf(name, Hash(name))].number;
 }
 
@@ -54,9 +54,9 @@ std::string_view NameTable::GetName(int number) const {
   return {namePool_ + entry.start, entry.length};
 }
 
-bool NameTable::NameEquals(std::string_view name, int number, TextEncoding encoding) const {
+bool NameTable::NameEquals(std::string_view name, int number) const {
   CheckIndex(number, 1, kMaxPlayers, kAtNumber);
-  return StoredEquals(Cut(name, encoding), number);
+  return StoredEquals(Cut(name, encoding_), number);
 }
 
 bool NameTable::StoredEquals(std::string_view name, int number) const {
@@ -65,14 +65,14 @@ bool NameTable::StoredEquals(std::string_view name, int number) const {
          std::equal(name.begin(), name.end(), namePool_ + entry.start);
 }
 
-void NameTable::StoreName(std::string_view name, TextEncoding encoding) {
+void NameTable::StoreName(std::string_view name) {
   CheckIndex(count_, 1, kMaxPlayers, kAtIndex);
   IndexEntry& entry = nameIndex_[count_];
   entry.start = static_cast<uint32_t>(poolBytesUsed_ + 1);
   entry.length = static_cast<uint16_t>(name.size());
   // The pool counts characters: in a UTF-8 text only the first byte of each
   // takes a position, the others follow it.
-  const bool utf8 = encoding == TextEncoding::kUtf8;
+  const bool utf8 = encoding_ == TextEncoding::kUtf8;
   for (char c : name) {
     if (!utf8 || !IsUtf8Continuation(c)) {
       CheckIndex(poolFill_ + 1, 1, kNamePoolSize, kAtPool);

@@ -23,17 +23,21 @@ class NameTable {
   /// 5000 names or 60000 pool characters. Names are held texts, cut to 50
   /// characters; a character of a UTF-8 text is one to four bytes,
   /// compared and counted as one.
-  int16_t AddName(std::string_view name, TextEncoding encoding);
+  int16_t AddName(std::string_view name);
   /// The number of the name, 0 when it is not registered.
-  int16_t FindName(std::string_view name, TextEncoding encoding) const;
+  int16_t FindName(std::string_view name) const;
   /// The name of a number, as stored: at most 50 characters; 201 outside
   /// 1..5000.
   std::string_view GetName(int number) const;
   /// True when the name equals the stored name of that number; 201 outside
   /// 1..5000.
-  bool NameEquals(std::string_view name, int number, TextEncoding encoding) const;
+  bool NameEquals(std::string_view name, int number) const;
   /// The names registered.
   int16_t Count() const { return count_; }
+  /// What the bytes of the names are; kAsRead unless set before the first
+  /// name.
+  TextEncoding Encoding() const { return encoding_; }
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
   /// The characters in the pool.
   int poolFill() const { return poolFill_; }
 
@@ -52,7 +56,7 @@ class NameTable {
 
   /// Stores the name, already cut, as entry Count(); 201 when the index or
   /// the pool has no room.
-  void StoreName(std::string_view name, TextEncoding encoding);
+  void StoreName(std::string_view name);
   /// NameEquals for a name already cut and a number in use.
   bool StoredEquals(std::string_view name, int number) const;
   static uint32_t Hash(std::string_view name);
@@ -60,6 +64,7 @@ class NameTable {
   uint32_t SlotOf(std::string_view name, uint32_t hash) const;
 
   char namePool_[kNamePoolBytes + 1];
+  TextEncoding encoding_ = TextEncoding::kAsRead;
   int16_t count_ = 0;
   int poolFill_ = 0;        // characters
   int poolBytesUsed_ = 0;   // bytes

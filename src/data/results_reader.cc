@@ -81,7 +81,7 @@ class Reader {
     const std::size_t start = input.Position();
     const std::string_view title = input.ReadText(kMaxTextLength);
     if (TextWasCut(title)) [[unlikely]] trace.cutTitles.push_back(start);
-    game.title.Assign(title, tournament.memory, tournament.encoding);
+    game.title.Assign(title, tournament.memory, tournament.Encoding());
     input.SkipLine();
     lineStarted = false;
   }
@@ -176,7 +176,7 @@ void ReadResultsFile(FileSystem& files, std::string_view baseName, Tournament& t
     RaiseRuntimeError(203, kAtReadMemory);
   }
   trace.form = tournament.input.Start(std::move(bytes));
-  tournament.encoding = trace.form.fromUtf8 ? TextEncoding::kUtf8 : TextEncoding::kAsRead;
+  tournament.SetEncoding(trace.form.fromUtf8 ? TextEncoding::kUtf8 : TextEncoding::kAsRead);
 
   Reader reader(tournament);
   reader.SkipToData(Item::kTitle);

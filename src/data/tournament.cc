@@ -2,7 +2,7 @@
 
 int16_t Tournament::RegisterPlayer(std::string_view name) {
   const int16_t known = names.Count();
-  const int16_t number = names.AddName(name, encoding);
+  const int16_t number = names.AddName(name);
   if (names.Count() != known) {
     playerCount = names.Count();
     PlayerRecord* player = NewPlayerRecord(memory);

@@ -25,9 +25,6 @@ struct Tournament {
   /// The results file as the reader holds it; its text stays after
   /// reading, for the diagnostics.
   ResultsInput input;
-  /// What the bytes of its names and titles are; kAsRead until the reader
-  /// has seen a UTF-8 file.
-  TextEncoding encoding = TextEncoding::kAsRead;
   ReaderTrace trace;
 
   Tournament() = default;
@@ -46,6 +43,11 @@ struct Tournament {
   }
   /// The results file's text as held, read or not.
   std::string_view Text() const { return input.Text(); }
+  /// What the bytes of its names and titles are; kAsRead until the reader
+  /// has seen a UTF-8 file.
+  TextEncoding Encoding() const { return names.Encoding(); }
+  /// Set by the reader once it knows the file's text, before any name.
+  void SetEncoding(TextEncoding encoding) { names.SetEncoding(encoding); }
 
   /// The number of the name; a new name is registered in the name table
   /// and gets its player record, entry playerCount of players, with

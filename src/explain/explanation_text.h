@@ -29,7 +29,7 @@ class ResultsFile {
 
   /// The results file's text as the reader holds it.
   std::string_view Text() const { return tournament.Text(); }
-  TextEncoding Encoding() const { return tournament.encoding; }
+  TextEncoding Encoding() const { return tournament.Encoding(); }
   const ReaderTrace& Trace() const { return tournament.trace; }
   /// A text of the file in German quotation marks, made safe for a
   /// terminal.

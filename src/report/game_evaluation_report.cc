@@ -47,7 +47,7 @@ class GameEvaluationWriter {
     report_.WriteLineEnd();
 
     report_.Write(kIndent);
-    report_.WriteHeld(record.title.view(), tournament_.encoding);
+    report_.WriteHeld(record.title.view(), tournament_.Encoding());
     report_.WriteLineEnd();
 
     report_.Write(kIndent);
@@ -80,7 +80,7 @@ class GameEvaluationWriter {
   // The full stops fill to 32 columns however wide the name's characters
   // are.
   int DotsAfter(int16_t playerId, std::string_view name) {
-    const TextEncoding encoding = tournament_.encoding;
+    const TextEncoding encoding = tournament_.Encoding();
     if (!dotsKept_ || playerId < 1 || playerId > kMaxPlayers) {
       return NameDots(HeldWidth(name, encoding));
     }
@@ -94,7 +94,7 @@ class GameEvaluationWriter {
     report_.WriteInteger(r, 3);
     report_.Write(".) ");
     std::string_view name = tournament_.names.GetName(result.playerId);
-    report_.WriteHeld(name, tournament_.encoding);
+    report_.WriteHeld(name, tournament_.Encoding());
     report_.WriteRepeated('.', static_cast<std::size_t>(DotsAfter(result.playerId, name)));
     report_.WriteInteger(result.points, 7);
     report_.WriteReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1);

@@ -165,7 +165,7 @@ void WriteHtmlRankingRow(const Tournament& tournament, int16_t place, TextFile& 
   report.Write(" <tr><td>");
   report.WriteInteger(place, 0);
   report.Write(".</td><td class=\"name\">");
-  EscapeInto(tournament.names.GetName(player.nameId), tournament.encoding, escapedName);
+  EscapeInto(tournament.names.GetName(player.nameId), tournament.Encoding(), escapedName);
   report.Write(escapedName);
   report.Write("</td><td>");
   report.WriteReal(player.absolute, 6, 4);

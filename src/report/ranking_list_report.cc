@@ -54,9 +54,9 @@ void WriteRankingLine(const Tournament& tournament, int16_t place, TextFile& rep
   report.Write(".)");
   // After the sort only nameId still designates the player's name.
   std::string_view name = tournament.names.GetName(player.nameId);
-  report.WriteHeld(name, tournament.encoding);
+  report.WriteHeld(name, tournament.Encoding());
   // The full stops fill to 32 columns however wide the name's characters are.
-  report.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name, tournament.encoding))));
+  report.WriteRepeated('.', static_cast<std::size_t>(NameDots(HeldWidth(name, tournament.Encoding()))));
   report.WriteReal(player.absolute, 10, 4);
   // The average is formed anew, not read from strength.
   Real average =

@@ -86,11 +86,13 @@ int RunOnUserTerminal() {
   }
   std::string message;
   int exitCode;
+  // Kept until the diagnostics are written: they quote its held text.
+  Run run;
   try {
     std::unique_ptr<Terminal> terminal = OpenUserTerminal();
     Console console(*terminal);
     SetConsole(&console);
-    exitCode = RunProgram(&message);
+    exitCode = RunProgram(run, &message);
     // A runtime error message starts at the screen's cursor; the shell's
     // prompt after the run on a line of its own.
     console.EndRun(!message.empty() && terminal->ShowsStandardOutput());
