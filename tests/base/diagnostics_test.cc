@@ -42,16 +42,17 @@ TEST(LineStarts, CrAndCrLfEndLinesAndOffsetsFindTheirLine) {
 }
 
 TEST(Shown, ControlBytesAndBytesWithoutACharacterAsHex) {
-  resultsEncoding = TextEncoding::kAsRead;
-  EXPECT_EQ(" M\\x81ller", Shown(" M\x81ller"));  // code page 437: no character known
-  EXPECT_EQ("\\x1B[31m\\x09\\x0A\\x0D\\x00\\x7F", Shown(std::string("\x1b[31m\t\n\r\0\x7f", 10)));
-  resultsEncoding = TextEncoding::kUtf8;
+  constexpr TextEncoding kAsRead = TextEncoding::kAsRead;
+  constexpr TextEncoding kUtf8 = TextEncoding::kUtf8;
+  // Code page 437: no character known.
+  EXPECT_EQ(" M\\x81ller", Shown(" M\x81ller", kAsRead));
+  EXPECT_EQ("\\x1B[31m\\x09\\x0A\\x0D\\x00\\x7F",
+            Shown(std::string("\x1b[31m\t\n\r\0\x7f", 10), kAsRead));
   // A UTF-8 file's characters as they are, in any script; its control
   // characters (C1 too) as hex.
   EXPECT_EQ(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2",
-            Shown(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2"));
-  EXPECT_EQ("\\xC2\\x80\\xC2\\x9F\\x1B", Shown("\xC2\x80\xC2\x9F\x1b"));
-  resultsEncoding = TextEncoding::kAsRead;
+            Shown(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2", kUtf8));
+  EXPECT_EQ("\\xC2\\x80\\xC2\\x9F\\x1B", Shown("\xC2\x80\xC2\x9F\x1b", kUtf8));
 }
 
 TEST(ShownName, ValidUtf8StaysAndEverythingElseIsHex) {
@@ -183,9 +184,8 @@ TEST(Utf8PrefixLength, EveryCutEndsAfterWholeCharacters) {
 class DiagnosticsTest : public testing::Test {
  protected:
   void SetUp() override {
-    resultsEncoding = TextEncoding::kAsRead;
     d_.SetResultsFile("T.DAT");
-    d_.KeepResultsText("* x\r\n Partie 1\r\n 2\r\n 30A\r\n");
+    d_.KeepResultsText("* x\r\n Partie 1\r\n 2\r\n 30A\r\n", TextEncoding::kAsRead);
   }
   Diagnostics d_;
 };

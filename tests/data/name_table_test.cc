@@ -29,7 +29,7 @@ class NameTableTest : public TournamentTest {
 TEST_F(NameTableTest, EmptyTableFindsNothing) {
   EXPECT_EQ(0, t().names.FindName(""));
   EXPECT_EQ(0, t().names.FindName("A"));
-  EXPECT_EQ(0, t().playerCount);
+  EXPECT_EQ(0, t().names.Count());
   EXPECT_EQ(0, t().names.poolFill());
 }
 
@@ -44,7 +44,7 @@ TEST_F(NameTableTest, NamesAreExactByteStrings) {
     EXPECT_EQ(++expected, Add(name));
     EXPECT_EQ(name, t().names.GetName(expected));
   }
-  EXPECT_EQ(expected, t().playerCount);
+  EXPECT_EQ(expected, t().names.Count());
   // Each still finds its own number.
   for (int i = 0; i < expected; ++i) EXPECT_EQ(i + 1, t().names.FindName(kNames[i]));
   EXPECT_EQ(0, t().names.FindName("Anna  "));
@@ -57,17 +57,17 @@ TEST_F(NameTableTest, RegisteringAgainChangesNothing) {
   PlayerRecord* first = t().players[1];
   int poolFill = t().names.poolFill();
   EXPECT_EQ(1, Add(" A"));
-  EXPECT_EQ(2, t().playerCount);
+  EXPECT_EQ(2, t().names.Count());
   EXPECT_EQ(poolFill, t().names.poolFill());
   EXPECT_EQ(first, t().players[1]);
   EXPECT_EQ(nullptr, t().players[3]);
 }
 
-// The numbers raise t().playerCount; the player records are the reader's.
+// The numbers raise t().names.Count(); the player records are the reader's.
 TEST_F(NameTableTest, NewNamesTakeTheNextNumbersAndNoRecord) {
   ASSERT_EQ(1, Add("A"));
   ASSERT_EQ(2, Add("BC"));
-  EXPECT_EQ(2, t().playerCount);
+  EXPECT_EQ(2, t().names.Count());
   EXPECT_EQ(nullptr, t().players[1]);
   EXPECT_EQ(nullptr, t().players[2]);
   // Names lie back to back from position 1.
@@ -78,7 +78,7 @@ TEST_F(NameTableTest, EmptyNamesAreOnePlayerAndTakeNoPosition) {
   ASSERT_EQ(1, Add("A"));
   ASSERT_EQ(2, Add(""));
   EXPECT_EQ(2, Add(""));
-  EXPECT_EQ(2, t().playerCount);
+  EXPECT_EQ(2, t().names.Count());
   EXPECT_EQ(1, t().names.poolFill());
   EXPECT_EQ("", t().names.GetName(2));
   EXPECT_TRUE(t().names.NameEquals("", 2));
@@ -95,7 +95,7 @@ TEST_F(NameTableTest, NamesAreCutToFiftyCharacters) {
   EXPECT_EQ(1, t().names.FindName(fifty + "other tail"));
   EXPECT_TRUE(t().names.NameEquals(fifty + "!", 1));
   EXPECT_EQ(1, Add(fifty + "more"));
-  EXPECT_EQ(1, t().playerCount);
+  EXPECT_EQ(1, t().names.Count());
   // 49 characters are another name.
   EXPECT_EQ(2, Add(std::string(49, 'x')));
 }
@@ -104,7 +104,7 @@ TEST_F(NameTableTest, NamesAreCutToFiftyCharacters) {
 // kept whole, the pool counts them as fifty, and the bytes still compare
 // exactly ("ł" is not "l").
 TEST_F(NameTableTest, Utf8NamesAreCutAndCountedByCharacter) {
-  resultsEncoding = TextEncoding::kUtf8;
+  t().SetEncoding(TextEncoding::kUtf8);
   std::string fifty;
   for (int i = 0; i < 25; ++i) fifty += "\xc5\x82\xf0\x9f\x8e\xb2";  // ł, 🎲
   ASSERT_EQ(1, Add(fifty + "\xe7\x8e\x8b"));
@@ -114,15 +114,15 @@ TEST_F(NameTableTest, Utf8NamesAreCutAndCountedByCharacter) {
   EXPECT_EQ(2, Add(" \xc5\x82ukasz"));
   EXPECT_EQ(0, t().names.FindName(" lukasz"));
   EXPECT_EQ(57, t().names.poolFill());
-  resultsEncoding = TextEncoding::kAsRead;
+  t().SetEncoding(TextEncoding::kAsRead);
 }
 
 TEST_F(NameTableTest, NumbersOutsideTheIndexAre201) {
   Add("A");
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().names.GetName(0); }));
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().names.GetName(5001); }));
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().names.NameEquals("A", 0); }));
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().names.NameEquals("A", 5001); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().names.GetName(0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().names.GetName(5001); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().names.NameEquals("A", 0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().names.NameEquals("A", 5001); }));
 }
 
 TEST_F(NameTableTest, FiveThousandNamesAndNoMore) {
@@ -136,8 +136,8 @@ TEST_F(NameTableTest, FiveThousandNamesAndNoMore) {
   EXPECT_EQ(0, t().names.FindName("N5001"));
   // Known names still register without change.
   EXPECT_EQ(4711, Add("N4711"));
-  EXPECT_EQ(kMaxPlayers, t().playerCount);
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().names.AddName("N5001"); }));
+  EXPECT_EQ(kMaxPlayers, t().names.Count());
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().names.AddName("N5001"); }));
 }
 
 class FullPoolTest : public NameTableTest {
@@ -162,12 +162,12 @@ TEST_F(FullPoolTest, KnownNamesAndTheEmptyNameStillFit) {
 }
 
 TEST_F(FullPoolTest, ANewNameWithCharactersIs201) {
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().names.AddName("Z"); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().names.AddName("Z"); }));
 }
 
 TEST_F(NameTableTest, ANameThatOverrunsThePoolIs201) {
   // 1199 names of 50 characters and one of 40 leave 10 positions.
-  const auto fillAllButTen = [] {
+  const auto fillAllButTen = [&] {
     Fresh();
     for (int i = 1; i <= 1199; ++i) {
       std::string name = std::to_string(i);
@@ -180,14 +180,14 @@ TEST_F(NameTableTest, ANameThatOverrunsThePoolIs201) {
   EXPECT_EQ(1201, Add("0123456789"));  // exactly the rest
   EXPECT_EQ(kNamePoolSize, t().names.poolFill());
   fillAllButTen();
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().names.AddName("0123456789A"); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().names.AddName("0123456789A"); }));
 }
 
 TEST_F(NameTableTest, ResetEmptiesTheTable) {
   Add("A");
   Add("B");
   Fresh();
-  EXPECT_EQ(0, t().playerCount);
+  EXPECT_EQ(0, t().names.Count());
   EXPECT_EQ(0, t().names.poolFill());
   EXPECT_EQ(0, t().names.FindName("A"));
   EXPECT_EQ(1, Add("B"));

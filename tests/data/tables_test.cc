@@ -26,10 +26,10 @@ TEST_F(TablesTest, IndicesOutsideTheCapacitiesAre201) {
   EXPECT_EQ(game, &t().GameAt(kMaxGames));
   EXPECT_EQ(game->results[1], &ResultAt(*game, kMaxResults));
 
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().PlayerAt(0); }));
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().PlayerAt(kMaxPlayers + 1); }));
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().GameAt(0); }));
-  EXPECT_EQ(201, RuntimeErrorOf([] { t().GameAt(kMaxGames + 1); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().PlayerAt(0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().PlayerAt(kMaxPlayers + 1); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().GameAt(0); }));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { t().GameAt(kMaxGames + 1); }));
   EXPECT_EQ(201, RuntimeErrorOf([&] { ResultAt(*game, 0); }));
   EXPECT_EQ(201, RuntimeErrorOf([&] { ResultAt(*game, kMaxResults + 1); }));
 }
@@ -61,9 +61,9 @@ TEST_F(TablesTest, RecordsAreSeparate) {
 
 TEST_F(TablesTest, NoMemoryLeftIs203) {
   t().memory.SetLimit(1);
-  EXPECT_EQ(203, RuntimeErrorOf([] { NewPlayerRecord(t().memory); }));
-  EXPECT_EQ(203, RuntimeErrorOf([] { NewGameRecord(t().memory); }));
-  EXPECT_EQ(203, RuntimeErrorOf([] { NewResultRecord(t().memory); }));
+  EXPECT_EQ(203, RuntimeErrorOf([&] { NewPlayerRecord(t().memory); }));
+  EXPECT_EQ(203, RuntimeErrorOf([&] { NewGameRecord(t().memory); }));
+  EXPECT_EQ(203, RuntimeErrorOf([&] { NewResultRecord(t().memory); }));
 
   // A limit counts every record made so far.
   Fresh();
@@ -80,18 +80,18 @@ TEST_F(TablesTest, NoMemoryLeftIs203) {
 
   // The reset gives the memory back.
   Fresh();
-  EXPECT_EQ(0, RuntimeErrorOf([] { NewResultRecord(t().memory); }));
+  EXPECT_EQ(0, RuntimeErrorOf([&] { NewResultRecord(t().memory); }));
 }
 
 TEST_F(TablesTest, ShortTextKeepsFiftyBytes) {
   ShortText text;
-  text.Assign("Partie 1");
+  text.Assign("Partie 1", t().memory, t().Encoding());
   EXPECT_EQ("Partie 1", text.view());
-  text.Assign(std::string(60, 'x'));
+  text.Assign(std::string(60, 'x'), t().memory, t().Encoding());
   EXPECT_EQ(std::string(50, 'x'), text.view());
-  text.Assign(std::string("a\0\r\n\x1a", 5));
+  text.Assign(std::string("a\0\r\n\x1a", 5), t().memory, t().Encoding());
   EXPECT_EQ(std::string("a\0\r\n\x1a", 5), text.view());
-  text.Assign("");
+  text.Assign("", t().memory, t().Encoding());
   EXPECT_EQ("", text.view());
 }
 

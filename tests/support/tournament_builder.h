@@ -69,7 +69,7 @@ inline std::unique_ptr<Tournament> BuildTournament(
 
 /// The player registered under this name.
 inline PlayerRecord& PlayerNamed(const Tournament& t, std::string_view name) {
-  return *t.players[t.names.FindName(name, t.Encoding())];
+  return *t.players[t.names.FindName(name)];
 }
 
 /// A fixture whose every test starts with an empty tournament of its own,
