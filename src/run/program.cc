@@ -87,7 +87,7 @@ int RunOnUserTerminal() {
   std::string message;
   int exitCode;
   // Kept until the diagnostics are written: they quote its held text.
-  Run run;
+  Evaluation run;
   try {
     std::unique_ptr<Terminal> terminal = OpenUserTerminal();
     Console console(*terminal);

@@ -13,7 +13,7 @@ using Phase = ReaderTrace::Phase;
 // The phase the reader's trace names picks the explainer; after a complete
 // read, an error of the report in work is the writing's, any other the
 // computation's. A run without a tournament ended before its prompt.
-void ExplainRuntimeError(const RuntimeError& error, const Run& run, Diagnostics& out) {
+void ExplainRuntimeError(const RuntimeError& error, const Evaluation& run, Diagnostics& out) {
   if (out.HasError()) return;
   const Phase phase = run.tournament ? run.tournament->trace.phase : Phase::kBeforeOpen;
   if (phase == Phase::kBeforeOpen) {
@@ -35,7 +35,7 @@ void ExplainRuntimeError(const RuntimeError& error, const Run& run, Diagnostics&
   TellAboutEncoding(file, true);
 }
 
-void WarnAboutResultsFile(const Run& run, Diagnostics& out) {
+void WarnAboutResultsFile(const Evaluation& run, Diagnostics& out) {
   if (!run.tournament || run.tournament->trace.phase != Phase::kRead) return;
   WarnAboutReadResults(ResultsFile{*run.tournament, run.baseName, out});
 }

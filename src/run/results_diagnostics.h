@@ -12,7 +12,7 @@
 /// Explains the runtime error that ended the run, with its place in the
 /// results file or the report it concerns and, where known, its likely
 /// cause; once the file was read, what its encoding looks like follows.
-void ExplainRuntimeError(const RuntimeError& error, const Run& run, Diagnostics& out);
+void ExplainRuntimeError(const RuntimeError& error, const Evaluation& run, Diagnostics& out);
 
 /// After a complete run: warns of a file without games, of results that the
 /// file's end left missing, of results without a name, of titles and names
@@ -21,6 +21,6 @@ void ExplainRuntimeError(const RuntimeError& error, const Run& run, Diagnostics&
 /// in their diacritics, of a name that begins with a number, of data lines
 /// whose filler is no blank or tab, of empty lines and of the file's
 /// encoding.
-void WarnAboutResultsFile(const Run& run, Diagnostics& out);
+void WarnAboutResultsFile(const Evaluation& run, Diagnostics& out);
 
 #endif  // QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_

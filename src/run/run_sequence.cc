@@ -47,7 +47,7 @@ void Safely(Explain explain) {
 
 void SetBeforeExplaining(void (*giveBackMemory)()) { beforeExplaining = giveBackMemory; }
 
-void RunMainSequence(Run& run) {
+void RunMainSequence(Evaluation& run) {
   run.tournament = std::make_unique<Tournament>();
   Tournament& tournament = *run.tournament;
   ShowBanner();
@@ -63,7 +63,7 @@ void RunMainSequence(Run& run) {
   WriteHtmlRankingList(tournament, run.baseName, run.report);
 }
 
-int RunProgram(Run& run, std::string* message) {
+int RunProgram(Evaluation& run, std::string* message) {
   // A break while a file is opened or read ends the run there as at the
   // console.
   SetInterruptCheck([] { TheConsole().CheckBreak(); });

@@ -8,11 +8,12 @@
 #include "base/text_file.h"
 #include "data/tournament.h"
 
-/// What a run hands from phase to phase: the base name typed at the
-/// prompt, the tournament read from its results file, and the one report
-/// file that the three reports use in turn. Its caller keeps it until the
-/// diagnostics are written, which quote the tournament's held text.
-struct Run {
+/// The evaluation of one results file, what a run hands from phase to
+/// phase: the base name typed at the prompt, the tournament read from its
+/// results file, and the one report file that the three reports use in
+/// turn. Its caller keeps it until the diagnostics are written, which quote
+/// the tournament's held text.
+struct Evaluation {
   std::string baseName;
   std::unique_ptr<Tournament> tournament;
   TextFile report;
@@ -20,7 +21,7 @@ struct Run {
 
 /// The phases of a run in their order, from the banner to the page, on a
 /// new tournament; raises RuntimeError or UserBreak.
-void RunMainSequence(Run& run);
+void RunMainSequence(Evaluation& run);
 
 /// Called just before a run's warnings or its explanation are formed: the
 /// program gives back there the memory it holds for them. None by default.
@@ -30,6 +31,6 @@ void SetBeforeExplaining(void (*giveBackMemory)());
 /// the diagnostics begin empty. Returns the exit code: 0, the runtime error
 /// number (its message in *message), or 255. Memory that runs out anywhere
 /// in the run is runtime error 203.
-int RunProgram(Run& run, std::string* message);
+int RunProgram(Evaluation& run, std::string* message);
 
 #endif  // QUIRALEN_RUN_RUN_SEQUENCE_H_

@@ -28,7 +28,7 @@ Ran RunWith(FakeFileSystem& files, const std::string& results) {
   Console console(keys);
   SetConsole(&console);
   std::string message;
-  Run run;
+  Evaluation run;
   Ran ran{RunProgram(run, &message), TheDiagnostics().Render()};
   SetConsole(nullptr);
   return ran;

@@ -13,7 +13,7 @@
 namespace {
 
 // The run of the typed name on the file system's T.DAT; its exit code.
-int RunOn(FakeFileSystem& files, const std::string& results, Run& run) {
+int RunOn(FakeFileSystem& files, const std::string& results, Evaluation& run) {
   files.Put("T.DAT", results);
   FakeTerminal keys = FakeTerminal::Typing("T\r");
   Console console(keys);
@@ -28,7 +28,7 @@ TEST(ASecondRun, StartsAsTheFirstWhateverTheFirstLeft) {
   FakeFileSystem files;
   // A read that stopped after the filler of a result line, with players
   // and a game of its own and an explanation said.
-  Run first;
+  Evaluation first;
   ASSERT_EQ(106, RunOn(files, " Partie 0\r\n 2\r\n 5 X\r\n x A\r\n", first));
   EXPECT_FALSE(TheDiagnostics().Empty());
   ASSERT_TRUE(first.tournament);
@@ -37,7 +37,7 @@ TEST(ASecondRun, StartsAsTheFirstWhateverTheFirstLeft) {
   // The next read begins at the start of a line: its comment is skipped,
   // not taken for the rest of the line the stopped read was in; its first
   // name is number 1 again, and nothing of the first run is said.
-  Run second;
+  Evaluation second;
   ASSERT_EQ(0, RunOn(files, "* c\r\n Partie 1\r\n 2\r\n 1 A\r\n 2 B\r\n", second));
   EXPECT_TRUE(TheDiagnostics().Empty()) << TheDiagnostics().Render();
   EXPECT_EQ("T", second.baseName);
