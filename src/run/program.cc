@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -60,11 +59,6 @@ bool HoldReserves() {
   return true;
 }
 
-// The message of a 203 made without the heap.
-void FormatMemoryMessage(char (&out)[64], Site site) {
-  std::snprintf(out, sizeof out, "Runtime error 203 at %04X:%04X.\r\n", site.unit, site.point);
-}
-
 }  // namespace
 
 int RunOnUserTerminal() {
@@ -76,9 +70,9 @@ int RunOnUserTerminal() {
   OpenStandardDescriptors();
   // The message is made in place, without the heap, when memory ran out
   // outside the run itself.
-  char fixedMessage[64] = "";
+  RuntimeErrorText fixedMessage = "";
   if (!HoldReserves()) {
-    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+    FormatRuntimeErrorMessage(fixedMessage, 203, kAtTerminalMemory);
     WriteAll(1, fixedMessage);
     WriteDiagnosticsLost(2);
     EndConsoleRun();
@@ -101,7 +95,7 @@ int RunOnUserTerminal() {
     SetConsole(nullptr);
     exitCode = 203;
     message.clear();
-    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+    FormatRuntimeErrorMessage(fixedMessage, 203, kAtTerminalMemory);
     TheDiagnostics().MarkLost();
   }
   // The runtime error message goes to standard output after all console
