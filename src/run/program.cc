@@ -1,7 +1,5 @@
 #include "run/program.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
 #include <new>
