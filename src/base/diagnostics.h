@@ -44,8 +44,6 @@ struct LinePlace {
 /// The collected diagnostics of one run.
 class Diagnostics {
  public:
-  /// No place in the results file (the message names only the file).
-  static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
   /// How many warnings are shown; the rest are counted.
   static constexpr std::size_t kMaxWarningsShown = 20;
 

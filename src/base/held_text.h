@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <string_view>
 
+/// No place in a held text: what was not read, or a message about the file
+/// as a whole.
+inline constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+
 /// What the bytes of names and titles are.
 enum class TextEncoding {
   kAsRead,  // the results file's own bytes, one character each

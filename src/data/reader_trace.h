@@ -23,12 +23,11 @@ struct ReaderTrace {
   Phase phase = Phase::kBeforeOpen;
   Item item = Item::kTitle;     // what is being read
   int16_t result = 0;           // the result being read, from 1
-  // Where one game's lines were found; kNotRead for what was not read yet.
-  static constexpr std::size_t kNotRead = static_cast<std::size_t>(-1);
+  // Where one game's lines were found; kNoPlace for what was not read yet.
   struct GameLines {
-    std::size_t titleFiller = kNotRead;  // the filler of its title line
-    std::size_t countFiller = kNotRead;  // the filler of its count line
-    std::size_t countToken = kNotRead;   // where its count's token began
+    std::size_t titleFiller = kNoPlace;  // the filler of its title line
+    std::size_t countFiller = kNoPlace;  // the filler of its count line
+    std::size_t countToken = kNoPlace;   // where its count's token began
     std::size_t firstResult = 0;         // its first entry in resultAt
   };
   // Per game k at [k - 1].

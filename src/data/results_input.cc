@@ -341,7 +341,7 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
   // text is written into room of that size, then cut to what it took.
   std::string text((bytes.size() / 2) * 3, '\0');
   char* out = text.data();
-  std::size_t breakAt = kNoOffset;
+  std::size_t breakAt = kNoPlace;
   // Four ASCII units at a time: the high byte of each NUL, its low byte
   // below 128.
   const uint64_t notAscii = big ? 0x80FF80FF80FF80FFu : 0xFF80FF80FF80FF80u;
@@ -396,7 +396,7 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
     *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   }
-  if (breakAt == kNoOffset) {
+  if (breakAt == kNoPlace) {
     text.resize(static_cast<std::size_t>(out - text.data()));
     form.fromUtf16 = order;
     bytes.swap(text);
@@ -423,7 +423,7 @@ TextPreparation ResultsInput::Start(std::string bytes) {
   form.utf16OddLength = utf16.utf16OddLength;
   if (utf16.brokenUtf16 != Utf16Order::kNone) {
     // The break says more than the UTF-8 that such bytes happen to break.
-    form.damagedAt = kNoOffset;
+    form.damagedAt = kNoPlace;
     form.utf16WithoutMark = Utf16Order::kNone;
   }
   utf8_ = form.fromUtf8;

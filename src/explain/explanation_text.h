@@ -14,9 +14,6 @@
 #include "data/reader_trace.h"
 #include "data/tournament.h"
 
-/// No place in the results file: a message about the file as a whole.
-inline constexpr std::size_t kNoPlace = Diagnostics::kNoPlace;
-
 /// The results file as an explanation reads it: the run's tournament with
 /// its held text and the reader's trace, and the diagnostics that are told
 /// about it. Made, it hands the diagnostics the file's name and held text.

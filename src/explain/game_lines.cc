@@ -9,9 +9,7 @@
 #include "data/tables.h"
 #include "explain/explanation_text.h"
 
-static_assert(ReaderTrace::kNotRead == kNoPlace, "what the reader did not read has no place");
-
-// Where game k's lines were found; all kNotRead for a game not begun.
+// Where game k's lines were found; all kNoPlace for a game not begun.
 ReaderTrace::GameLines LinesOfGame(const ResultsFile& f, int k) {
   const ReaderTrace& trace = f.Trace();
   return k >= 1 && static_cast<std::size_t>(k) <= trace.gameLines.size()

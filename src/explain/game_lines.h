@@ -14,7 +14,7 @@
 /// The most games that a message names one by one.
 inline constexpr std::size_t kMaxGamesNamed = 5;
 
-/// Where game k's lines were found; all kNotRead for a game not begun.
+/// Where game k's lines were found; all kNoPlace for a game not begun.
 ReaderTrace::GameLines LinesOfGame(const ResultsFile& f, int k);
 /// The lines of the game being read.
 ReaderTrace::GameLines LinesOfLastGame(const ResultsFile& f);

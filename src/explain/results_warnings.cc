@@ -134,7 +134,7 @@ std::size_t Utf8EditorColumn(const ResultsFile& f, std::size_t offset) {
 // A file that is not UTF-8 only because of a few bytes, or one cut inside
 // its last character.
 void WarnAboutDamagedUtf8(const ResultsFile& f, const TextPreparation& form) {
-  if (form.damagedAt == kNoOffset) return;
+  if (form.damagedAt == kNoPlace) return;
   const unsigned char byte = form.damagedByte;
   const uint32_t inWindows = Windows1252Character(byte);
   std::string character;

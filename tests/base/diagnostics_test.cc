@@ -111,7 +111,7 @@ TEST(WriteDiagnostics, TheFixedLineFollowsWhatCouldBeFormed) {
   diagnostics.Reset();
   EXPECT_EQ("", Written());
   diagnostics.SetResultsFile("T.DAT");
-  diagnostics.Warning(Diagnostics::kNoPlace, "Eine Warnung.");
+  diagnostics.Warning(kNoPlace, "Eine Warnung.");
   EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n", Written());
   diagnostics.MarkLost();
   EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n" + std::string(kDiagnosticsLost), Written());
@@ -199,7 +199,7 @@ TEST_F(DiagnosticsTest, NothingToSayIsNothing) {
 TEST_F(DiagnosticsTest, ErrorsWithLineAndColumnHintsWithLineOthersWithTheFile) {
   d_.Error(106, 21, true, "Zahl?");      // "30A" in line 4, column 2
   d_.Hint(7, "Partie!");                 // line 2
-  d_.Hint(Diagnostics::kNoPlace, "allgemein");
+  d_.Hint(kNoPlace, "allgemein");
   d_.ErrorOfFile(101, "T.PAR", "voll");
   EXPECT_TRUE(d_.HasError());
   EXPECT_EQ(
@@ -213,7 +213,7 @@ TEST_F(DiagnosticsTest, ErrorsWithLineAndColumnHintsWithLineOthersWithTheFile) {
 TEST_F(DiagnosticsTest, WarningsInFileOrderAfterTheErrorsAndCut) {
   for (int i = 0; i < 25; ++i) d_.Warning(static_cast<std::size_t>(25 - i), "w");
   d_.MoreWarnings(3);
-  d_.Error(215, Diagnostics::kNoPlace, false, "e");
+  d_.Error(215, kNoPlace, false, "e");
   const std::string text = d_.Render();
   EXPECT_EQ(0u, text.find("T.DAT: Fehler 215: e\nT.DAT:1: Warnung: w\n"));
   std::size_t lines = 0;
