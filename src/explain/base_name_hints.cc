@@ -63,11 +63,15 @@ bool HintAtFileUnderOtherName(const std::string& name) {
   std::vector<std::string> entries = TheFileSystem().DirectoryEntries(DirectoryOf(name));
   std::sort(entries.begin(), entries.end());
   const std::string opened = typed + std::string(kExtension);
+  // One file that differs only in letter case; several are listed as
+  // names alike.
+  const std::string* alike = nullptr;
   for (const std::string& entry : entries) {
-    if (entry != opened && SameIgnoringCase(entry, opened)) {
-      return HintAtLetterCase(prefix, typed, entry);
-    }
+    if (entry == opened || !SameIgnoringCase(entry, opened)) continue;
+    if (alike != nullptr) return false;
+    alike = &entry;
   }
+  if (alike != nullptr) return HintAtLetterCase(prefix, typed, *alike);
   for (const std::string& entry : entries) {
     const std::string first = WithoutSecondExtension(entry);
     if (first.empty() || !SameIgnoringCase(first, opened)) continue;

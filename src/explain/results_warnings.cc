@@ -22,6 +22,7 @@
 #include "data/tables.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
+#include "explain/spreadsheet_hints.h"
 
 namespace {
 
@@ -575,6 +576,7 @@ void WarnAboutOddFillers() {
 }  // namespace
 
 void WarnAboutReadResults() {
+  WarnAboutSpreadsheetExport();
   WarnAboutNoGame();
   WarnAboutMissingResults();
   WarnAboutNamelessResults();

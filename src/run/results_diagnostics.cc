@@ -6,6 +6,7 @@
 #include "explain/open_explanation.h"
 #include "explain/read_explanation.h"
 #include "explain/results_warnings.h"
+#include "explain/spreadsheet_hints.h"
 #include "rating/compute_explanation.h"
 #include "report/write_explanation.h"
 
@@ -28,10 +29,13 @@ void ExplainRuntimeError(const RuntimeError& error) {
   HandOverResultsFile();
   if (phase == Phase::kReading) {
     ExplainReadingError(error);
+    // A number error blames the export itself.
+    if (error.number != 106) HintAtSpreadsheetExport();
   } else if (ConcernsReportFile(error)) {
     ExplainWritingError(error);
   } else {
     ExplainComputingError(error);
+    HintAtSpreadsheetExport();
   }
   TellAboutEncoding(true);
 }
