@@ -14,7 +14,6 @@
 #include "data/tables.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
-#include "explain/spreadsheet_hints.h"
 
 namespace {
 
@@ -119,7 +118,6 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
   const char fillerByte = filler == kNoPlace ? ' ' : HeldByte(filler);
   const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
   const std::string_view line = LineAround(start);
-  if (Cause sheet = SpreadsheetExportCause(); !sheet.text.empty()) return sheet;
   if (LooksLikeCsv(line)) {
     const std::string shape = AsDataLine(line, count);
     return {start, std::string("Die Zeile sieht nach der CSV-Datei einer Tabellenkalkulation aus "

@@ -136,15 +136,11 @@ std::string ExportText(const Export& form) {
 
 }  // namespace
 
-Cause SpreadsheetExportCause() {
+bool ExplainAsSpreadsheetExport(int number) {
   const Export form = FindExport();
-  if (form.separator == 0) return {};
-  return {form.lines.front().at, ExportText(form)};
-}
-
-void HintAtSpreadsheetExport() {
-  const Cause cause = SpreadsheetExportCause();
-  if (!cause.text.empty()) TheDiagnostics().Hint(cause.offset, cause.text);
+  if (form.separator == 0) return false;
+  TheDiagnostics().Error(number, form.lines.front().at, false, ExportText(form));
+  return true;
 }
 
 void WarnAboutSpreadsheetExport() {
@@ -182,6 +178,6 @@ void WarnAboutSpreadsheetExport() {
   }
   // An export whose lines lack their blank, read all the same.
   if (TheReaderTrace().oddFillerCount == 0) return;
-  const Cause cause = SpreadsheetExportCause();
-  if (!cause.text.empty()) TheDiagnostics().Warning(cause.offset, cause.text);
+  const Export form = FindExport();
+  if (form.separator != 0) TheDiagnostics().Warning(form.lines.front().at, ExportText(form));
 }

@@ -28,14 +28,11 @@ void ExplainRuntimeError(const RuntimeError& error) {
   }
   HandOverResultsFile();
   if (phase == Phase::kReading) {
-    ExplainReadingError(error);
-    // A number error blames the export itself.
-    if (error.number != 106) HintAtSpreadsheetExport();
+    if (!ExplainAsSpreadsheetExport(error.number)) ExplainReadingError(error);
   } else if (ConcernsReportFile(error)) {
     ExplainWritingError(error);
-  } else {
+  } else if (!ExplainAsSpreadsheetExport(error.number)) {
     ExplainComputingError(error);
-    HintAtSpreadsheetExport();
   }
   TellAboutEncoding(true);
 }

@@ -101,9 +101,7 @@ const SavedFile kSavedFiles[] = {
      ""},
     {"CSV with semicolons",
      " Partie 1\r\n 3\r\n;142;Jürgen\r\n;100;Anna\r\n;90;Bob\r\n", 106,
-     "T.DAT:3:2: Fehler 106: „142;Jürgen“ ist keine gültige Zahl (auf die Ziffern folgen direkt "
-     "andere Zeichen); erwartet: die Punkte des 1. Ergebnisses der Partie 1 „Partie 1“ (Zeile 1).\n"
-     "T.DAT:3: Hinweis: Die Datei sieht nach dem Export einer Tabellenkalkulation aus: CSV mit "
+     "T.DAT:3: Fehler 106: Die Datei sieht nach dem Export einer Tabellenkalkulation aus: CSV mit "
      "Semikolon als Trennzeichen, die erste Spalte leer. Die Zeilen müssen ohne Trennzeichen so "
      "aussehen: „ 142 Jürgen“, „ 100 Anna“, „ 90 Bob“ (jede Datenzeile mit einem Leerzeichen am "
      "Anfang, Punkte und Name durch ein Leerzeichen getrennt).\n",
