@@ -137,6 +137,12 @@ std::string ExportText(const Export& form) {
 }  // namespace
 
 bool ExplainAsSpreadsheetExport(int number) {
+  // The errors that a file in another form raises; a fault of the system
+  // or of memory is explained as it is.
+  if (number != 106 && number != 201 && number != 200 && number != 205 && number != 207 &&
+      number != 215) {
+    return false;
+  }
   const Export form = FindExport();
   if (form.separator == 0) return false;
   TheDiagnostics().Error(number, form.lines.front().at, false, ExportText(form));
@@ -144,7 +150,6 @@ bool ExplainAsSpreadsheetExport(int number) {
 }
 
 void WarnAboutSpreadsheetExport() {
-  HandOverResultsFile();
   // The names that begin with a tab, at the first.
   std::size_t firstAt = kNoPlace;
   std::size_t tabbed = 0;
@@ -163,6 +168,7 @@ void WarnAboutSpreadsheetExport() {
     }
   }
   if (tabbed > 0) {
+    HandOverResultsFile();
     TheDiagnostics().Warning(
         firstAt,
         "Der Name " + Quoted(firstName) + " beginnt mit einem Tabulator" +
@@ -179,5 +185,7 @@ void WarnAboutSpreadsheetExport() {
   // An export whose lines lack their blank, read all the same.
   if (TheReaderTrace().oddFillerCount == 0) return;
   const Export form = FindExport();
-  if (form.separator != 0) TheDiagnostics().Warning(form.lines.front().at, ExportText(form));
+  if (form.separator == 0) return;
+  HandOverResultsFile();
+  TheDiagnostics().Warning(form.lines.front().at, ExportText(form));
 }
