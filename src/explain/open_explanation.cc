@@ -11,6 +11,7 @@
 #include "base/file_io.h"
 #include "base/run_settings.h"
 #include "base/text_file.h"
+#include "explain/base_name_hints.h"
 #include "explain/explanation_text.h"
 
 namespace {
@@ -130,7 +131,7 @@ void ExplainOpen(int number) {
     Out().HintOfFile(name, "Der Basisname wird ohne \".DAT\" eingegeben, also " +
                                QuotedName(baseName.substr(0, baseName.size() - 4)) + ".");
   }
-  if (number != 2 || HintAtOuterBlanks(name)) return;
+  if (number != 2 || HintAtOuterBlanks(name) || HintAtFileUnderOtherName(name)) return;
 
   // The .DAT files beside it whose name differs only in letter case or
   // extension, or else the first few .DAT files there.

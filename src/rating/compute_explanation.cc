@@ -11,6 +11,7 @@
 #include "data/tables.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
+#include "rating/camps.h"
 #include "rating/iteration.h"
 #include "rating/reference_values.h"
 
@@ -73,9 +74,56 @@ void ExplainDivision(const RuntimeError& error) {
   HintAtSuspectGames();
 }
 
-void ExplainNonConvergence() {
+// A few players of a camp, by name.
+std::string CampNames(const std::vector<int16_t>& camp) {
+  constexpr std::size_t kNamed = 3;
+  std::string text;
+  for (std::size_t i = 0; i < camp.size() && i < kNamed; ++i) {
+    if (i > 0) text += ", ";
+    text += Quoted(WithoutOuterBlanks(nameTable.GetName(camp[i])));
+  }
+  if (camp.size() > kNamed) {
+    text += " und " + NumberText(static_cast<long long>(camp.size() - kNamed)) + " weitere";
+  }
+  return text;
+}
+
+void ExplainTwoCamps(const TwoCamps& camps) {
   Out().Error(215, kNoPlace, false,
-              "Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt erreicht.");
+              "Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt erreicht: die Spieler "
+              "bilden zwei Lager, deren Spieler nur in Partien zu zweit und nur gegen das "
+              "andere Lager spielen, so tauschen die Stärken der Lager in jedem Durchgang.");
+  // A game that would help: two players of one camp, the first camp's if
+  // it has two.
+  const std::vector<int16_t>& pair = camps.first.size() >= 2 ? camps.first : camps.second;
+  std::string helps = "eine Partie mit einem dritten Spieler";
+  if (pair.size() >= 2) {
+    helps += ", oder eine Partie zweier Spieler desselben Lagers, etwa " +
+             Quoted(WithoutOuterBlanks(nameTable.GetName(pair[0]))) + " gegen " +
+             Quoted(WithoutOuterBlanks(nameTable.GetName(pair[1])));
+  }
+  Out().Hint(TitleAt(camps.game), "Das eine Lager: " + CampNames(camps.first) +
+                                      "; das andere: " + CampNames(camps.second) +
+                                      ". Abhilfe: " + helps + ".");
+}
+
+void ExplainNonConvergence() {
+  const TwoCamps camps = FindTwoCamps();
+  if (camps.Found()) {
+    ExplainTwoCamps(camps);
+    return;
+  }
+  bool negative = false;
+  for (int k = 1; k <= gameCount; ++k) {
+    for (int i = 1; i <= games[k]->resultCount; ++i) negative |= games[k]->results[i]->points < 0;
+  }
+  Out().Error(215, kNoPlace, false,
+              std::string("Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt erreicht") +
+                  (negative ? ": Punkte unter 0 lassen die Stärken von Durchgang zu Durchgang "
+                              "schwingen. Abhilfe: die Punkte so zählen, dass keine unter 0 liegen."
+                            : "; die Spieler bilden keine zwei Lager, die sich nur in Partien zu "
+                              "zweit treffen, und keine Punkte liegen unter 0, die Ursache ist "
+                              "also eine andere."));
   std::size_t named = 0;
   std::size_t more = 0;
   for (int k = 1; k <= gameCount; ++k) {

@@ -6,6 +6,7 @@
 #include "explain/open_explanation.h"
 #include "explain/read_explanation.h"
 #include "explain/results_warnings.h"
+#include "explain/spreadsheet_hints.h"
 #include "rating/compute_explanation.h"
 #include "report/write_explanation.h"
 
@@ -27,10 +28,10 @@ void ExplainRuntimeError(const RuntimeError& error) {
   }
   HandOverResultsFile();
   if (phase == Phase::kReading) {
-    ExplainReadingError(error);
+    if (!ExplainAsSpreadsheetExport(error.number)) ExplainReadingError(error);
   } else if (ConcernsReportFile(error)) {
     ExplainWritingError(error);
-  } else {
+  } else if (!ExplainAsSpreadsheetExport(error.number)) {
     ExplainComputingError(error);
   }
   TellAboutEncoding(true);
