@@ -11,10 +11,14 @@
 #   make deb         the Debian package, in $(BUILD)/
 #   make windows     the program for Windows, cross-built, and its zip, in
 #                    $(WINDOWS_BUILD)/
+#   make release     the package, the Windows zip, the source tarball of the
+#                    commit and their SHA256SUMS, in $(DIST)/
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
+RELEASE_BUILD ?= build-release
+DIST ?= dist
 # GoogleTest's sources as Debian's googletest package installs them, for
 # the unit tests of the Windows build.
 GOOGLETEST_SOURCE ?= /usr/src/googletest
@@ -29,7 +33,7 @@ CMAKE_ARGS ?=
 PREFIX = /usr/local
 
 .PHONY: all build run test check sanitize-test fuzz clean install uninstall deb windows \
-  windows-test
+  windows-test release release-test
 
 all: build
 
@@ -104,7 +108,7 @@ uninstall:
 
 deb: build
 	@tools/ensure-tools --package
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && umask 022 && cpack -G DEB
 
 # The Windows build: cross-built with MinGW-w64, utf8proc from Debian's
 # source package of the version that the Linux build links (fetched into
@@ -136,5 +140,20 @@ windows-test:
 	cmake --build $(BUILD) -j $(JOBS) --target quiralen windows_e2e_tests
 	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) -L windows
 
+# The release of the commit that is checked out, built from its own source
+# tarball (what is committed; changes not yet committed are not part of
+# it) in $(RELEASE_BUILD)/, into $(DIST)/ (tools/make-release).
+release:
+	@tools/ensure-tools --package --windows
+	@MAKE="$(MAKE)" JOBS=$(JOBS) tools/make-release $(RELEASE_BUILD) $(DIST)
+
+# The release built twice, in two clones with different folders, time
+# zones, locales and umasks, and compared byte for byte
+# (tools/release-test).
+release-test:
+	@tools/ensure-tools --package --windows
+	@MAKE="$(MAKE)" JOBS=$(JOBS) tools/release-test $(RELEASE_BUILD)-test
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(BUILD)-logs
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(BUILD)-logs \
+	  $(RELEASE_BUILD) $(RELEASE_BUILD)-test

@@ -11,6 +11,7 @@
 #include "base/file_io.h"
 #include "base/held_text.h"
 #include "base/text_file.h"
+#include "explain/base_name_hints.h"
 #include "explain/explanation_text.h"
 
 namespace {
@@ -128,7 +129,7 @@ void ExplainOpen(std::string_view baseName, Diagnostics& out, int number) {
     out.HintOfFile(name, "Der Basisname wird ohne \".DAT\" eingegeben, also " +
                                QuotedName(baseName.substr(0, baseName.size() - 4)) + ".");
   }
-  if (number != 2 || HintAtOuterBlanks(baseName, out, name)) return;
+  if (number != 2 || HintAtOuterBlanks(baseName, out, name) || HintAtFileUnderOtherName(name, out)) return;
 
   // The .DAT files beside it whose name differs only in letter case or
   // extension, or else the first few .DAT files there.

@@ -12,6 +12,7 @@
 
 #include "base/diagnostics.h"
 #include "base/held_text.h"
+#include "base/system_remedies.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
@@ -21,6 +22,7 @@
 #include "data/tables.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
+#include "explain/spreadsheet_hints.h"
 
 namespace {
 
@@ -113,8 +115,6 @@ std::string HexByte(unsigned char byte) {
   return hex;
 }
 
-constexpr std::string_view kIconv = "\u201Eiconv -f WINDOWS-1252 -t UTF-8\u201C";
-
 // The column of an offset as a UTF-8 editor counts it: a well-formed
 // sequence is one character, every other byte one.
 std::size_t Utf8EditorColumn(const ResultsFile& f, std::size_t offset) {
@@ -153,7 +153,7 @@ void WarnAboutDamagedUtf8(const ResultsFile& f, const TextPreparation& form) {
           : "Das Byte " + HexByte(byte) + " (" + asWindows +
                 ") ist kein UTF-8, obwohl die Datei UTF-8-Zeichen enthält" + readAs +
                 " Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
-                "gespeicherte Datei wandelt " + std::string(kIconv) + " um.");
+                "gespeicherte Datei " + ToUtf8Remedy("WINDOWS-1252") + ".");
 }
 
 std::string OrderName(Utf16Order order) {
@@ -178,8 +178,8 @@ void WarnAboutBrokenUtf16(const ResultsFile& f, const TextPreparation& form) {
 std::string Utf16WithoutMarkText(Utf16Order order) {
   return "Die Datei sieht nach " + OrderName(order) +
          " ohne Byte-Order-Mark aus (in ihrer ersten Zeile ist jedes zweite Byte 0) und "
-         "wurde Byte für Byte gelesen. Abhilfe: die Datei als UTF-8 speichern (im Editor "
-         "„UTF-8“ wählen, oder mit „iconv -f " + OrderName(order) + " -t UTF-8“).";
+         "wurde Byte für Byte gelesen. Abhilfe: die Datei " + ToUtf8Remedy(OrderName(order)) +
+         ".";
 }
 
 // A byte that code page 437 shows as a frame, block, Greek or mathematical
@@ -225,8 +225,7 @@ void WarnAboutWindows1252(const ResultsFile& f) {
   Warn(f, firstAt, "Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
                 "Codepage 437 gelesen: " + QuotedName(AsCodePage437(shown)) +
                     " hieße in Windows-1252 " + QuotedName(AsWindows1252(shown)) +
-                    ". Abhilfe: die Datei mit " + std::string(kIconv) +
-                    " nach UTF-8 umwandeln.");
+                    ". Abhilfe: die Datei " + ToUtf8Remedy("WINDOWS-1252") + ".");
 }
 
 void WarnAboutNoGame(const ResultsFile& f) {
@@ -572,6 +571,7 @@ void WarnAboutOddFillers(const ResultsFile& f) {
 }  // namespace
 
 void WarnAboutReadResults(const ResultsFile& f) {
+  WarnAboutSpreadsheetExport(f);
   WarnAboutNoGame(f);
   WarnAboutMissingResults(f);
   WarnAboutNamelessResults(f);

@@ -11,6 +11,7 @@
 #include "data/tables.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
+#include "rating/camps.h"
 #include "rating/iteration.h"
 #include "rating/reference_values.h"
 
@@ -71,9 +72,56 @@ void ExplainDivision(const ResultsFile& f, const RuntimeError& error) {
   HintAtSuspectGames(f);
 }
 
-void ExplainNonConvergence(const ResultsFile& f) {
+// A few players of a camp, by name.
+std::string CampNames(const ResultsFile& f, const std::vector<int16_t>& camp) {
+  constexpr std::size_t kNamed = 3;
+  std::string text;
+  for (std::size_t i = 0; i < camp.size() && i < kNamed; ++i) {
+    if (i > 0) text += ", ";
+    text += f.Quoted(WithoutOuterBlanks(f.tournament.names.GetName(camp[i])));
+  }
+  if (camp.size() > kNamed) {
+    text += " und " + NumberText(static_cast<long long>(camp.size() - kNamed)) + " weitere";
+  }
+  return text;
+}
+
+void ExplainTwoCamps(const ResultsFile& f, const TwoCamps& camps) {
   f.out.Error(215, kNoPlace, false,
-              "Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt erreicht.");
+              "Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt erreicht: die Spieler "
+              "bilden zwei Lager, deren Spieler nur in Partien zu zweit und nur gegen das "
+              "andere Lager spielen, so tauschen die Stärken der Lager in jedem Durchgang.");
+  // A game that would help: two players of one camp, the first camp's if
+  // it has two.
+  const std::vector<int16_t>& pair = camps.first.size() >= 2 ? camps.first : camps.second;
+  std::string helps = "eine Partie mit einem dritten Spieler";
+  if (pair.size() >= 2) {
+    helps += ", oder eine Partie zweier Spieler desselben Lagers, etwa " +
+             f.Quoted(WithoutOuterBlanks(f.tournament.names.GetName(pair[0]))) + " gegen " +
+             f.Quoted(WithoutOuterBlanks(f.tournament.names.GetName(pair[1])));
+  }
+  f.out.Hint(TitleAt(f, camps.game), "Das eine Lager: " + CampNames(f, camps.first) +
+                                      "; das andere: " + CampNames(f, camps.second) +
+                                      ". Abhilfe: " + helps + ".");
+}
+
+void ExplainNonConvergence(const ResultsFile& f) {
+  const TwoCamps camps = FindTwoCamps(f.tournament);
+  if (camps.Found()) {
+    ExplainTwoCamps(f, camps);
+    return;
+  }
+  bool negative = false;
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    for (int i = 1; i <= f.tournament.games[k]->resultCount; ++i) negative |= f.tournament.games[k]->results[i]->points < 0;
+  }
+  f.out.Error(215, kNoPlace, false,
+              std::string("Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt erreicht") +
+                  (negative ? ": Punkte unter 0 lassen die Stärken von Durchgang zu Durchgang "
+                              "schwingen. Abhilfe: die Punkte so zählen, dass keine unter 0 liegen."
+                            : "; die Spieler bilden keine zwei Lager, die sich nur in Partien zu "
+                              "zweit treffen, und keine Punkte liegen unter 0, die Ursache ist "
+                              "also eine andere."));
   std::size_t named = 0;
   std::size_t more = 0;
   for (int k = 1; k <= f.tournament.gameCount; ++k) {

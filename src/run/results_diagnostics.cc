@@ -5,6 +5,7 @@
 #include "explain/open_explanation.h"
 #include "explain/read_explanation.h"
 #include "explain/results_warnings.h"
+#include "explain/spreadsheet_hints.h"
 #include "rating/compute_explanation.h"
 #include "report/write_explanation.h"
 
@@ -26,10 +27,10 @@ void ExplainRuntimeError(const RuntimeError& error, const Evaluation& run, Diagn
   }
   const ResultsFile file{*run.tournament, run.baseName, out};
   if (phase == Phase::kReading) {
-    ExplainReadingError(file, error);
+    if (!ExplainAsSpreadsheetExport(file, error.number)) ExplainReadingError(file, error);
   } else if (ConcernsReportFile(error, run.report)) {
     ExplainWritingError(error, run.report, run.baseName, out);
-  } else {
+  } else if (!ExplainAsSpreadsheetExport(file, error.number)) {
     ExplainComputingError(file, error);
   }
   TellAboutEncoding(file, true);

@@ -167,8 +167,9 @@ TEST(DiagnosticsEndToEnd, ErrorsOfTheResultsFileNameTheirLine) {
       {"no fixed point",
        "* pendelt\r\n Partie 1\r\n 2\r\n 3 A\r\n -1 B\r\n", 215,
        RuntimeErrorMessage(215, iteration_site::kAtPassNumber),
-       {{"T.DAT: Fehler 215: ", "32767 Durchgängen"},
-        {"T.DAT:2: Hinweis: ", "negativen Punkten"}}},
+       {{"T.DAT: Fehler 215: ", "32767 Durchgängen keinen Fixpunkt erreicht: die Spieler bilden "
+                                "zwei Lager"},
+        {"T.DAT:2: Hinweis: ", "Das eine Lager: „A“; das andere: „B“."}}},
       // 331 games of 100 results, 99 of them for A.
       {"a player in more than 32767 results",
        Repeated(331, [](int) { return " P\r\n 100\r\n" + Repeated(100, [](int i) {
@@ -496,7 +497,8 @@ TEST(DiagnosticsEndToEnd, WarningsAfterACompleteRunLeaveTheReportsAlone) {
               {"T.DAT:10: Warnung: ", "„ müller“ unterscheidet sich von „ Müller“ (Zeile 4)"},
               {"T.DAT:11: Warnung: ", "„  B“"},
               {"T.DAT:13: Warnung: ", "„P“ wird"},
-              {"T.DAT:15: Warnung: ", "„\\x09B“"}},
+              {"T.DAT:15: Warnung: ", "„\\x09B“ beginnt mit einem Tabulator"},
+              {"T.DAT:15: Warnung: ", "„\\x09B“ unterscheidet sich"}},
              outcome.stderrBytes);
   EXPECT_TRUE(dir.Exists("T.HTM"));
 }

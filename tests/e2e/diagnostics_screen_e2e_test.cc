@@ -30,7 +30,7 @@ TEST(DiagnosticsOnScreen, MissingFileIsExplainedBelowTheRuntimeErrorMessage) {
   const std::string kStart = "turnier.DAT: Fehler 002: Die Ergebnisdatei „";
   EXPECT_EQ(kStart, tmux.Row(10).substr(0, kStart.size()));
   const std::string rest = tmux.Rows(10, 25);
-  const std::size_t hint = rest.find("turnier.DAT: Hinweis: Ähnlich heißt: „Turnier.DAT“");
+  const std::size_t hint = rest.find("turnier.DAT: Hinweis: Es gibt die Datei „Turnier.DAT“");
   ASSERT_NE(std::string::npos, hint) << rest;
   EXPECT_TRUE(hint > 0 && rest[hint - 1] == '\n') << "the hint begins a row";
 }

@@ -38,7 +38,7 @@ const SavedFile kSavedFiles[] = {
      "T.DAT:4:13: Warnung: Das Byte 0xFC (in Windows-1252 „ü“) ist kein UTF-8, obwohl die Datei "
      "UTF-8-Zeichen enthält; die ganze Datei wurde deshalb als Codepage 437 gelesen, jedes Byte "
      "ein Zeichen. Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
-     "gespeicherte Datei wandelt " + kIconvWindows + " um.\n",
+     "gespeicherte Datei mit " + kIconvWindows + " nach UTF-8 umwandeln.\n",
      " Anna Gr\xFC\xDF" "er.."},
     {"a UTF-8 file cut inside its last character: said at the last line",
      " Partie 1\n 3\n 30 Jürgen\n 20 Anna\n 10 Bob\xC3", 0,
@@ -64,7 +64,7 @@ const SavedFile kSavedFiles[] = {
      Utf16Twin(" 14.01. Tisch 1\n 3\n 30 A\n 20 B\n 10 C\n", false, false), 0,
      "T.DAT:1: Warnung: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
      "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die Datei "
-     "als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-16LE -t UTF-8“).\n"
+     "mit „iconv -f UTF-16LE -t UTF-8“ nach UTF-8 umwandeln.\n"
      "T.DAT:2: Warnung: Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes Zeichen „\\x00“ "
      "wird als Füllzeichen überlesen.\n"
      "T.DAT:3: Warnung: Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes Zeichen „\\x00“ "
@@ -84,7 +84,7 @@ const SavedFile kSavedFiles[] = {
      "sie beginnt eine weitere Partie ohne Ergebnisse.\n"
      "T.DAT:1: Hinweis: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
      "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die Datei "
-     "als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-16LE -t UTF-8“).\n",
+     "mit „iconv -f UTF-16LE -t UTF-8“ nach UTF-8 umwandeln.\n",
      ""},
     {"a UTF-16 mark whose text has a lone surrogate: read byte for byte, said where",
      Utf16Twin(" Partie 1\n 3\n 30 A\n 20 B\n 10 C\n", false) + std::string("\x00\xD8", 2), 207,
@@ -101,12 +101,10 @@ const SavedFile kSavedFiles[] = {
      ""},
     {"CSV with semicolons",
      " Partie 1\r\n 3\r\n;142;Jürgen\r\n;100;Anna\r\n;90;Bob\r\n", 106,
-     "T.DAT:3:2: Fehler 106: „142;Jürgen“ ist keine gültige Zahl (auf die Ziffern folgen direkt "
-     "andere Zeichen); erwartet: die Punkte des 1. Ergebnisses der Partie 1 „Partie 1“ (Zeile 1).\n"
-     "T.DAT:3: Hinweis: Die Zeile sieht nach der CSV-Datei einer Tabellenkalkulation aus "
-     "(Semikolon oder Komma als Trennzeichen); eine Ergebniszeile muss so aussehen: „ 142 "
-     "Jürgen“, jede Datenzeile mit einem Leerzeichen am Anfang. Die Datei als Text speichern, "
-     "nicht als CSV.\n",
+     "T.DAT:3: Fehler 106: Die Datei sieht nach dem Export einer Tabellenkalkulation aus: CSV mit "
+     "Semikolon als Trennzeichen, die erste Spalte leer. Die Zeilen müssen ohne Trennzeichen so "
+     "aussehen: „ 142 Jürgen“, „ 100 Anna“, „ 90 Bob“ (jede Datenzeile mit einem Leerzeichen am "
+     "Anfang, Punkte und Name durch ein Leerzeichen getrennt).\n",
      ""},
     {"CSV with commas",
      " Partie 1\n 3\n 142,Jürgen\n 100,Anna\n 90,Bob\n", 106,

@@ -10,7 +10,8 @@
 # or changed there, nor anything outside it; also after an installation
 # that failed on the way. Last, make deb builds
 # the Debian package in the same tree; the test checks that it holds what a
-# Debian package holds and lets lintian check it: any error fails.
+# Debian package holds and lets lintian check it: any error or warning
+# fails.
 #
 # Usage: install_test.sh SOURCE_DIR
 set -eu
@@ -190,10 +191,10 @@ done
 # The program links utf8proc: the package must depend on its library.
 dpkg-deb -f "$package" Depends | grep -q 'libutf8proc' ||
   fail "the package does not depend on utf8proc's library: $(dpkg-deb -f "$package" Depends)"
-# Errors fail the test; warnings and notes are shown. (lintian warns on
+# Errors and warnings fail the test; notes are shown. (lintian warns on
 # standard error that it runs as root; that is no finding.)
-lintian --fail-on error "$package" >"$work/lintian.log" 2>/dev/null ||
-  { cat "$work/lintian.log" >&2; fail "lintian reports errors in the package"; }
+lintian --fail-on error,warning "$package" >"$work/lintian.log" 2>/dev/null ||
+  { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings in the package"; }
 cat "$work/lintian.log"
 
 echo "install test: passed"

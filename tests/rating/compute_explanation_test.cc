@@ -61,7 +61,9 @@ TEST_F(ComputeExplanationTest, AnIterationThatDoesNotSettleNamesFiveGamesAndCoun
   for (int k = 1; k <= 7; ++k) text += " P" + std::to_string(k) + "\r\n 2\r\n 3 A\r\n -1 B\r\n";
   text += " P8\r\n 2\r\n 3 A\r\n 1 B\r\n P9\r\n 3\r\n 3 A\r\n 1 B\r\n 1 C\r\n";
   std::string said = "T.DAT: Fehler 215: Die Iteration hat nach 32767 Durchgängen keinen "
-                     "Fixpunkt erreicht.\n";
+                     "Fixpunkt erreicht: Punkte unter 0 lassen die Stärken von Durchgang zu "
+                     "Durchgang schwingen. Abhilfe: die Punkte so zählen, dass keine unter 0 "
+                     "liegen.\n";
   for (int k = 1; k <= 5; ++k) {
     const std::string line = std::to_string(4 * k - 3);
     said += "T.DAT:" + line + ": Hinweis: Wahrscheinlich beteiligt: Partie " +
@@ -70,6 +72,32 @@ TEST_F(ComputeExplanationTest, AnIterationThatDoesNotSettleNamesFiveGamesAndCoun
   }
   said += "T.DAT: Hinweis: und 3 weitere solche Partien.\n";
   EXPECT_EQ(said, Explained(text, {215, Site{unit::kRunSequence, 0x0001}}));
+}
+
+TEST_F(ComputeExplanationTest, AnIterationThatDoesNotSettleSaysWhetherTwoCampsAreTheCause) {
+  constexpr RuntimeError kNoFixedPoint{215, Site{unit::kRunSequence, 0x0001}};
+  // Two rounds of rotating pairs on two boards: Anna and Dora only ever
+  // meet Bernd and Carla.
+  const std::string kPairs =
+      " Runde 1\r\n 2\r\n 3 Anna\r\n 1 Bernd\r\n Runde 1\r\n 2\r\n 2 Carla\r\n 1 Dora\r\n"
+      " Runde 2\r\n 2\r\n 3 Anna\r\n 2 Carla\r\n Runde 2\r\n 2\r\n 1 Bernd\r\n 3 Dora\r\n";
+  EXPECT_EQ("T.DAT: Fehler 215: Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt "
+            "erreicht: die Spieler bilden zwei Lager, deren Spieler nur in Partien zu zweit und "
+            "nur gegen das andere Lager spielen, so tauschen die Stärken der Lager in jedem "
+            "Durchgang.\n"
+            "T.DAT:1: Hinweis: Das eine Lager: „Anna“, „Dora“; das andere: „Bernd“, „Carla“. "
+            "Abhilfe: eine Partie mit einem dritten Spieler, oder eine Partie zweier Spieler "
+            "desselben Lagers, etwa „Anna“ gegen „Dora“.\n",
+            Explained(kPairs, kNoFixedPoint));
+  // A game of three: neither cause, and the games of two still named.
+  EXPECT_EQ("T.DAT: Fehler 215: Die Iteration hat nach 32767 Durchgängen keinen Fixpunkt "
+            "erreicht; die Spieler bilden keine zwei Lager, die sich nur in Partien zu zweit "
+            "treffen, und keine Punkte liegen unter 0, die Ursache ist also eine andere.\n"
+            "T.DAT:1: Hinweis: Wahrscheinlich beteiligt: Partie 1 „Runde 1“ (Zeile 1), zwei "
+            "Spieler mit ungleichen Punkten.\n",
+            Explained(" Runde 1\r\n 2\r\n 3 Anna\r\n 1 Bernd\r\n"
+                      " Runde 2\r\n 3\r\n 3 Anna\r\n 2 Bernd\r\n 1 Carla\r\n",
+                      kNoFixedPoint));
 }
 
 TEST_F(ComputeExplanationTest, FaultsNoGameExplainsAreToldInASentence) {

@@ -182,6 +182,46 @@ TEST(WindowsBuild, TheFileSystemsRuntimeErrorsHaveTheirTwins) {
   }
 }
 
+// The remedies name what a Windows user does: the Editor for an encoding,
+// the Explorer for a hidden extension, never a Linux command; and the
+// letter case of a name does not count.
+TEST(WindowsBuild, RemediesAreThoseOfWindows) {
+  struct Case {
+    const char* what;
+    std::string file;  // the name it is saved under
+    std::string bytes;
+    int exitCode;
+    std::string says;  // on standard error
+    std::string never;
+  };
+  const Case kCases[] = {
+      {"a file in Windows-1252", "T.DAT",
+       " Partie 1\r\n 3\r\n 30 \x8A\xE1rka Z\xF6ller\r\n 20 J\xFCrgen\r\n 10 Bob\r\n", 0,
+       "Abhilfe: die Datei im Editor öffnen und mit „Datei“, „Speichern unter“ und „Codierung: "
+       "UTF-8“ neu speichern.",
+       "iconv"},
+      {"a hidden second extension", "T.DAT.txt", ReadExample("BEISPIEL.DAT"), 2,
+       "Der Explorer zeigt die Endung „.txt“ nicht an; Abhilfe: im Explorer unter „Ansicht“ die "
+       "„Dateinamenerweiterungen“ einschalten und die Datei in „T.DAT“ umbenennen.",
+       "mv "},
+      {"the extension in lower case opens", "T.dat", ReadExample("BEISPIEL.DAT"), 0, "", "mv "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile(c.file, c.bytes);
+    const RunResult run = RunIn(dir, "T", OnWindows());
+    EXPECT_EQ(c.exitCode, run.outcome.exitCode);
+    const std::string& said = run.outcome.stderrBytes;
+    if (c.says.empty()) {
+      EXPECT_EQ("", said);
+    } else {
+      EXPECT_NE(std::string::npos, said.find(c.says)) << said;
+    }
+    EXPECT_EQ(std::string::npos, said.find(c.never)) << said;
+  }
+}
+
 // Another run holds the results file: the Linux build's lock (flock) and
 // the one that wine gives Windows' locks (a POSIX record lock) are both
 // held, as a first run on the base would.
