@@ -20,8 +20,10 @@
 // character in UTF-8; a change of the window's size draws the whole
 // picture anew. Ctrl-C and Ctrl-Break are the break key, heard by a console
 // control handler. Without a console for the keys (standard input
-// redirected) they are read from standard input as they come, and without
-// a console screen nothing is drawn.
+// redirected) they are read from standard input as they come, by a thread
+// of its own so that a break ends the wait for a slow writer, and a line
+// that is no UTF-8 is taken in the console's input code page; without a
+// console screen nothing is drawn.
 //
 // The console's modes come back when the terminal is destroyed, its code
 // page at the very end of the run (after the last message), and both when
