@@ -78,18 +78,20 @@ int SmallCountOf(std::string_view line) {
   return value;
 }
 
-// The count line lost its blank: its first character was taken as the
-// filler, and the count read from what follows, perhaps from the next line.
+// The count line lost its blank: its first character, a digit or sign,
+// was taken as the filler, and the count read from what follows, perhaps
+// from the next line.
 Cause BlankMissing(int k) {
   const ReaderTrace::GameLines lines = LinesOfGame(k);
   const char filler = HeldByte(lines.countFiller);
-  if (IsBlankOrTab(filler) || filler == '\r' || filler == '\n') return {};
   const std::string_view token = CountToken(k);
+  if (std::string_view("0123456789+-$").find(filler) == std::string_view::npos || token.empty()) {
+    return {};
+  }
   std::string text = "Der Zeile der Anzahl fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
                      QuotedCharacter(lines.countFiller) +
-                     " wurde als Füllzeichen überlesen, als Anzahl gilt " +
-                     (token.empty() ? std::string("0") : std::string(token));
-  if (!token.empty() && !OnOneLine(lines.countFiller, lines.countToken)) {
+                     " wurde als Füllzeichen überlesen, als Anzahl gilt " + std::string(token);
+  if (!OnOneLine(lines.countFiller, lines.countToken)) {
     text += " aus Zeile " + LineNumber(lines.countToken);
   }
   return {lines.countFiller, text + ".", "ihr fehlt das Leerzeichen am Anfang"};
@@ -147,8 +149,12 @@ std::string_view TextAfterCount(int k) {
       !OnOneLine(lines.countFiller, lines.countToken)) {
     return {};
   }
+  // Blanks, tabs and other control bytes are nothing to tell of.
   const std::string_view rest = RestOfLine(lines.countToken + token.size());
-  return WithoutOuterBlanks(rest).empty() ? std::string_view() : rest;
+  for (char c : rest) {
+    if (static_cast<unsigned char>(c) > 32) return rest;
+  }
+  return {};
 }
 
 bool ReadsAsName(std::string_view afterNumber) {

@@ -14,7 +14,8 @@
 #include "explain/game_lines.h"
 
 /// What follows game k's count on its count line, the blank before it
-/// included; empty when only blanks or tabs follow, when the count was
+/// included; empty when only blanks, tabs or other bytes of 32 or less
+/// follow, when the count was
 /// found on a later line, or when none was read.
 std::string_view TextAfterCount(int k);
 
@@ -25,8 +26,9 @@ std::string_view TextAfterCount(int k);
 bool ReadsAsName(std::string_view afterNumber);
 
 /// The cause that game k's count line shows, at the line to change:
-/// - the count line lost its leading blank, so that its first character was
-///   the filler (and the count perhaps taken from the next line);
+/// - the count line lost its leading blank, so that its first character, a
+///   digit or sign, was the filler (and the count perhaps taken from the
+///   next line);
 /// - the title line is missing: the title is a number alone, the count line
 ///   reads as a result line, and as many result lines as that number follow
 ///   from it on;

@@ -100,8 +100,12 @@ void HintAtGameLines(int k) {
     } else if (!IsBlankOrTab(filler)) {
       Out().Hint(title, "Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
                             QuotedCharacter(title) +
-                            " wurde als Füllzeichen überlesen, als Titel gilt " +
-                            Quoted(games[k]->title.view()) + ".");
+                            " wurde als Füllzeichen überlesen" +
+                            // A NUL filler is UTF-16 read byte for byte, told
+                            // by the hint about the encoding.
+                            (filler == '\0' ? std::string()
+                                             : ", als Titel gilt " + Quoted(games[k]->title.view())) +
+                            ".");
     }
     const std::size_t token = LinesOfGame(k).countToken;
     if (k == gameCount && k >= 2 && games[k]->resultCount <= 0 && token != kNoPlace &&

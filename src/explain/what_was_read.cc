@@ -77,6 +77,9 @@ std::string ResultRead(std::size_t filler) {
 }  // namespace
 
 std::string ReadInsteadOf(const ReaderTrace::OddFiller& odd) {
+  // A NUL filler is UTF-16 read byte for byte, which the warnings about
+  // the encoding tell; what was read of it says nothing more.
+  if (HeldByte(odd.offset) == '\0') return {};
   if (odd.item == Item::kResult) return ResultRead(odd.offset);
   for (int k = 1; k <= gameCount; ++k) {
     const ReaderTrace::GameLines lines = LinesOfGame(k);

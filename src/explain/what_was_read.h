@@ -12,7 +12,8 @@
 /// What was read of a data line whose first character was taken as the
 /// filler, to end the warning at that line: "; gelesen: 80 Punkte für
 /// „Jürgen Müller“", "; gelesen: die Anzahl 129 aus Zeile 3", "; gelesen:
-/// der Titel „artie 2“". Empty when the line is none of the games read.
+/// der Titel „artie 2“". Empty when the line is none of the games read,
+/// and for a NUL filler (UTF-16 read byte for byte).
 std::string ReadInsteadOf(const ReaderTrace::OddFiller& odd);
 
 /// The groups of three digits, each after one blank, with which a name
