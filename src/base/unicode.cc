@@ -315,6 +315,11 @@ bool IsLetter(uint32_t codePoint) {
   }
 }
 
+bool IsCapitalLetter(uint32_t codePoint) {
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint));
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LT;
+}
+
 void FoldCaseWithoutMarksInto(std::string_view text, std::string& folded) {
   folded.clear();
   utf8proc_uint8_t* mapped = nullptr;

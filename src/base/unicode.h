@@ -65,6 +65,9 @@ int CharacterWidth(uint32_t codePoint);
 /// True for a letter of any script (general category L).
 bool IsLetter(uint32_t codePoint);
 
+/// True for a capital letter (general category Lu or Lt).
+bool IsCapitalLetter(uint32_t codePoint);
+
 /// The text case folded and canonically decomposed with its marks left
 /// out: "Jürgen" and "jurgen", "Şükrü" and "sukru" give the same text;
 /// letters that do not decompose (ł, ı) stay as they are.

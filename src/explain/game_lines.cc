@@ -7,6 +7,7 @@
 #include "base/text_file.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/count_line_hints.h"
 #include "explain/explanation_text.h"
 
 namespace {
@@ -73,6 +74,9 @@ Cause CountTooSmallBefore(int k) {
       StartsWithInteger(NextDataLine(title), true)) {
     return {};
   }
+  // The previous game's count line may show why its count is too small.
+  Cause inCountLine = CauseInCountLine(k - 1);
+  if (!inCountLine.text.empty()) return inCountLine;
   return {LinesOfGame(k - 1).countFiller,
           "Die " + OfGame(k - 1) + " hat laut dieser Zeile " + NumberText(games[k - 1]->resultCount) +
               " Ergebnisse; ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile " +
@@ -84,7 +88,10 @@ Cause CountTooSmallBefore(int k) {
 void HintAtGameLines(int k) {
   const ReaderTrace& trace = TheReaderTrace();
   const std::size_t title = TitleAt(k);
-  if (title != kNoPlace) {
+  if (title != kNoPlace && EndsInEmptyLines(k)) {
+    // One sentence says it all: the empty lines are to be deleted.
+    Out().Hint(title, EmptyLinesAtEnd(k));
+  } else if (title != kNoPlace) {
     const char filler = HeldByte(title);
     if (filler == '\r') {
       Out().Hint(title, "Eine Leerzeile wurde als Titelzeile dieser Partie gelesen; "
@@ -93,7 +100,12 @@ void HintAtGameLines(int k) {
     } else if (!IsBlankOrTab(filler)) {
       Out().Hint(title, "Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
                             QuotedCharacter(title) +
-                            " wurde als Füllzeichen überlesen.");
+                            " wurde als Füllzeichen überlesen" +
+                            // A NUL filler is UTF-16 read byte for byte, told
+                            // by the hint about the encoding.
+                            (filler == '\0' ? std::string()
+                                             : ", als Titel gilt " + Quoted(games[k]->title.view())) +
+                            ".");
     }
     const std::size_t token = LinesOfGame(k).countToken;
     if (k == gameCount && k >= 2 && games[k]->resultCount <= 0 && token != kNoPlace &&
@@ -111,15 +123,18 @@ void HintAtGameLines(int k) {
                           " fehlende zählen als 0 Punkte ohne Namen.");
   }
   const ReaderTrace::GameLines lines = LinesOfGame(k);
-  if (lines.countFiller != kNoPlace) {
+  const Cause inCountLine = CauseInCountLine(k);
+  if (!inCountLine.text.empty()) {
+    Out().Hint(inCountLine.offset, inCountLine.text);
+  } else if (lines.countFiller != kNoPlace) {
     const std::size_t filler = lines.countFiller;
     const std::size_t token = lines.countToken;
     if (token < HeldResultsText().size() && LineOf(token) != LineOf(filler)) {
+      // A lost blank is the cause above; here the count line was empty.
       Out().Hint(token, "Die Anzahl der Ergebnisse wurde erst in dieser Zeile gefunden: "
-                        "die Zahlzeile in Zeile " +
+                        "Zeile " +
                             NumberText(static_cast<long long>(LineOf(filler))) +
-                            " ist leer oder ihr fehlt das Leerzeichen am Anfang, so dass "
-                            "ihre Ziffer als Füllzeichen überlesen wurde.");
+                            ", wo die Anzahl stehen sollte, ist leer.");
     }
   }
 }
@@ -133,6 +148,7 @@ bool LooksWrong(int k) {
   if (title != kNoPlace && !IsBlankOrTab(HeldByte(title))) return true;
   const ReaderTrace::GameLines lines = LinesOfGame(k);
   if (lines.countFiller == kNoPlace) return false;
+  if (!CauseInCountLine(k).text.empty()) return true;
   const std::size_t token = lines.countToken;
   return token >= HeldResultsText().size() || LineOf(token) != LineOf(lines.countFiller) ||
          (k == gameCount && trace.resultsPastEnd > 0);
@@ -145,6 +161,8 @@ bool LooksWrong(int k) {
 std::size_t LineToChange(int k) {
   const std::size_t title = TitleAt(k);
   if (title != kNoPlace && !IsBlankOrTab(HeldByte(title))) return title;
+  const Cause inCountLine = CauseInCountLine(k);
+  if (!inCountLine.text.empty()) return inCountLine.offset;
   return LinesOfGame(k).countFiller;
 }
 
@@ -153,6 +171,13 @@ std::string ChangeLine(std::size_t offset) {
   if (offset == kNoPlace) return {};
   return " Zu ändern ist wahrscheinlich Zeile " +
          NumberText(static_cast<long long>(LineOf(offset))) + ".";
+}
+
+std::string ChangeLine(const Cause& cause) {
+  if (cause.offset == kNoPlace) return {};
+  if (cause.why.empty()) return ChangeLine(cause.offset);
+  return " Zu ändern ist wahrscheinlich Zeile " +
+         NumberText(static_cast<long long>(LineOf(cause.offset))) + ": " + cause.why + ".";
 }
 
 // The first game that looks wrong; 0 when none does.

@@ -12,6 +12,7 @@
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/count_line_hints.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
 
@@ -134,11 +135,16 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
     return {filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
                         QuotedCharacter(filler) + " wurde als Füllzeichen überlesen."};
   }
-  const Cause countTooLarge = {
-      LinesOfLastGame().countFiller,
-      "Die Partie hat laut dieser Zeile " + NumberText(games[k]->resultCount) +
-          " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der nächsten Partie als "
-          "Ergebnisse gelesen."};
+  // A count that is too large because it is no count: the count or the
+  // title line is missing, or the count line lost its blank.
+  const Cause inCountLine = count ? Cause{} : CauseInCountLine(k);
+  const Cause countTooLarge =
+      !inCountLine.text.empty()
+          ? inCountLine
+          : Cause{LinesOfLastGame().countFiller,
+                  "Die Partie hat laut dieser Zeile " + NumberText(games[k]->resultCount) +
+                      " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der nächsten Partie "
+                      "als Ergebnisse gelesen."};
   // A title that begins with digits (a date, a table) cannot be told by its
   // first character: the lines after it tell.
   if (!count && !letterFirst && trace.result >= 2 && NextGameBeginsAt(start)) {
@@ -149,7 +155,9 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
     // title, and this game's title stands where its count should.
     Cause tooSmall = CountTooSmallBefore(k);
     if (!tooSmall.text.empty()) {
-      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      if (tooSmall.why.empty()) {
+        tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      }
       return tooSmall;
     }
   }
@@ -165,6 +173,10 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
     return {};
   }
   if (count && letterFirst) {
+    // A note without "*" before a game: its title line stands where the
+    // count is expected, and the game's count follows.
+    const Cause note = NoteReadAsTitle(k, start);
+    if (!note.text.empty()) return note;
     return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                    "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};
   }
@@ -193,7 +205,7 @@ void ExplainNumberFormat() {
   std::string text =
       Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".";
   if (!cause.text.empty() && cause.offset != kNoPlace && LineOf(cause.offset) != LineOf(start)) {
-    text += ChangeLine(cause.offset);
+    text += ChangeLine(cause);
   }
   Out().Error(106, start, true, text);
   if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
@@ -218,15 +230,22 @@ void ExplainRangeWhileReading(const RuntimeError& error) {
                 "Mehr als " + NumberText(kMaxGames) + " Partien: hier beginnt die " +
                     NumberText(kMaxGames + 1) + ".");
   } else if (error.site == reader_site::kAtResultIndex) {
+    // A count read from a result line or the next line is the cause.
+    const Cause cause = CauseInCountLine(gameCount);
     Out().Error(201, input.Position(), false,
                 "Mehr als " + NumberText(kMaxResults) + " Ergebnisse in einer Partie: die " +
                     OfGame(gameCount) + " nennt " + NumberText(games[gameCount]->resultCount) +
-                    "; hier stünde das " + NumberText(kMaxResults + 1) + ".");
+                    "; hier stünde das " + NumberText(kMaxResults + 1) + "." + ChangeLine(cause));
+    if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
   } else if (error.site == reader_site::kAtCountRange) {
     const std::size_t start = input.TokenStart();
+    const Cause cause = CauseInCountLine(gameCount);
     Out().Error(201, start, true,
                 "Die Anzahl " + Quoted(HeldResultsText().substr(start, input.Position() - start)) +
-                    " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767.");
+                    " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767." +
+                    (cause.offset != kNoPlace && LineOf(cause.offset) != LineOf(start) ? ChangeLine(cause)
+                                                                          : std::string()));
+    if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
   } else {
     Out().Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
   }

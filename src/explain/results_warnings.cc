@@ -21,8 +21,10 @@
 #include "data/results_reader.h"
 #include "data/tables.h"
 #include "explain/explanation_text.h"
+#include "explain/count_line_hints.h"
 #include "explain/game_lines.h"
 #include "explain/spreadsheet_hints.h"
+#include "explain/what_was_read.h"
 
 namespace {
 
@@ -538,12 +540,18 @@ void WarnAboutNumberedNames() {
       const std::string_view rest = WithoutOuterBlanks(name);
       const std::size_t digits = rest.find_first_not_of("0123456789");
       const std::string points = NumberText(game.results[i]->points);
-      const std::string_view group = rest.substr(0, digits);
+      std::string_view group = rest.substr(0, digits);
       std::string example;
-      // Three digits after the blank are a thousands group: "1 250" is 1250.
-      if (group.size() == 3 && points.find_first_not_of("-0123456789") == std::string::npos) {
-        example = " (" + points + std::string(group) + ", nicht " + points + " " +
-                  std::string(group) + ")";
+      // Groups of three digits after the blank are thousands: "1 250" is
+      // 1250, "1 250 000" is 1250000.
+      const std::string_view groups = ThousandsGroups(name);
+      if (!groups.empty() && points.find_first_not_of("-0123456789") == std::string::npos) {
+        group = groups;
+        std::string joined;
+        for (char c : groups) {
+          if (c != ' ') joined += c;
+        }
+        example = " (" + points + joined + ", nicht " + points + " " + std::string(groups) + ")";
       }
       Warn(ResultLineAt(k, i),
            "Der Name " + Quoted(name) + " beginnt mit einer Zahl und einem Leerzeichen: die "
@@ -567,7 +575,7 @@ void WarnAboutOddFillers() {
     } else {
       Warn(odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
                        "Zeichen " + QuotedCharacter(odd.offset) +
-                       " wird als Füllzeichen überlesen.");
+                       " wird als Füllzeichen überlesen" + ReadInsteadOf(odd) + ".");
     }
   }
   Out().MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
@@ -594,6 +602,7 @@ void WarnAboutReadResults() {
                       "Groß-/Kleinschreibung",
                       {FoldCaseAndBlanks, SpellOutUmlauts}, told);
   WarnAboutNumberedNames();
+  WarnAboutCountLines();
   WarnAboutOddFillers();
   WarnAboutWindows1252();
   TellAboutEncoding(false);

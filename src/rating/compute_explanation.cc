@@ -9,6 +9,7 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/count_line_hints.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
 #include "rating/camps.h"
@@ -36,9 +37,14 @@ long long WeightedPointsOf(const GameRecord& game) {
 void ExplainDivision(const RuntimeError& error) {
   for (int k = 1; k <= gameCount; ++k) {
     if (games[k]->resultCount <= 0) {
+      if (EndsInEmptyLines(k)) {
+        Out().Error(error.number, TitleAt(k), false, EmptyLinesAtEnd(k));
+        return;
+      }
       Out().Error(error.number, TitleAt(k), false,
                   "Der Referenzwert der " + OfGame(k) + " ist 0/0: die Partie hat keine "
-                  "Ergebnisse (Anzahl " + NumberText(games[k]->resultCount) + ").");
+                  "Ergebnisse (Anzahl " + NumberText(games[k]->resultCount) + ")." +
+                      ChangeLine(CauseOfGameLines(k)));
       HintAtGameLines(k);
       return;
     }
@@ -57,7 +63,8 @@ void ExplainDivision(const RuntimeError& error) {
       Out().Error(error.number, TitleAt(k), false,
                   "Die " + OfGame(k) + " hat nur ein Ergebnis (Anzahl 1 in Zeile " +
                       NumberText(static_cast<long long>(LineOf(LinesOfGame(k).countFiller))) +
-                      "); jede Partie braucht mindestens zwei.");
+                      "); jede Partie braucht mindestens zwei." +
+                      ChangeLine(CauseOfGameLines(k)));
       Out().Hint(TitleAt(k), "Eine zu kleine Anzahl macht die übrigen Ergebniszeilen "
                              "zur Titel- und Zahlzeile der nächsten Partie.");
       HintAtGameLines(k);
