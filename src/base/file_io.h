@@ -74,10 +74,14 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
   /// Creates the file, or empties an existing one; raises 3, 4 or 5, also 5
   /// when the name leads to the file opened for reading (a link to the
-  /// results file) or to a terminal, or when the name of the file opened for
-  /// reading leads to another file now (it was replaced during the run),
-  /// before anything of it is changed, and 152 at once for a FIFO that no
-  /// one reads (at kAtCreateFifo).
+  /// results file) or to a terminal, when an existing file may be written
+  /// by no one (read-only), when another process holds the report's lock
+  /// (at kAtReportLocked: another run writes the reports of this base), or,
+  /// until the run has begun its reports, when the name of the file opened
+  /// for reading leads to another file now (it was replaced during the
+  /// run), before anything of it is changed, and 152 at once for a FIFO
+  /// that no one reads (at kAtCreateFifo). A report that is a regular file
+  /// stays locked to the end of the run.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   /// True when the file opened for reading is a regular file.
   virtual bool ReadsRegularFile() const { return true; }
@@ -139,6 +143,7 @@ inline constexpr Site kAtLocked{unit::kFileIo, 0x000B};
 inline constexpr Site kAtCreateTerminal{unit::kFileIo, 0x000C};
 inline constexpr Site kAtResultsFileReplaced{unit::kFileIo, 0x000D};
 inline constexpr Site kAtCreateFifo{unit::kFileIo, 0x000E};
+inline constexpr Site kAtReportLocked{unit::kFileIo, 0x000F};
 }  // namespace file_io_site
 
 #endif  // QUIRALEN_BASE_FILE_IO_H_
