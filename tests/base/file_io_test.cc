@@ -114,6 +114,36 @@ TEST(PosixFileSystem, AFileLockedByAnotherProcessIsRefusedAtOnce) {
   EXPECT_TRUE(other.locked());
 }
 
+// A report stays locked from its creation to the next file read (the end
+// of the run), also after it is closed; one whose lock another process
+// holds is refused before anything of it is emptied, and the holder named.
+TEST(PosixFileSystem, AReportIsLockedToTheEndOfTheRun) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", "data\r\n");
+  dir.WriteFile("T.LST", "alt\r\n");
+  EXPECT_EQ("data\r\n", ReadThrough(dir.File("T.DAT")));
+  std::unique_ptr<OutputFile> report = TheFileSystem().Create(dir.File("T.PAR"));
+  report->Write("neu", 3);
+  report->Close();
+  {
+    LockInAnotherProcess other(dir.File("T.PAR"));
+    EXPECT_FALSE(other.locked());
+  }
+  {
+    LockInAnotherProcess other(dir.File("T.LST"));
+    ASSERT_TRUE(other.locked());
+    std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().Create(dir.File("T.LST")); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(5, error->number);
+    EXPECT_TRUE(error->site == file_io_site::kAtReportLocked);
+    EXPECT_EQ(other.pid(), TheFileSystem().LockHolderOf(dir.File("T.LST")).pid);
+    EXPECT_EQ("alt\r\n", dir.ReadFile("T.LST"));
+  }
+  EXPECT_EQ("data\r\n", ReadThrough(dir.File("T.DAT")));
+  LockInAnotherProcess other(dir.File("T.PAR"));
+  EXPECT_TRUE(other.locked());
+}
+
 // A lock that this process already holds through a descriptor of its own
 // (one it was handed, as a script that serialises its runs hands it down)
 // is the run's lock: the file opens, and stays locked for others.

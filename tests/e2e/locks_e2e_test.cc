@@ -122,6 +122,9 @@ TEST(ReportsOfOneText, RunsStoppedAtRandomMomentsNeverMixTwoTexts) {
       EXPECT_EQ(3, fromNew);
     } else if (second.exitCode == 5) {
       // Refused while the first run wrote: that run finished its reports.
+      EXPECT_NE(std::string::npos,
+                second.stderrBytes.find("Ein anderer Lauf des Programms schreibt gerade die Berichte"))
+          << second.stderrBytes;
       EXPECT_EQ(0, outcome.exitCode) << outcome.stderrBytes;
       EXPECT_EQ(3, fromOld);
     }
