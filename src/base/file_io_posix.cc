@@ -313,10 +313,12 @@ class PosixFileSystem : public FileSystem {
     // A report that no one may write (chmod 444: a list kept on purpose)
     // is never written, as on Windows a read-only file; asked of its
     // permission bits before the open, so that it holds also where the
-    // system would let root through.
-    struct stat existing;
+    // system would let root through. The results file under another name
+    // is told as such below.
+    struct stat existing, results;
     const bool existed = ::stat(name.c_str(), &existing) == 0;
-    if (existed && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0) {
+    if (existed && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0 &&
+        !(resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && SameFile(existing, results))) {
       RaiseRuntimeError(5, kAtCreate);
     }
     // Opened without emptying it, so that a report that turns out to be
@@ -344,7 +346,6 @@ class PosixFileSystem : public FileSystem {
     }
     // The results file is still open: its device and inode are its own
     // even when its name now leads to another file.
-    struct stat results;
     if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && SameFile(info, results)) {
       ::close(fd);
       RaiseRuntimeError(5, kAtCreateResultsFile);

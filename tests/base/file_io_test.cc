@@ -44,6 +44,24 @@ TEST(PosixFileSystem, ACreateThatLeadsToTheFileReadIsRefusedUntouched) {
   }
 }
 
+// A read-only results file under another name is told as the results
+// file, not as a read-only report.
+TEST(PosixFileSystem, AReadOnlyResultsFileAsAReportIsTheResultsFile) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", "data\r\n");
+  ::chmod(dir.File("T.DAT").c_str(), 0444);
+  std::filesystem::create_hard_link(dir.File("T.DAT"), dir.File("T.PAR"));
+  EXPECT_EQ("data\r\n", ReadThrough(dir.File("T.DAT")));
+  const std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().Create(dir.File("T.PAR")); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(5, error->number);
+  // Unprivileged, the open itself is refused.
+  if (RunningAsRoot()) {
+    EXPECT_TRUE(error->site == file_io_site::kAtCreateResultsFile);
+  }
+  EXPECT_EQ("data\r\n", dir.ReadFile("T.DAT"));
+}
+
 // Holds an exclusive lock on the file in a process of its own until the
 // object goes.
 class LockInAnotherProcess {
