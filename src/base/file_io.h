@@ -67,7 +67,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
   /// Opens an existing file for reading only and keeps it open, locked,
   /// for the rest of the run (a lock that the process already holds through
-  /// a descriptor it was given counts as its own); raises 2 (no such file,
+  /// a descriptor it was given counts as its own, is never converted or
+  /// dropped, and gets a lock of the run's own beside it); raises 2 (no such file,
   /// or a name holding a NUL byte), 3 (no such directory), 4 (too many open
   /// files) or 5 (access denied, a directory, or another process holds the
   /// file's lock).
@@ -85,7 +86,8 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   /// True when the file opened for reading is a regular file.
   virtual bool ReadsRegularFile() const { return true; }
-  /// Who holds the lock of the file that could not be opened for it.
+  /// Who holds, now, the lock that refused the file (the results file, or
+  /// a report at kAtReportLocked); pid 0 when it cannot be known.
   virtual LockHolder LockHolderOf(const std::string& /*name*/) { return {}; }
 
   // What the explanations of a failed open ask afterwards; none of these
