@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/diagnostics.h"
+#include "base/file_io.h"
 
 /// No place in the results file: a message about the file as a whole.
 inline constexpr std::size_t kNoPlace = Diagnostics::kNoPlace;
@@ -21,6 +22,10 @@ void HandOverResultsFile();
 std::size_t LineOf(std::size_t offset);
 /// A number in decimal digits.
 std::string NumberText(long long value);
+/// Who holds the lock that refused a file: "Die Datei ist von einem
+/// anderen Prozess gesperrt" with the holder's command name and process
+/// number, or the words that it cannot be known which process it is.
+std::string LockedByAnotherProcess(const LockHolder& holder);
 /// True for a blank or a tab.
 bool IsBlankOrTab(char byte);
 /// The byte at an offset of the held text; NUL beyond its end.

@@ -40,11 +40,7 @@ void ExplainLockedResultsFile() {
   if (holder.thisProgram) {
     who = "Ein anderer Lauf des Programms arbeitet gerade mit dieser Datei";
   } else {
-    who = "Die Datei ist von einem anderen Prozess gesperrt";
-    if (holder.pid > 0) {
-      who += " (" + (holder.command.empty() ? std::string() : QuotedName(holder.command) + ", ") +
-             "Prozessnummer " + NumberText(holder.pid) + ")";
-    }
+    who = LockedByAnotherProcess(holder);
   }
   Out().ErrorOfFile(5, name,
                     "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(name)) +

@@ -241,9 +241,11 @@ TEST(WindowsBuild, ASecondRunOnTheBaseHasItsTwin) {
   RunResult onWindows = RunIn(dir, "T", OnWindows());
   ::close(held);
   EXPECT_EQ(5, onLinux.outcome.exitCode);
-  // Linux names the process that holds the lock; Windows does not know it.
+  // Linux names the process that holds the lock; Windows does not know it
+  // and says so.
   onLinux.outcome.stderrBytes = std::regex_replace(
-      onLinux.outcome.stderrBytes, std::regex(" \\(\xE2\x80\x9E[^)]*, Prozessnummer [0-9]+\\)"), "");
+      onLinux.outcome.stderrBytes, std::regex(" \\(\xE2\x80\x9E[^)]*, Prozessnummer [0-9]+\\)"),
+      " (welcher Prozess die Sperre h\xC3\xA4lt, l\xC3\xA4sst sich nicht feststellen)");
   ExpectSameRun(onLinux, onWindows, dir.path());
 }
 
