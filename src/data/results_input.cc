@@ -173,20 +173,86 @@ bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLin
   return true;
 }
 
-// True for a frame or block sign of code page 437 (B0 to DF): the lead
-// bytes of two-byte UTF-8 are among them, so that a drawn frame ("─┐" is C4
-// BF) can hold a well-formed sequence that no one wrote as UTF-8.
+// True for a frame, block or shading sign of code page 437 (B0 to DF).
+// The lead bytes of two-byte UTF-8 are among them, and so are the
+// continuation bytes from B0 on: a drawn frame ("─┐" is C4 BF) or shading
+// ("█▓" is DB B2) can hold a well-formed sequence that no one wrote as
+// UTF-8.
 bool IsFrameSign(char byte) {
   const unsigned char value = static_cast<unsigned char>(byte);
   return value >= 0xB0 && value <= 0xDF;
 }
 
-// Whether a text that failed the UTF-8 test at `damage` holds at least one
-// well-formed sequence of a character beyond ASCII that does not follow a
-// frame sign: before or after the break, the bytes of an old editor pasted
-// into a UTF-8 file. Only a byte from C0 on can begin one, and the bytes of
-// code page 437 text are rarely such: the rest is passed a word at a time.
+bool IsAsciiLetter(char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// True when every byte of the sequence is a frame or block sign in code
+// page 437.
+bool AllFrameSigns(std::string_view bytes, std::size_t at, std::size_t length) {
+  for (std::size_t i = at; i < at + length; ++i) {
+    if (!IsFrameSign(bytes[i])) return false;
+  }
+  return true;
+}
+
+// Whether a neighbour of a sequence belongs to a word: an ASCII letter, or
+// a well-formed sequence beyond ASCII that is not made of frame signs
+// alone. The neighbour before ends at `end` (exclusive), the one after
+// begins at `at`.
+bool WordBefore(std::string_view bytes, std::size_t end) {
+  if (end == 0) return false;
+  if (IsAsciiLetter(bytes[end - 1])) return true;
+  for (std::size_t length = 2; length <= 4 && length <= end; ++length) {
+    uint32_t codePoint = 0;
+    if (Utf8Sequence(bytes, end - length, codePoint) == length) {
+      return !AllFrameSigns(bytes, end - length, length);
+    }
+  }
+  return false;
+}
+
+bool WordAfter(std::string_view bytes, std::size_t at) {
+  if (at >= bytes.size()) return false;
+  if (IsAsciiLetter(bytes[at])) return true;
+  uint32_t codePoint = 0;
+  const std::size_t length = Utf8Sequence(bytes, at, codePoint);
+  return length >= 2 && !AllFrameSigns(bytes, at, length);
+}
+
+}  // namespace
+
+bool WrittenAsUtf8(std::string_view bytes, std::size_t at) {
+  uint32_t codePoint = 0;
+  const std::size_t length = Utf8Sequence(bytes, at, codePoint);
+  if (length < 2) return false;
+  const unsigned char second = static_cast<unsigned char>(bytes[at + 1]);
+  const bool before = WordBefore(bytes, at);
+  const bool after = WordAfter(bytes, at + length);
+  if (length == 2) {
+    // A frame sign right before a letter of code page 437 (80 to A5): "├ä"
+    // is "ä", "╨ÿ" the first half of "И".
+    if (second <= 0xA5) return true;
+    // Before one of its signs ª º ¿ ⌐ ¬ ½ ¼ ¡ « » ("├⌐" is "é"): in a word.
+    if (second <= 0xAF) return before || after;
+    // Two frame signs ("├╝" is "ü"): inside a word, a letter on both sides.
+    return before && after;
+  }
+  // A Greek letter, ß or a mathematical sign of code page 437 followed by
+  // two or three letters or signs of its upper half: no one writes that,
+  // unless they are all frame signs, which a word must stand beside.
+  return !AllFrameSigns(bytes, at + 1, length - 1) || before || after;
+}
+
+namespace {
+
+// Whether a text that failed the UTF-8 test holds at least one sequence
+// that was written as UTF-8 (WrittenAsUtf8): the bytes of an old editor
+// pasted into a UTF-8 file. A UTF-8 byte-order mark at its start says so
+// too. Only a byte from C0 on can begin a sequence, and the bytes of code
+// page 437 text are rarely such: the rest is passed a word at a time.
 bool HoldsUtf8(std::string_view bytes, std::size_t from) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
   const std::size_t size = bytes.size();
   std::size_t at = from;
   while (at < size) {
@@ -197,11 +263,7 @@ bool HoldsUtf8(std::string_view bytes, std::size_t from) {
       at += 8;
     }
     for (const std::size_t end = std::min(size, at + 8); at < end; ++at) {
-      if (static_cast<unsigned char>(bytes[at]) < 0xC0) continue;
-      uint32_t codePoint = 0;
-      if (Utf8Sequence(bytes, at, codePoint) > 0 && (at == 0 || !IsFrameSign(bytes[at - 1]))) {
-        return true;
-      }
+      if (static_cast<unsigned char>(bytes[at]) >= 0xC0 && WrittenAsUtf8(bytes, at)) return true;
     }
   }
   return false;
@@ -292,11 +354,12 @@ TextPreparation PrepareHeldText(std::string& bytes) {
     }
     form.utf16WithoutMark = Utf16WithoutMark(bytes);
   }
-  if (!loneLineFeed && !form.fromUtf8) return form;
+  // A UTF-8 byte-order mark is no text, whatever follows it.
+  const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (form.damagedAt != kNoOffset) form.damagedAt -= from;
+  if (!loneLineFeed && !form.fromUtf8 && from == 0) return form;
 
   std::size_t at = 0;
-  std::size_t from = 0;
-  if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) from = 3;
   if (loneLineFeed) {
     std::string held;
     held.reserve(bytes.size() + bytes.size() / 8 + 16);

@@ -56,12 +56,25 @@ struct TextPreparation {
 /// of these it was in `form`.
 void DecodeUtf16File(std::string& bytes, TextPreparation& form);
 
+/// Whether the well-formed UTF-8 sequence of a character beyond ASCII at
+/// `at` of a file that is no UTF-8 was written as UTF-8 rather than as
+/// signs of code page 437: a frame sign right before a letter of code page
+/// 437 ("├ä" is "ä"), before one of its signs ª to » beside a word ("├⌐" is
+/// "é"), two frame signs with a word on both sides ("J├╝rgen"), or a Greek
+/// letter, ß or mathematical sign followed by two or three bytes of its
+/// upper half that are not all frame signs, or are and stand beside a word
+/// (a word: an ASCII letter, or such a sequence not made of frame signs
+/// alone). A frame or shading drawn apart from the words is no UTF-8; false
+/// for anything else.
+bool WrittenAsUtf8(std::string_view bytes, std::size_t at);
+
 /// Brings a results file's bytes into the form the reader reads: an LF that
 /// does not follow a CR becomes CR LF, and a UTF-8 text (strictly valid, at
 /// least one byte above 127) loses a leading byte-order mark and is
 /// normalised to NFC. A file with neither is left untouched. A file that
 /// is not UTF-8 is looked at once more for the UTF-8 it breaks and for
-/// UTF-16 without its mark.
+/// UTF-16 without its mark; it too loses a leading UTF-8 byte-order mark,
+/// which is never text.
 TextPreparation PrepareHeldText(std::string& bytes);
 
 /// What a token of ReadNumber is: a valid number, or why it is none.

@@ -133,20 +133,33 @@ std::string Utf16WithoutMarkText(Utf16Order order) {
 }
 
 // A byte that code page 437 shows as a frame, block, Greek or mathematical
-// sign (B0 to FF) and Windows-1252 as a letter; E1 is the ß of code page
-// 437 files and is left out.
+// sign (B0 to FE) and Windows-1252 as a letter; E1 is the ß of code page
+// 437 files and FF its no-break space, and both are left out.
 bool LooksLikeWindows1252(unsigned char byte) {
-  return byte >= 0xB0 && byte != 0xE1 && IsLetter(Windows1252Character(byte));
+  return byte >= 0xB0 && byte != 0xE1 && byte != 0xFF && IsLetter(Windows1252Character(byte));
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// A letter as a neighbour in a word: an ASCII letter, or (`ascii` false)
+// a byte that Windows-1252 takes as a letter.
+bool LetterAt(std::string_view text, std::size_t i, bool ascii) {
+  if (i >= text.size()) return false;
+  if (IsAsciiLetter(text[i])) return true;
+  const unsigned char byte = static_cast<unsigned char>(text[i]);
+  return !ascii && byte >= 0x80 && IsLetter(Windows1252Character(byte));
+}
+
 // A file read byte for byte whose names and titles have, above 127, only
-// letters of Windows-1252, and in at least one of them, next to an ASCII
-// letter, a byte that code page 437 would show as a sign: told at the first
-// such line. (A frame drawn in code page 437 stands apart from the words.)
+// letters of Windows-1252, and in at least one of them, inside a word (a
+// letter on both sides, at least one of them ASCII), a byte that code page
+// 437 would show as a sign: told at the first such line. A sign of code
+// page 437 stands beside a digit or a blank ("30°C", "m²"), a frame drawn
+// in it apart from the words. A file that holds UTF-8 is told of that
+// instead (TellAboutEncoding): its bytes in Windows-1252 are no example.
 void WarnAboutWindows1252() {
   if (resultsEncoding != TextEncoding::kAsRead) return;
+  if (TheReaderTrace().form.damagedAt != kNoOffset) return;
   std::size_t firstAt = kNoPlace;
   std::string_view firstText;
   auto look = [&](std::string_view text, std::size_t at) {
@@ -154,8 +167,8 @@ void WarnAboutWindows1252() {
       const unsigned char byte = static_cast<unsigned char>(text[i]);
       if (byte < 0x80) continue;
       if (!IsLetter(Windows1252Character(byte))) return false;
-      const bool inWord = (i > 0 && IsAsciiLetter(text[i - 1])) ||
-                          (i + 1 < text.size() && IsAsciiLetter(text[i + 1]));
+      const bool inWord = i > 0 && ((LetterAt(text, i - 1, true) && LetterAt(text, i + 1, false)) ||
+                                    (LetterAt(text, i - 1, false) && LetterAt(text, i + 1, true)));
       if (LooksLikeWindows1252(byte) && inWord && firstAt == kNoPlace) {
         firstAt = at;
         firstText = text;

@@ -35,6 +35,16 @@ TEST_F(EncodingWarningsTest, EachFileIsToldOnlyWhatItsBytesShow) {
        "T.DAT:3: Warnung: Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
        "Codepage 437 gelesen: „Z÷ller“ hieße in Windows-1252 „Zöller“. Abhilfe: die Datei mit " +
            kIconv + " nach UTF-8 umwandeln.\n"},
+      {"code page 437 with ß alone and a sign beside a number: no Windows-1252",
+       " Turnier bei 30\xF8" "C\r\n 2\r\n 2 Gro\xE1\r\n 1 B\r\n", ""},
+      {"code page 437 shading and a lone frame piece: no UTF-8",
+       "* \xDB\xB2\xB1\xB0 Saison\r\n Partie \xC4\xB4 1\r\n 2\r\n 2 Gro\xE1\r\n 1 B\r\n", ""},
+      {"a Windows-1252 line in UTF-8 whose UTF-8 looks like Windows-1252 too: told once",
+       " Partie\r\n 2\r\n 2 Jens Wei\xC3\x9F\r\n 1 Gr\xFC\xDF" "er\r\n",
+       "T.DAT:4:6: Warnung: Das Byte 0xFC (in Windows-1252 „ü“) ist kein UTF-8, obwohl die Datei "
+       "UTF-8-Zeichen enthält; die ganze Datei wurde deshalb als Codepage 437 gelesen, jedes Byte "
+       "ein Zeichen. Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
+       "gespeicherte Datei wandelt " + kIconv + " um.\n"},
       {"UTF-16LE without its mark", std::string(" \0P\0a\0\r\0\n\0", 10),
        "T.DAT:1: Warnung: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
        "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die "
