@@ -301,6 +301,35 @@ Utf16Order Utf16WithoutMark(std::string_view bytes) {
   return Utf16Order::kNone;
 }
 
+// UTF-32 of one order: its mark at the start, or a first line (up to its
+// first CR or LF) of at least two characters, each three NUL bytes and
+// another (little endian: the other byte first; big endian: last, and the
+// NULs of the line end's own character stand in the line).
+Utf16Order Utf32Order(std::string_view bytes, bool& withMark) {
+  withMark = true;
+  if (bytes.compare(0, 4, std::string_view("\xFF\xFE\0\0", 4)) == 0) return Utf16Order::kLittleEndian;
+  if (bytes.compare(0, 4, std::string_view("\0\0\xFE\xFF", 4)) == 0) return Utf16Order::kBigEndian;
+  withMark = false;
+  std::size_t end = 0;
+  while (end < bytes.size() && bytes[end] != kCarriageReturn && bytes[end] != kLineFeed) ++end;
+  const std::string_view line = bytes.substr(0, end);
+  auto characters = [&](std::size_t place, std::size_t from) {
+    if (line.size() < from + 8) return false;
+    for (std::size_t at = from; at + 4 <= line.size(); at += 4) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        if ((line[at + i] == '\0') != (i != place)) return false;
+      }
+    }
+    return true;
+  };
+  if (line.size() % 4 == 0 && characters(0, 0)) return Utf16Order::kLittleEndian;
+  if (line.size() % 4 == 3 && line.substr(line.size() - 3) == std::string_view("\0\0\0", 3) &&
+      characters(3, 0)) {
+    return Utf16Order::kBigEndian;
+  }
+  return Utf16Order::kNone;
+}
+
 // The offset in the held text of a byte of the file: every LF that does not
 // follow a CR gets a CR before it.
 std::size_t HeldOffset(std::string_view bytes, std::size_t at) {
@@ -353,6 +382,7 @@ TextPreparation PrepareHeldText(std::string& bytes) {
       }
     }
     form.utf16WithoutMark = Utf16WithoutMark(bytes);
+    form.utf32 = Utf32Order(bytes, form.utf32Mark);
   }
   // A UTF-8 byte-order mark is no text, whatever follows it.
   const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -395,6 +425,10 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
   if (first == 0xFF && second == 0xFE) order = Utf16Order::kLittleEndian;
   if (first == 0xFE && second == 0xFF) order = Utf16Order::kBigEndian;
   if (order == Utf16Order::kNone) return;
+  // FF FE 00 00 is the mark of UTF-32LE (no UTF-16 text begins with NUL).
+  if (bytes.size() >= 4 && first == 0xFF && bytes[2] == '\0' && bytes[3] == '\0') return;
+  // A Ctrl-Z byte after the text ends it, as after any text.
+  if (bytes.size() % 2 == 1 && bytes.back() == kEndOfData) bytes.pop_back();
   const bool big = order == Utf16Order::kBigEndian;
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
   auto unit = [&](std::size_t at) -> uint32_t {
@@ -465,7 +499,20 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
     bytes.swap(text);
     return;
   }
-  // Read byte for byte, as a file without the mark is.
+  // Read byte for byte, as a file without the mark is; the break is told
+  // where an editor shows it in the UTF-16 text.
+  form.utf16BreakLine = 1;
+  form.utf16BreakColumn = 1;
+  for (std::size_t at = 2; at < breakAt; at += 2) {
+    const uint32_t code = unit(at);
+    if (code == 0x0D || code == 0x0A) {
+      if (code == 0x0D && at + 2 < breakAt && unit(at + 2) == 0x0A) at += 2;
+      ++form.utf16BreakLine;
+      form.utf16BreakColumn = 1;
+    } else if (code < 0xDC00 || code > 0xDFFF) {
+      ++form.utf16BreakColumn;  // a pair's second unit adds nothing
+    }
+  }
   form.brokenUtf16 = order;
   form.utf16BreakByte = breakAt;
   form.utf16BreakAt = HeldOffset(bytes, breakAt);
@@ -484,6 +531,8 @@ TextPreparation ResultsInput::Start(std::string bytes) {
   form.utf16BreakAt = utf16.utf16BreakAt;
   form.utf16BreakByte = utf16.utf16BreakByte;
   form.utf16OddLength = utf16.utf16OddLength;
+  form.utf16BreakLine = utf16.utf16BreakLine;
+  form.utf16BreakColumn = utf16.utf16BreakColumn;
   if (utf16.brokenUtf16 != Utf16Order::kNone) {
     // The break says more than the UTF-8 that such bytes happen to break.
     form.damagedAt = kNoOffset;

@@ -38,6 +38,16 @@ struct TextPreparation {
   std::size_t utf16BreakAt = kNoOffset;
   std::size_t utf16BreakByte = 0;
   bool utf16OddLength = false;
+  /// Where the break stands in the UTF-16 text as an editor shows it: its
+  /// line (CR LF, CR and LF each one line end) and its column in
+  /// characters, both from 1.
+  std::size_t utf16BreakLine = 0;
+  std::size_t utf16BreakColumn = 0;
+  /// UTF-32 of that order (each character four bytes), with its mark (FF
+  /// FE 00 00, 00 00 FE FF) or, without it, every character of the first
+  /// line three NUL bytes and another: read byte for byte.
+  Utf16Order utf32 = Utf16Order::kNone;
+  bool utf32Mark = false;
   /// No mark, but every second byte of the first line is NUL: UTF-16 of
   /// that order, read byte for byte.
   Utf16Order utf16WithoutMark = Utf16Order::kNone;
@@ -52,8 +62,9 @@ struct TextPreparation {
 
 /// A file that begins with a UTF-16 byte-order mark (FF FE or FE FF) and is
 /// strict UTF-16 of that order (even length, no lone surrogate) becomes its
-/// UTF-8 text without the mark; any other file is left as it is. Says which
-/// of these it was in `form`.
+/// UTF-8 text without the mark; a single Ctrl-Z byte after its text is
+/// dropped first. Any other file is left as it is, also one that begins
+/// with the UTF-32 mark FF FE 00 00. Says which of these it was in `form`.
 void DecodeUtf16File(std::string& bytes, TextPreparation& form);
 
 /// Whether the well-formed UTF-8 sequence of a character beyond ASCII at

@@ -87,8 +87,13 @@ void WarnAboutDamagedUtf8(const TextPreparation& form) {
   const uint32_t inWindows = Windows1252Character(byte);
   std::string character;
   AppendUtf8(character, inWindows);
+  // A space or an invisible character is named by its code point.
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(inWindows));
   const std::string asWindows =
-      inWindows == 0 ? "in Windows-1252 kein Zeichen" : "in Windows-1252 " + QuotedName(character);
+      inWindows == 0 ? "in Windows-1252 kein Zeichen"
+                     : "in Windows-1252 " + (ShowsNoMark(inWindows) ? std::string(code)
+                                                                    : QuotedName(character));
   const std::string readAs = "; die ganze Datei wurde deshalb als Codepage 437 gelesen, "
                              "jedes Byte ein Zeichen.";
   HandOverResultsFile();
@@ -112,8 +117,8 @@ std::string OrderName(Utf16Order order) {
 void WarnAboutBrokenUtf16(const TextPreparation& form) {
   if (form.brokenUtf16 == Utf16Order::kNone) return;
   HandOverResultsFile();
-  Out().WarningWithColumn(
-      form.utf16BreakAt, 0,
+  Out().WarningAtPlace(
+      form.utf16BreakAt, {form.utf16BreakLine, form.utf16BreakColumn},
       "Die Datei beginnt mit der Byte-Order-Mark von " + OrderName(form.brokenUtf16) +
           ", ist aber hier kein gültiges UTF-16 mehr (" +
           (form.utf16OddLength ? std::string("sie hat eine ungerade Zahl von Bytes")
@@ -192,6 +197,18 @@ void WarnAboutWindows1252() {
                     " nach UTF-8 umwandeln.");
 }
 
+// Said as a warning after a complete run, as a hint after a failure.
+std::string Utf32Text(const TextPreparation& form) {
+  const std::string name = form.utf32 == Utf16Order::kBigEndian ? "UTF-32BE" : "UTF-32LE";
+  return (form.utf32Mark ? "Die Datei beginnt mit der Byte-Order-Mark von " + name
+                         : "Die Datei sieht nach " + name +
+                               " ohne Byte-Order-Mark aus (in ihrer ersten Zeile hat jedes "
+                               "Zeichen drei Bytes 0)") +
+         " und wurde Byte für Byte gelesen: UTF-32 liest das Programm nicht. Abhilfe: die "
+         "Datei als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f " + name +
+         " -t UTF-8“).";
+}
+
 }  // namespace
 
 void WarnAboutEncoding() {
@@ -209,6 +226,14 @@ void TellAboutEncoding(bool failed) {
       Out().Hint(0, Utf16WithoutMarkText(form.utf16WithoutMark));
     } else {
       Out().Warning(0, Utf16WithoutMarkText(form.utf16WithoutMark));
+    }
+  }
+  if (form.utf32 != Utf16Order::kNone) {
+    HandOverResultsFile();
+    if (failed) {
+      Out().Hint(0, Utf32Text(form));
+    } else {
+      Out().Warning(0, Utf32Text(form));
     }
   }
 }
