@@ -301,13 +301,32 @@ Utf16Order Utf16WithoutMark(std::string_view bytes) {
   return Utf16Order::kNone;
 }
 
+// The mark of UTF-32LE, FF FE 00 00, followed by UTF-32LE: whole characters
+// of four bytes, each a code point (at most U+10FFFF, no surrogate). The
+// mark is also that of UTF-16LE followed by U+0000, and a text of such
+// characters could be UTF-16 too, every second character a control below
+// U+0011: read as that, it would be no text anyone saves.
+bool IsUtf32LeWithMark(std::string_view bytes) {
+  if (bytes.compare(0, 4, std::string_view("\xFF\xFE\0\0", 4)) != 0 || bytes.size() % 4 != 0) {
+    return false;
+  }
+  for (std::size_t at = 4; at < bytes.size(); at += 4) {
+    const uint32_t codePoint = uint32_t{static_cast<unsigned char>(bytes[at])} |
+                               uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 8 |
+                               uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 16 |
+                               uint32_t{static_cast<unsigned char>(bytes[at + 3])} << 24;
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+  }
+  return true;
+}
+
 // UTF-32 of one order: its mark at the start, or a first line (up to its
 // first CR or LF) of at least two characters, each three NUL bytes and
 // another (little endian: the other byte first; big endian: last, and the
 // NULs of the line end's own character stand in the line).
 Utf16Order Utf32Order(std::string_view bytes, bool& withMark) {
   withMark = true;
-  if (bytes.compare(0, 4, std::string_view("\xFF\xFE\0\0", 4)) == 0) return Utf16Order::kLittleEndian;
+  if (IsUtf32LeWithMark(bytes)) return Utf16Order::kLittleEndian;
   if (bytes.compare(0, 4, std::string_view("\0\0\xFE\xFF", 4)) == 0) return Utf16Order::kBigEndian;
   withMark = false;
   std::size_t end = 0;
@@ -425,10 +444,9 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
   if (first == 0xFF && second == 0xFE) order = Utf16Order::kLittleEndian;
   if (first == 0xFE && second == 0xFF) order = Utf16Order::kBigEndian;
   if (order == Utf16Order::kNone) return;
-  // FF FE 00 00 is the mark of UTF-32LE (no UTF-16 text begins with NUL).
-  if (bytes.size() >= 4 && first == 0xFF && bytes[2] == '\0' && bytes[3] == '\0') return;
   // A Ctrl-Z byte after the text ends it, as after any text.
   if (bytes.size() % 2 == 1 && bytes.back() == kEndOfData) bytes.pop_back();
+  if (IsUtf32LeWithMark(bytes)) return;
   const bool big = order == Utf16Order::kBigEndian;
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
   auto unit = [&](std::size_t at) -> uint32_t {
