@@ -367,7 +367,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (twin.reports[i] != original.reports[i]) Finding("the UTF-16 twin writes otherwise", i);
     }
   }
-  const std::string utf8 = Utf8Twin(results);
+  // A UTF-8 byte-order mark is dropped from any file, so the twin has none.
+  const bool utf8Mark = results.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  const std::string utf8 = Utf8Twin(utf8Mark ? results.substr(3) : results);
   if (!fromUtf8 && utf8 != results) {
     const Outcome twin = RunOn(name, utf8);
     if (twin.exitCode != original.exitCode || twin.message != original.message) {
