@@ -320,6 +320,17 @@ bool IsCapitalLetter(uint32_t codePoint) {
   return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LT;
 }
 
+bool ShowsNoMark(uint32_t codePoint) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF: return true;
+    default: return false;
+  }
+}
+
 void FoldCaseWithoutMarksInto(std::string_view text, std::string& folded) {
   folded.clear();
   utf8proc_uint8_t* mapped = nullptr;

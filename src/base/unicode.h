@@ -64,6 +64,11 @@ int CharacterWidth(uint32_t codePoint);
 
 /// True for a letter of any script (general category L).
 bool IsLetter(uint32_t codePoint);
+/// True for a character that shows no mark of its own: a space (the
+/// no-break space U+00A0 too), a line or paragraph separator, a control
+/// or a format character (the soft hyphen U+00AD, the zero-width space
+/// U+200B). Quoted, it would show as nothing or a blank.
+bool ShowsNoMark(uint32_t codePoint);
 
 /// True for a capital letter (general category Lu or Lt).
 bool IsCapitalLetter(uint32_t codePoint);
