@@ -18,7 +18,8 @@ namespace {
 const std::string kPastedRemedy =
     " ist kein UTF-8, obwohl die Datei UTF-8-Zeichen enthält; die ganze Datei wurde deshalb als "
     "Codepage 437 gelesen, jedes Byte ein Zeichen. Abhilfe: diese Zeile als UTF-8 speichern; eine "
-    "ganz in Windows-1252 gespeicherte Datei wandelt „iconv -f WINDOWS-1252 -t UTF-8“ um.\n";
+    "ganz in Windows-1252 gespeicherte Datei mit „iconv -f WINDOWS-1252 -t UTF-8“ nach UTF-8 "
+    "umwandeln.\n";
 
 const std::string kNoGameAfter =
     "T.DAT:10: Fehler 207: Der Referenzwert der Partie 2 „\\x00\\x00“ (Zeile 10) ist 0/0: die "
@@ -92,15 +93,15 @@ const AlarmCase kCases[] = {
     {"UTF-32LE with its mark is named", Utf32(kFiveLines, false, true), 207,
      kNoGameAfter +
          "T.DAT:1: Hinweis: Die Datei beginnt mit der Byte-Order-Mark von UTF-32LE und wurde Byte "
-         "für Byte gelesen: UTF-32 liest das Programm nicht. Abhilfe: die Datei als UTF-8 "
-         "speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-32LE -t UTF-8“).\n",
+         "für Byte gelesen: UTF-32 liest das Programm nicht. Abhilfe: die Datei mit "
+         "„iconv -f UTF-32LE -t UTF-8“ nach UTF-8 umwandeln.\n",
      "", ""},
     {"UTF-32BE without its mark is named", Utf32(kFiveLines, true, false), 207,
      kNoGameAfter +
          "T.DAT:1: Hinweis: Die Datei sieht nach UTF-32BE ohne Byte-Order-Mark aus (in ihrer "
          "ersten Zeile hat jedes Zeichen drei Bytes 0) und wurde Byte für Byte gelesen: UTF-32 "
-         "liest das Programm nicht. Abhilfe: die Datei als UTF-8 speichern (im Editor „UTF-8“ "
-         "wählen, oder mit „iconv -f UTF-32BE -t UTF-8“).\n",
+         "liest das Programm nicht. Abhilfe: die Datei mit „iconv -f UTF-32BE -t UTF-8“ nach "
+         "UTF-8 umwandeln.\n",
      "", ""},
 };
 

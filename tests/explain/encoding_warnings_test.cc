@@ -30,7 +30,7 @@ TEST_F(EncodingWarningsTest, EachFileIsToldOnlyWhatItsBytesShow) {
        "T.DAT:4:6: Warnung: Das Byte 0xFC (in Windows-1252 „ü“) ist kein UTF-8, obwohl die Datei "
        "UTF-8-Zeichen enthält; die ganze Datei wurde deshalb als Codepage 437 gelesen, jedes Byte "
        "ein Zeichen. Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
-       "gespeicherte Datei wandelt " + kIconv + " um.\n"},
+       "gespeicherte Datei mit " + kIconv + " nach UTF-8 umwandeln.\n"},
       {"a whole file in Windows-1252", " Partie\r\n 2\r\n 2 Z\xF6ller\r\n 1 B\r\n",
        "T.DAT:3: Warnung: Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
        "Codepage 437 gelesen: „Z÷ller“ hieße in Windows-1252 „Zöller“. Abhilfe: die Datei mit " +
@@ -44,22 +44,21 @@ TEST_F(EncodingWarningsTest, EachFileIsToldOnlyWhatItsBytesShow) {
        "T.DAT:4:6: Warnung: Das Byte 0xFC (in Windows-1252 „ü“) ist kein UTF-8, obwohl die Datei "
        "UTF-8-Zeichen enthält; die ganze Datei wurde deshalb als Codepage 437 gelesen, jedes Byte "
        "ein Zeichen. Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
-       "gespeicherte Datei wandelt " + kIconv + " um.\n"},
+       "gespeicherte Datei mit " + kIconv + " nach UTF-8 umwandeln.\n"},
       {"a no-break space of Windows-1252 is named by its code point",
        " Partie\r\n 2\r\n 2 J\xC3\xBCrgen\r\n 1 Jens\xA0Wei\r\n",
        "T.DAT:4:8: Warnung: Das Byte 0xA0 (in Windows-1252 U+00A0) ist kein UTF-8, obwohl die "
        "Datei UTF-8-Zeichen enthält; die ganze Datei wurde deshalb als Codepage 437 gelesen, jedes "
        "Byte ein Zeichen. Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
-       "gespeicherte Datei wandelt " + kIconv + " um.\n"},
+       "gespeicherte Datei mit " + kIconv + " nach UTF-8 umwandeln.\n"},
       {"UTF-32LE with its mark", std::string("\xFF\xFE\0\0 \0\0\0A\0\0\0", 12),
        "T.DAT:1: Warnung: Die Datei beginnt mit der Byte-Order-Mark von UTF-32LE und wurde Byte "
-       "für Byte gelesen: UTF-32 liest das Programm nicht. Abhilfe: die Datei als UTF-8 speichern "
-       "(im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-32LE -t UTF-8“).\n"},
+       "für Byte gelesen: UTF-32 liest das Programm nicht. Abhilfe: die Datei mit "
+       "„iconv -f UTF-32LE -t UTF-8“ nach UTF-8 umwandeln.\n"},
       {"UTF-16LE without its mark", std::string(" \0P\0a\0\r\0\n\0", 10),
        "T.DAT:1: Warnung: Die Datei sieht nach UTF-16LE ohne Byte-Order-Mark aus (in ihrer "
        "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die "
-       "Datei als UTF-8 speichern (im Editor „UTF-8“ wählen, oder mit „iconv -f UTF-16LE -t "
-       "UTF-8“).\n"},
+       "Datei mit „iconv -f UTF-16LE -t UTF-8“ nach UTF-8 umwandeln.\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
