@@ -2,8 +2,9 @@
 // but most likely a typing mistake (no game, results that the file's end
 // left missing, results without a name, titles and names cut at 50
 // characters, a name twice in one game, names that differ only in letter
-// case, blanks, the spelling of umlauts or their diacritics, a name that
-// begins with a number, odd fillers and empty lines), and what the file's
+// case, blanks, the spelling of umlauts or their diacritics, names likely
+// one player's and names with an invisible or special space (names_alike.h),
+// a name that begins with a number, odd fillers and empty lines), and what the file's
 // encoding looks like (damaged UTF-8, Windows-1252, UTF-16 that breaks or
 // has no mark).
 #ifndef QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_
