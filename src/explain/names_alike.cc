@@ -14,7 +14,9 @@
 
 #include "base/diagnostics.h"
 #include "base/unicode.h"
+#include "base/run_settings.h"
 #include "base/utf8.h"
+#include "console/screen.h"
 #include "data/name_table.h"
 #include "data/tables.h"
 #include "explain/explanation_text.h"
@@ -28,18 +30,138 @@ namespace {
 constexpr int kMinLetters = 4;
 constexpr int kMinWordLetters = 3;
 
+// One character as the rules compare it: its place in the spelling's text
+// and whether it is a letter.
+struct Unit {
+  uint16_t start;
+  uint16_t length;
+  bool letter;
+};
+
 // One name as the rules compare it: case folded in NFC, without blanks
-// before and after, every run of blanks and tabs inside as one blank; and
-// its characters as the reader sees them (grapheme clusters), each marked
-// whether it is a letter.
+// before and after, every run of blanks and tabs inside as one blank; its
+// characters as the reader sees them (grapheme clusters); and the hash of
+// the text without blanks and hyphens, the key of the hyphen rule.
 struct Spelling {
   std::string text;
-  std::vector<std::pair<std::size_t, std::size_t>> units;  // start and length in text
-  std::vector<bool> isLetter;
-  std::string bare;        // text without blanks: equal for names that differ in case and blanks only
-  std::string unhyphened;  // bare without hyphens
+  std::vector<Unit> units;
   int letters = 0;
+  int commas = 0;
+  uint64_t unhyphenedHash = 0;
 };
+
+// A polynomial hash of bytes, so that the hash of a text with one
+// character left out or two swapped is formed from the hashes of its parts
+// without building it: H(ab) = H(a) * kBase^|b| + H(b). A text found by
+// its hash is compared in full before it counts.
+constexpr uint64_t kBase = 1000003;
+
+uint64_t HashAppend(uint64_t hash, std::string_view bytes) {
+  for (char c : bytes) hash = hash * kBase + static_cast<unsigned char>(c);
+  return hash;
+}
+
+// kBase to the powers 0 to kLongest - 1; a spelling is at most 50
+// characters, each folded to a few code points of at most 4 bytes.
+constexpr std::size_t kLongest = 1024;
+
+struct Powers {
+  uint64_t of[kLongest];
+  Powers() {
+    of[0] = 1;
+    for (std::size_t n = 1; n < kLongest; ++n) of[n] = of[n - 1] * kBase;
+  }
+};
+
+uint64_t Power(std::size_t n) {
+  static const Powers powers;
+  return powers.of[n];
+}
+
+// What a character below U+0300 becomes, case folded in NFC, when that is
+// characters below U+0300 that stay in NFC wherever they stand: such a
+// character is a cluster of its own and its folded form needs no
+// normalisation with its neighbours. Found once per character.
+struct Folded {
+  bool known = false;
+  bool simple = false;
+  bool letter = false;
+  std::string text;
+};
+
+constexpr uint32_t kSimpleBelow = 0x300;
+
+const Folded& FoldedCharacter(uint32_t codePoint) {
+  static Folded table[kSimpleBelow];
+  Folded& folded = table[codePoint];
+  if (folded.known) return folded;
+  folded.known = true;
+  folded.letter = IsLetter(codePoint);
+  std::string character;
+  AppendUtf8(character, codePoint);
+  FoldCaseInto(character, folded.text);
+  NormalizeToNfc(folded.text);
+  folded.simple = StaysInNfc(codePoint);
+  for (std::size_t at = 0; at < folded.text.size() && folded.simple;) {
+    uint32_t c = 0;
+    const std::size_t length = Utf8Sequence(folded.text, at, c);
+    folded.simple = length > 0 && c < kSimpleBelow && StaysInNfc(c);
+    at += length > 0 ? length : 1;
+  }
+  return folded;
+}
+
+// The name with blanks and tabs outside dropped and inside as one blank.
+std::string Collapsed(std::string_view name) {
+  std::string collapsed;
+  bool blank = false;
+  for (char c : name) {
+    if (c == ' ' || c == '\t') {
+      blank = !collapsed.empty();
+      continue;
+    }
+    if (blank) collapsed += ' ';
+    blank = false;
+    collapsed += c;
+  }
+  return collapsed;
+}
+
+// A name of characters below U+0300 that fold simply: character by
+// character. False, and nothing filled, for any other name.
+bool SpellSimply(std::string_view collapsed, Spelling& spelling) {
+  for (std::size_t at = 0; at < collapsed.size();) {
+    uint32_t codePoint = 0;
+    const std::size_t length = Utf8Sequence(collapsed, at, codePoint);
+    const Folded* folded = length > 0 && codePoint < kSimpleBelow ? &FoldedCharacter(codePoint) : nullptr;
+    if (folded == nullptr || !folded->simple) {
+      spelling.text.clear();
+      spelling.units.clear();
+      spelling.letters = 0;
+      return false;
+    }
+    if (folded->text.size() == 1) {
+      spelling.units.push_back({static_cast<uint16_t>(spelling.text.size()), 1, folded->letter});
+      spelling.text += folded->text[0];
+      spelling.letters += folded->letter ? 1 : 0;
+      at += length;
+      continue;
+    }
+    // A folded character of several (ß to ss) is as many units.
+    for (std::size_t part = 0; part < folded->text.size();) {
+      uint32_t c = 0;
+      const std::size_t size = Utf8Sequence(folded->text, part, c);
+      const bool letter = FoldedCharacter(c).letter;
+      spelling.units.push_back({static_cast<uint16_t>(spelling.text.size()),
+                                static_cast<uint16_t>(size), letter});
+      spelling.text.append(folded->text, part, size);
+      spelling.letters += letter ? 1 : 0;
+      part += size;
+    }
+    at += length;
+  }
+  return true;
+}
 
 void Decode(std::string_view text, std::vector<uint32_t>& points, std::vector<std::size_t>& at) {
   points.clear();
@@ -55,54 +177,62 @@ void Decode(std::string_view text, std::vector<uint32_t>& points, std::vector<st
 }
 
 Spelling SpellingOf(std::string_view name) {
-  std::string collapsed;
-  bool blank = false;
-  for (char c : name) {
-    if (c == ' ' || c == '\t') {
-      blank = !collapsed.empty();
-      continue;
-    }
-    if (blank) collapsed += ' ';
-    blank = false;
-    collapsed += c;
-  }
+  const std::string collapsed = Collapsed(name);
   Spelling spelling;
-  FoldCaseInto(collapsed, spelling.text);
-  NormalizeToNfc(spelling.text);
-  static std::vector<uint32_t> points;
-  static std::vector<std::size_t> at;
-  Decode(spelling.text, points, at);
-  int32_t state = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i + 1 == points.size() || GraphemeBreakBetween(points[i], points[i + 1], state)) {
-      const bool letter = IsLetter(points[start]);
-      spelling.units.push_back({at[start], at[i + 1] - at[start]});
-      spelling.isLetter.push_back(letter);
-      spelling.letters += letter ? 1 : 0;
-      start = i + 1;
+  if (!SpellSimply(collapsed, spelling)) {
+    FoldCaseInto(collapsed, spelling.text);
+    NormalizeToNfc(spelling.text);
+    static std::vector<uint32_t> points;
+    static std::vector<std::size_t> at;
+    Decode(spelling.text, points, at);
+    int32_t state = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (i + 1 == points.size() || GraphemeBreakBetween(points[i], points[i + 1], state)) {
+        const bool letter = IsLetter(points[start]);
+        spelling.units.push_back({static_cast<uint16_t>(at[start]),
+                                  static_cast<uint16_t>(at[i + 1] - at[start]), letter});
+        spelling.letters += letter ? 1 : 0;
+        start = i + 1;
+      }
     }
   }
   for (char c : spelling.text) {
-    if (c == ' ') continue;
-    spelling.bare += c;
-    if (c != '-') spelling.unhyphened += c;
+    spelling.commas += c == ',' ? 1 : 0;
+    if (c != ' ' && c != '-') {
+      spelling.unhyphenedHash = spelling.unhyphenedHash * kBase + static_cast<unsigned char>(c);
+    }
   }
   return spelling;
 }
 
-// The number of letters of the word (a run of letters) that holds unit i.
-int WordLetters(const Spelling& spelling, std::size_t i) {
-  std::size_t begin = i;
-  std::size_t end = i + 1;
-  while (begin > 0 && spelling.isLetter[begin - 1]) --begin;
-  while (end < spelling.units.size() && spelling.isLetter[end]) ++end;
-  return static_cast<int>(end - begin);
+// The text without blanks, or without blanks and hyphens.
+std::string Without(std::string_view text, bool hyphens) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ' && !(hyphens && c == '-')) out += c;
+  }
+  return out;
 }
 
-std::string_view Unit(const Spelling& spelling, std::size_t i) {
-  return std::string_view(spelling.text).substr(spelling.units[i].first, spelling.units[i].second);
+// Per unit, the number of letters of the word (a run of letters) that
+// holds it; 0 for a unit that is no letter.
+void WordLetters(const Spelling& spelling, std::vector<int>& letters) {
+  const std::size_t count = spelling.units.size();
+  letters.assign(count, 0);
+  for (std::size_t begin = 0; begin < count;) {
+    std::size_t end = begin;
+    while (end < count && spelling.units[end].letter) ++end;
+    for (std::size_t i = begin; i < end; ++i) letters[i] = static_cast<int>(end - begin);
+    begin = end == begin ? end + 1 : end;
+  }
 }
+
+std::string_view UnitText(const Spelling& spelling, std::size_t i) {
+  return std::string_view(spelling.text).substr(spelling.units[i].start, spelling.units[i].length);
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The spelling with unit `skip` left out, or units `swapAt` and the one
 // after it swapped.
@@ -112,17 +242,15 @@ std::string Joined(const Spelling& spelling, std::size_t skip, std::size_t swapA
   for (std::size_t i = 0; i < spelling.units.size(); ++i) {
     if (i == skip) continue;
     if (i == swapAt) {
-      out += Unit(spelling, i + 1);
-      out += Unit(spelling, i);
+      out += UnitText(spelling, i + 1);
+      out += UnitText(spelling, i);
       ++i;
       continue;
     }
-    out += Unit(spelling, i);
+    out += UnitText(spelling, i);
   }
   return out;
 }
-
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -130,15 +258,64 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// Names by the hash of a key, open addressing: each hash keeps the name of
+// most games, the first of them on a tie.
+class HashIndex {
+ public:
+  explicit HashIndex(std::size_t names) {
+    std::size_t size = 16;
+    while (size < 2 * names) size *= 2;
+    slots_.assign(size, {0, kNone});
+  }
+
+  template <class Better>
+  void Keep(uint64_t hash, std::size_t i, Better better) {
+    for (std::size_t at = Start(hash);; at = (at + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.name == kNone) {
+        slot = {hash, i};
+        return;
+      }
+      if (slot.hash == hash) {
+        if (better(i, slot.name)) slot.name = i;
+        return;
+      }
+    }
+  }
+
+  std::size_t Find(uint64_t hash) const {
+    for (std::size_t at = Start(hash);; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[at];
+      if (slot.name == kNone) return kNone;
+      if (slot.hash == hash) return slot.name;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash;
+    std::size_t name;
+  };
+  std::size_t Start(uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 40) & (slots_.size() - 1);
+  }
+  std::vector<Slot> slots_;
+};
+
 class Finder {
  public:
-  Finder(const std::vector<std::string>& names, const std::vector<int>& games) : games_(games) {
+  Finder(const std::vector<std::string>& names, const std::vector<int>& games)
+      : games_(games), byText_(names.size()), byUnhyphened_(names.size()) {
     spellings_.reserve(names.size());
     for (const std::string& name : names) spellings_.push_back(SpellingOf(name));
+    // Among the names of one key the text of most games is kept; for the
+    // hyphen rule, a name of another text than the kept one may win only
+    // by more games.
+    auto better = [&](std::size_t i, std::size_t kept) { return games_[i] > games_[kept]; };
     for (std::size_t i = 0; i < spellings_.size(); ++i) {
       if (spellings_[i].letters < kMinLetters) continue;
-      Keep(byText_, spellings_[i].text, i);
-      Keep(byUnhyphened_, spellings_[i].unhyphened, i);
+      byText_.Keep(HashAppend(0, spellings_[i].text), i, better);
+      byUnhyphened_.Keep(spellings_[i].unhyphenedHash, i, better);
     }
   }
 
@@ -146,7 +323,11 @@ class Finder {
     for (std::size_t i = 0; i < spellings_.size(); ++i) {
       const Spelling& spelling = spellings_[i];
       if (spelling.letters < kMinLetters) continue;
-      Offer(i, Best(byUnhyphened_, spelling.unhyphened), SpellingDifference::kHyphenOrBlank);
+      const std::size_t hyphened = byUnhyphened_.Find(spelling.unhyphenedHash);
+      if (hyphened != kNone && hyphened != i &&
+          Without(spellings_[hyphened].text, true) == Without(spelling.text, true)) {
+        Offer(i, hyphened, SpellingDifference::kHyphenOrBlank);
+      }
       OfferNameOrder(i);
       OfferLetters(i);
     }
@@ -157,81 +338,92 @@ class Finder {
   }
 
  private:
-  using Index = std::unordered_map<std::string_view, std::size_t>;
-
-  // Each key keeps the name of most games, the first of them on a tie.
-  void Keep(Index& index, std::string_view key, std::size_t i) {
-    const auto [place, added] = index.try_emplace(key, i);
-    if (!added && games_[i] > games_[place->second]) place->second = i;
-  }
-
-  static std::size_t Best(const Index& index, std::string_view key) {
-    const auto place = index.find(key);
-    return place == index.end() ? kNone : place->second;
-  }
-
   // "Müller, Jürgen": the words after the comma before those in front of
   // it, hyphens and blanks aside.
   void OfferNameOrder(std::size_t i) {
+    if (spellings_[i].commas != 1) return;
     const std::string& text = spellings_[i].text;
     const std::size_t comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return;
     const std::string_view surname = Trimmed(std::string_view(text).substr(0, comma));
     const std::string_view given = Trimmed(std::string_view(text).substr(comma + 1));
     if (surname.empty() || given.empty()) return;
-    std::string key;
-    for (char c : std::string(given) + std::string(surname)) {
-      if (c != ' ' && c != '-') key += c;
+    const std::string key = Without(given, true) + Without(surname, true);
+    const std::size_t j = byUnhyphened_.Find(HashAppend(0, key));
+    if (j != kNone && Without(spellings_[j].text, true) == key) {
+      Offer(i, j, SpellingDifference::kNameOrder);
     }
-    Offer(i, Best(byUnhyphened_, key), SpellingDifference::kNameOrder);
   }
 
   // The names that one letter fewer (the last of a double letter) or two
-  // neighbouring letters swapped make of this one: n - 1 look-ups at most.
+  // neighbouring letters swapped make of this one: n - 1 look-ups at most,
+  // each by a hash formed from the prefix hashes of the text.
   void OfferLetters(std::size_t i) {
     const Spelling& spelling = spellings_[i];
-    const std::size_t units = spelling.units.size();
-    for (std::size_t j = 0; j < units; ++j) {
-      if (!spelling.isLetter[j]) continue;
-      const bool lastOfRun = j > 0 && Unit(spelling, j) == Unit(spelling, j - 1) &&
-                             (j + 1 == units || Unit(spelling, j + 1) != Unit(spelling, j));
-      if (lastOfRun && WordLetters(spelling, j) - 1 >= kMinWordLetters &&
+    const std::vector<Unit>& units = spelling.units;
+    const std::string_view text = spelling.text;
+    prefix_.assign(1, 0);
+    for (char c : text) prefix_.push_back(prefix_.back() * kBase + static_cast<unsigned char>(c));
+    const std::size_t size = text.size();
+    if (size >= kLongest) return;
+    WordLetters(spelling, wordLetters_);
+    // The hash of text[from, to).
+    auto part = [&](std::size_t from, std::size_t to) {
+      return prefix_[to] - prefix_[from] * Power(to - from);
+    };
+    for (std::size_t j = 0; j < units.size(); ++j) {
+      if (!units[j].letter) continue;
+      const std::size_t begin = units[j].start;
+      const std::size_t end = begin + units[j].length;
+      const bool lastOfRun = j > 0 && UnitText(spelling, j) == UnitText(spelling, j - 1) &&
+                             (j + 1 == units.size() || UnitText(spelling, j + 1) != UnitText(spelling, j));
+      if (lastOfRun && wordLetters_[j] - 1 >= kMinWordLetters &&
           spelling.letters - 1 >= kMinLetters) {
-        Offer(i, Best(byText_, Joined(spelling, j, kNone)), SpellingDifference::kDoubledLetter);
+        const uint64_t hash = prefix_[begin] * Power(size - end) + part(end, size);
+        OfferVariant(i, hash, j, kNone, SpellingDifference::kDoubledLetter);
       }
-      if (j + 1 < units && spelling.isLetter[j + 1] && Unit(spelling, j) != Unit(spelling, j + 1) &&
-          WordLetters(spelling, j) >= kMinWordLetters) {
-        Offer(i, Best(byText_, Joined(spelling, kNone, j)), SpellingDifference::kSwappedLetters);
+      if (j + 1 < units.size() && units[j + 1].letter &&
+          UnitText(spelling, j) != UnitText(spelling, j + 1) &&
+          wordLetters_[j] >= kMinWordLetters) {
+        const std::size_t after = end + units[j + 1].length;
+        uint64_t hash = prefix_[begin];
+        hash = hash * Power(after - end) + part(end, after);
+        hash = hash * Power(end - begin) + part(begin, end);
+        hash = hash * Power(size - after) + part(after, size);
+        OfferVariant(i, hash, kNone, j, SpellingDifference::kSwappedLetters);
       }
     }
+  }
+
+  void OfferVariant(std::size_t i, uint64_t hash, std::size_t skip, std::size_t swapAt,
+                    SpellingDifference difference) {
+    const std::size_t j = byText_.Find(hash);
+    if (j == kNone || spellings_[j].text != Joined(spellings_[i], skip, swapAt)) return;
+    Offer(i, j, difference);
   }
 
   // A pair of i and the name j found from it (kDoubledLetter: i has the
   // letter twice); told at the rarer of the two.
   void Offer(std::size_t i, std::size_t j, SpellingDifference difference) {
-    if (j == kNone || j == i || games_[i] == games_[j]) return;
-    if (spellings_[i].bare == spellings_[j].bare) return;
+    if (j == i || games_[i] == games_[j]) return;
+    if (Without(spellings_[i].text, false) == Without(spellings_[j].text, false)) return;
     const bool iRarer = games_[i] < games_[j];
     const std::size_t rarer = iRarer ? i : j;
     const std::size_t other = iRarer ? j : i;
     if (difference == SpellingDifference::kDoubledLetter && !iRarer) {
       difference = SpellingDifference::kSingleLetter;
     }
-    if (!told_.insert({std::min(i, j), std::max(i, j)}).second) return;
+    const uint64_t pair = (static_cast<uint64_t>(std::min(i, j)) << 32) | std::max(i, j);
+    if (!toldOf_.insert(pair).second) return;
     found_.push_back({rarer, other, difference});
   }
 
-  struct PairHash {
-    std::size_t operator()(const std::pair<std::size_t, std::size_t>& pair) const {
-      return std::hash<std::size_t>()(pair.first * 1000003u + pair.second);
-    }
-  };
-
   const std::vector<int>& games_;
   std::vector<Spelling> spellings_;
-  Index byText_;
-  Index byUnhyphened_;
-  std::unordered_set<std::pair<std::size_t, std::size_t>, PairHash> told_;
+  HashIndex byText_;
+  HashIndex byUnhyphened_;
+  std::vector<uint64_t> prefix_;
+  std::vector<int> wordLetters_;
+  std::unordered_set<uint64_t> toldOf_;  // the pairs told, the smaller index first
   std::vector<SpellingsAlike> found_;
 };
 
@@ -298,6 +490,23 @@ const char* DifferenceText(SpellingDifference difference) {
 
 }  // namespace
 
+std::vector<std::string> NamesInUtf8() {
+  std::vector<std::string> names(static_cast<std::size_t>(playerCount) + 1);
+  for (int n = 1; n <= playerCount; ++n) {
+    const std::string_view name = nameTable.GetName(n);
+    std::string& text = names[static_cast<std::size_t>(n)];
+    if (resultsEncoding == TextEncoding::kUtf8) {
+      text.assign(name);
+      continue;
+    }
+    for (char c : name) {
+      const unsigned char byte = static_cast<unsigned char>(c);
+      AppendUtf8(text, byte < 0x80 ? static_cast<char32_t>(byte) : Cp437ToUnicode(byte));
+    }
+  }
+  return names;
+}
+
 std::vector<SpellingsAlike> FindSpellingsAlike(const std::vector<std::string>& names,
                                                const std::vector<int>& games) {
   Finder finder(names, games);
@@ -329,10 +538,13 @@ void WarnAboutInvisibleCharacters(const std::vector<std::string>& names) {
   // Per name its key: case folded without blanks, tabs and the characters
   // FirstInvisibleCharacter finds.
   std::vector<std::size_t> holding;
+  for (std::size_t n = 1; n < names.size(); ++n) {
+    if (FirstInvisibleCharacter(names[n]) != 0) holding.push_back(n);
+  }
+  if (holding.empty()) return;
   std::vector<std::string> keys(names.size());
   std::string bare;
   for (std::size_t n = 1; n < names.size(); ++n) {
-    if (FirstInvisibleCharacter(names[n]) != 0) holding.push_back(n);
     bare.clear();
     for (std::size_t at = 0; at < names[n].size();) {
       uint32_t codePoint = 0;
@@ -345,7 +557,6 @@ void WarnAboutInvisibleCharacters(const std::vector<std::string>& names) {
     }
     FoldCaseInto(bare, keys[n]);
   }
-  if (holding.empty()) return;
   // Per key: its first name without such a character, and its first two
   // names.
   struct Key {

@@ -53,6 +53,10 @@ char32_t FirstInvisibleCharacter(std::string_view name);
 /// a space (Zs, Zl, Zp), false for an invisible format character.
 bool IsSpaceLike(char32_t character);
 
+/// The run's names in UTF-8, player n's at n (nothing at 0): a code page
+/// 437 name as the text it stands for.
+std::vector<std::string> NamesInUtf8();
+
 /// Warns, for every name of the run that holds a character
 /// FirstInvisibleCharacter finds, at its first line: of the name that it
 /// then looks like, when there is one, else of the character alone (not

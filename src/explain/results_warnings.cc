@@ -594,13 +594,7 @@ void WarnAboutReadResults() {
                       "den diakritischen Zeichen (ü/u, ş/s, é/e) oder der "
                       "Groß-/Kleinschreibung",
                       {FoldCaseAndBlanks, SpellOutUmlauts}, told);
-  // The names as UTF-8 text, a code page 437 name as the text it stands for.
-  std::vector<std::string> names(static_cast<std::size_t>(playerCount) + 1);
-  for (int n = 1; n <= playerCount; ++n) {
-    const std::string_view name = nameTable.GetName(n);
-    names[static_cast<std::size_t>(n)] =
-        resultsEncoding == TextEncoding::kUtf8 ? std::string(name) : AsCodePage437(name);
-  }
+  const std::vector<std::string> names = NamesInUtf8();
   WarnAboutInvisibleCharacters(names);
   WarnAboutSpellingsAlike(names);
   WarnAboutNumberedNames();

@@ -189,7 +189,9 @@ TEST(FirstInvisibleCharacter, SpacesOfOtherKindsAndInvisibleCharacters) {
     SCOPED_TRACE(c.name);
     const char32_t found = FirstInvisibleCharacter(c.name);
     EXPECT_EQ(static_cast<unsigned>(c.found), static_cast<unsigned>(found));
-    if (found != 0) EXPECT_EQ(c.space, IsSpaceLike(found));
+    if (found != 0) {
+      EXPECT_EQ(c.space, IsSpaceLike(found));
+    }
   }
 }
 
