@@ -78,36 +78,55 @@ uint64_t Power(std::size_t n) {
   return powers.of[n];
 }
 
-// What a character below U+0300 becomes, case folded in NFC, when that is
-// characters below U+0300 that stay in NFC wherever they stand: such a
-// character is a cluster of its own and its folded form needs no
-// normalisation with its neighbours. Found once per character.
+// What a character of the Basic Multilingual Plane becomes, case folded
+// in NFC, when it and that are characters that stay in NFC wherever they
+// stand and that the grapheme rules always part from their neighbours
+// (class Other: no mark, joiner, jamo, emoji or control): then each is a
+// cluster of its own and the folded name is the folded characters side by
+// side, with no normalisation of the whole. Found once per character and
+// kept in 16 bytes, a page of the table touched only for the characters
+// that a run's names hold.
 struct Folded {
-  bool known = false;
-  bool simple = false;
-  bool letter = false;
-  std::string text;
+  uint8_t state;       // 0 not known yet, 1 simple, 2 not simple
+  uint8_t parts;       // characters of the folded form, 1 to 3
+  uint8_t letters;     // bit k: character k of the folded form is a letter
+  uint8_t partSize[3];  // their bytes
+  char text[10];       // the folded form, partSize's sum of bytes
 };
 
-constexpr uint32_t kSimpleBelow = 0x300;
+constexpr uint32_t kSimpleBelow = 0x10000;
+
+bool StandsAlone(uint32_t codePoint) {
+  return StaysInNfc(codePoint) &&
+         utf8proc_get_property(static_cast<utf8proc_int32_t>(codePoint))->boundclass ==
+             UTF8PROC_BOUNDCLASS_OTHER;
+}
 
 const Folded& FoldedCharacter(uint32_t codePoint) {
   static Folded table[kSimpleBelow];
   Folded& folded = table[codePoint];
-  if (folded.known) return folded;
-  folded.known = true;
-  folded.letter = IsLetter(codePoint);
+  if (folded.state != 0) return folded;
+  folded.state = 2;
+  if (!StandsAlone(codePoint)) return folded;
   std::string character;
   AppendUtf8(character, codePoint);
-  FoldCaseInto(character, folded.text);
-  NormalizeToNfc(folded.text);
-  folded.simple = StaysInNfc(codePoint);
-  for (std::size_t at = 0; at < folded.text.size() && folded.simple;) {
+  std::string text;
+  FoldCaseInto(character, text);
+  NormalizeToNfc(text);
+  if (text.size() > sizeof folded.text) return folded;
+  uint8_t parts = 0;
+  for (std::size_t at = 0; at < text.size();) {
     uint32_t c = 0;
-    const std::size_t length = Utf8Sequence(folded.text, at, c);
-    folded.simple = length > 0 && c < kSimpleBelow && StaysInNfc(c);
-    at += length > 0 ? length : 1;
+    const std::size_t length = Utf8Sequence(text, at, c);
+    if (length == 0 || parts == 3 || c >= kSimpleBelow || !StandsAlone(c)) return folded;
+    if (IsLetter(c)) folded.letters = static_cast<uint8_t>(folded.letters | (1u << parts));
+    folded.partSize[parts++] = static_cast<uint8_t>(length);
+    at += length;
   }
+  if (parts == 0) return folded;
+  folded.parts = parts;
+  std::copy(text.begin(), text.end(), folded.text);
+  folded.state = 1;
   return folded;
 }
 
@@ -127,36 +146,29 @@ std::string Collapsed(std::string_view name) {
   return collapsed;
 }
 
-// A name of characters below U+0300 that fold simply: character by
+// A name of characters that fold simply (FoldedCharacter): character by
 // character. False, and nothing filled, for any other name.
 bool SpellSimply(std::string_view collapsed, Spelling& spelling) {
   for (std::size_t at = 0; at < collapsed.size();) {
     uint32_t codePoint = 0;
     const std::size_t length = Utf8Sequence(collapsed, at, codePoint);
-    const Folded* folded = length > 0 && codePoint < kSimpleBelow ? &FoldedCharacter(codePoint) : nullptr;
-    if (folded == nullptr || !folded->simple) {
+    const Folded* folded =
+        length > 0 && codePoint < kSimpleBelow ? &FoldedCharacter(codePoint) : nullptr;
+    if (folded == nullptr || folded->state != 1) {
       spelling.text.clear();
       spelling.units.clear();
       spelling.letters = 0;
       return false;
     }
-    if (folded->text.size() == 1) {
-      spelling.units.push_back({static_cast<uint16_t>(spelling.text.size()), 1, folded->letter});
-      spelling.text += folded->text[0];
-      spelling.letters += folded->letter ? 1 : 0;
-      at += length;
-      continue;
-    }
     // A folded character of several (ß to ss) is as many units.
-    for (std::size_t part = 0; part < folded->text.size();) {
-      uint32_t c = 0;
-      const std::size_t size = Utf8Sequence(folded->text, part, c);
-      const bool letter = FoldedCharacter(c).letter;
+    std::size_t from = 0;
+    for (uint8_t part = 0; part < folded->parts; ++part) {
+      const bool letter = (folded->letters >> part) & 1u;
       spelling.units.push_back({static_cast<uint16_t>(spelling.text.size()),
-                                static_cast<uint16_t>(size), letter});
-      spelling.text.append(folded->text, part, size);
+                                folded->partSize[part], letter});
+      spelling.text.append(folded->text + from, folded->partSize[part]);
       spelling.letters += letter ? 1 : 0;
-      part += size;
+      from += folded->partSize[part];
     }
     at += length;
   }
