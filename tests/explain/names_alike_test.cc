@@ -50,6 +50,13 @@ TEST(FindSpellingsAlike, PairsThatMustAndMustNotBeTold) {
        D::kSwappedLetters},  // Пушкни, Пушкин
       {"\u0395\u03BB\u03BB\u03B7\u03BD\u03B1\u03C2", 4, "\u0395\u03BB\u03B7\u03BD\u03B1\u03C2", 1,
        D::kSingleLetter},  // Ελληνας, Εληνας
+      // Case folded letter by letter: capital and final sigma are σ, ß is ss.
+      {"\u039F\u0394\u03A5\u03A3\u03A3\u0395\u0391\u03A3", 1,
+       "\u039F\u03B4\u03C5\u03C3\u03B5\u03B1\u03C2", 3, D::kDoubledLetter},  // ΟΔΥΣΣΕΑΣ, Οδυσεας
+      {"Strasse", 1, "Stra\u00DFe", 3, std::nullopt},  // the umlaut warning's
+      {"Strase", 1, "Stra\u00DFe", 3, D::kSingleLetter},
+      {"J\u00FCrgen M\u00FClller \u2764\uFE0F", 1, "J\u00FCrgen M\u00FCller \u2764\uFE0F", 3,
+       D::kDoubledLetter},  // clusters of several characters
       // The same number of games: neither is the rarer.
       {"M\u00FClller", 2, "M\u00FCller", 2, std::nullopt},
       // Case and blanks alone are another warning's.
