@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "base/unicode.h"
 #include "base/run_settings.h"
+#include "base/unicode.h"
 #include "base/utf8.h"
 #include "console/screen.h"
 #include "data/name_table.h"
@@ -387,7 +387,8 @@ class Finder {
       const std::size_t begin = units[j].start;
       const std::size_t end = begin + units[j].length;
       const bool lastOfRun = j > 0 && UnitText(spelling, j) == UnitText(spelling, j - 1) &&
-                             (j + 1 == units.size() || UnitText(spelling, j + 1) != UnitText(spelling, j));
+                             (j + 1 == units.size() ||
+                              UnitText(spelling, j + 1) != UnitText(spelling, j));
       if (lastOfRun && wordLetters_[j] - 1 >= kMinWordLetters &&
           spelling.letters - 1 >= kMinLetters) {
         const uint64_t hash = prefix_[begin] * Power(size - end) + part(end, size);
@@ -494,8 +495,10 @@ const char* DifferenceText(SpellingDifference difference) {
     case SpellingDifference::kHyphenOrBlank: return "durch Bindestriche oder Leerzeichen";
     case SpellingDifference::kNameOrder: return "in der Reihenfolge von Nach- und Vorname";
     case SpellingDifference::kDoubledLetter: return "durch einen doppelt geschriebenen Buchstaben";
-    case SpellingDifference::kSingleLetter: return "durch einen einfach geschriebenen Doppelbuchstaben";
-    case SpellingDifference::kSwappedLetters: return "durch zwei vertauschte benachbarte Buchstaben";
+    case SpellingDifference::kSingleLetter:
+      return "durch einen einfach geschriebenen Doppelbuchstaben";
+    case SpellingDifference::kSwappedLetters:
+      return "durch zwei vertauschte benachbarte Buchstaben";
   }
   return "";
 }
