@@ -73,9 +73,11 @@ bool ShowsNoMark(uint32_t codePoint);
 /// True for a capital letter (general category Lu or Lt).
 bool IsCapitalLetter(uint32_t codePoint);
 
-/// The text case folded and canonically decomposed with its marks left
-/// out: "Jürgen" and "jurgen", "Şükrü" and "sukru" give the same text;
-/// letters that do not decompose (ł, ı) stay as they are.
+/// The text case folded and canonically decomposed with the marks of
+/// Latin, Greek and Cyrillic letters left out: "Jürgen" and "jurgen",
+/// "Şükrü" and "sukru" give the same text; letters that do not decompose
+/// (ł, ı) stay as they are, and so do the marks of other scripts, which are
+/// vowels or voicing there ("कोमल" is not "कमल", "が" not "か").
 void FoldCaseWithoutMarksInto(std::string_view text, std::string& folded);
 
 /// The columns a text takes in a terminal, counted by extended grapheme

@@ -26,6 +26,7 @@
 #include "explain/game_lines.h"
 #include "explain/spreadsheet_hints.h"
 #include "explain/what_was_read.h"
+#include "explain/names_alike.h"
 
 namespace {
 
@@ -440,6 +441,9 @@ void WarnAboutReadResults() {
                       "den diakritischen Zeichen (ü/u, ş/s, é/e) oder der "
                       "Groß-/Kleinschreibung",
                       {FoldCaseAndBlanks, SpellOutUmlauts}, told);
+  const std::vector<std::string> names = NamesInUtf8();
+  WarnAboutInvisibleCharacters(names);
+  WarnAboutSpellingsAlike(names);
   WarnAboutNumberedNames();
   WarnAboutCountLines();
   WarnAboutOddFillers();
