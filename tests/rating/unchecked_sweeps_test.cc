@@ -450,11 +450,11 @@ TEST_F(UncheckedSweepsTest, StrengthsAndSumsBeyondThePairsTakeTheCheckedWay) {
     std::function<bool(const FastCycleCount&, int error)> taken;
   } kCases[] = {
       {196, "a strength, then 215",
-       [](const FastCycleCount& c, int error) { return c.left > 0 && error == 215; }},
+       [](const FastCycleCount& c, int error) { return c.keptThenTakenOver > 0 && error == 215; }},
       {458, "a game's sum, then 215",
        [](const FastCycleCount& c, int error) { return c.unpaired > 0 && error == 215; }},
       {972, "strengths, then 205 in the checked way",
-       [](const FastCycleCount& c, int error) { return c.left > 1 && error == 205; }},
+       [](const FastCycleCount& c, int error) { return c.keptThenTakenOver > 1 && error == 205; }},
   };
   std::mt19937 random(30);
   int round = 0;
