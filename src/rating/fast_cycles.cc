@@ -21,18 +21,16 @@ using P = PairArithmetic;
 void CopyReal(Real& to, const Real& from) { std::memcpy(&to, &from, sizeof(Real)); }
 
 // The convergence test's sum and the next factor's weighted sum over the
-// strengths after a cycle and before it, in the order of the players, each
-// with its formula. False when a flag was raised.
-template <typename After, typename Before>
-bool MeasureSums(After after, Before before, const int16_t* gamesPlayed, Real& sum,
-                 Real& weighted) {
+// strengths that the records hold and those before them, in the order of
+// the players, each with its formula. False when a flag was raised.
+bool MeasureRecords(const int16_t* gamesPlayed, Real& sum, Real& weighted) {
   ClearRealFaults();
   Real squares = 0.0L;
   Real products = 0.0L;
   for (int p = 1; p <= playerCount; ++p) {
-    const Real now = after(p);
-    squares = AddSquaredChange<P>(squares, now, before(p));
-    products = AddWeightedStrength<P>(products, gamesPlayed[p], now);
+    const PlayerRecord& record = *players[p];
+    squares = AddSquaredChange<P>(squares, record.strength, record.previousStrength);
+    products = AddWeightedStrength<P>(products, gamesPlayed[p], record.strength);
   }
   if (RealFaultRaised(squares) || RealFaultRaised(products)) return false;
   sum = squares;
@@ -58,11 +56,7 @@ bool FastCycles::TakeUp() {
   for (int p = 1; p <= count; ++p) {
     if (!P::Holds(players[p]->strength)) return false;
   }
-  if (!MeasureSums([](int p) { return players[p]->strength; },
-                   [](int p) { return players[p]->previousStrength; }, gamesPlayed_.data(),
-                   deviation_, weighted_)) {
-    return false;
-  }
+  if (!MeasureRecords(gamesPlayed_.data(), deviation_, weighted_)) return false;
   ++generation_;
   Pair* pairs = Strengths(generation_);
   for (int p = 1; p <= count; ++p) pairs[p] = P::Split(players[p]->strength);
@@ -173,7 +167,8 @@ bool FastCycles::MakeArrays() {
 //     0, as the step sums it (four games side by side, each its own chain,
 //     so that no sum waits for another), and its game level;
 //   - the pass, player by player: the absolute (AbsoluteOf), and the
-//     strength.
+//     strength; and in the same sweep the convergence test's measure and
+//     the next factor's weighted sum, from the strengths as they are formed.
 // The flags are asked after the sums and after the pass.
 FastCycles::Outcome FastCycles::Cycle() {
   const int from = generation_;
@@ -192,7 +187,7 @@ FastCycles::Outcome FastCycles::Cycle() {
   auto finishGame = [&](int k, Real sum) {
     const int16_t game = order[k];
     pairable &= P::Holds(sum);
-    if (pairable) sums[game] = P::Split(sum);
+    if (pairable) P::SplitInto(sum, sums[game]);
     gameLevels[game] = GameLevelOf<P>(sum, resultCount[game], factor);
   };
   auto add = [before](Real sum, int16_t player) { return AddToStrengthSum<P>(sum, before[player]); };
@@ -236,16 +231,22 @@ FastCycles::Outcome FastCycles::Cycle() {
     return Outcome::kUnpaired;
   }
 
+  // The pass, and in the same sweep over the players, in their order, the
+  // convergence test's measure and the next factor's weighted sum.
   Pair* after = Strengths(to);
   const int count = playerCount;
-  Real strength = 0.0L;
+  Real squares = 0.0L;
+  Real weighted = 0.0L;
   for (int p = 1; p <= count; ++p) {
-    strength = StrengthFrom<P>(AbsoluteOf(p, sums, P::Of(before[p]), factor),
-                               gamesPlayed_[static_cast<std::size_t>(p)]);
+    const Real previous = P::Of(before[p]);
+    const int16_t played = gamesPlayed_[static_cast<std::size_t>(p)];
+    const Real strength = StrengthFrom<P>(AbsoluteOf(p, sums, previous, factor), played);
     pairable &= P::Holds(strength);
-    if (pairable) after[p] = P::Split(strength);
+    if (pairable) P::SplitInto(strength, after[p]);
+    squares = AddSquaredChange<P>(squares, strength, previous);
+    weighted = AddWeightedStrength<P>(weighted, played, strength);
   }
-  if (RealFaultRaised(strength)) {
+  if (RealFaultRaised(squares) || RealFaultRaised(weighted)) {
     Leave();
     ++count_.faulted;
     return Outcome::kFaulted;
@@ -253,16 +254,15 @@ FastCycles::Outcome FastCycles::Cycle() {
   factors_[to & 1] = factor;
   generation_ = to;
   ++count_.kept;
-  // The next cycle needs every strength as a pair, the convergence test its
-  // measure: without them the records take over, and the test measures
-  // again (and raises what this measure met).
-  if (!pairable ||
-      !MeasureSums([after](int p) { return P::Of(after[p]); },
-                   [before](int p) { return P::Of(before[p]); }, gamesPlayed_.data(),
-                   deviation_, weighted_)) {
+  // The next cycle needs every strength as a pair: without them the
+  // records take over, and the convergence test measures again.
+  if (!pairable) {
     Leave();
     ++count_.keptThenTakenOver;
+    return Outcome::kKept;
   }
+  deviation_ = squares;
+  weighted_ = weighted;
   return Outcome::kKept;
 }
 

@@ -29,11 +29,17 @@
 //   - Cycle hands a cycle over whole, with the records as the cycle before
 //     left them, when a fault flag was raised (kFaulted: the checked pass
 //     then raises the fault at its own site) or when a game's strength sum
-//     cannot be a pair (kUnpaired); within the pairs' range only the
-//     factor can fault (a weighted sum of exactly 0);
-//   - after a kept cycle whose strengths cannot all be pairs, or whose
-//     measure faulted, the records take over: the convergence test then
-//     measures again, the checked way, and raises what the measure met.
+//     cannot be a pair (kUnpaired);
+//   - after a kept cycle whose strengths cannot all be pairs, the records
+//     take over: the convergence test then measures again, the checked
+//     way, and raises what that measure meets.
+// Within the pairs' range only the factor can fault (a weighted sum of
+// exactly 0, error 200): strengths below 2^1023 give sums below 2^1030, a
+// factor of at most 2^15 over the least weighted sum that is not 0 (about
+// 2^-1063), local values below 2^170, so no level, term, strength, change
+// or square reaches 2^4600, far from the end of the Real's range, and no
+// count is 0. The flags are asked after the sums and after the pass all
+// the same, and a flag there hands the cycle over.
 #ifndef QUIRALEN_RATING_FAST_CYCLES_H_
 #define QUIRALEN_RATING_FAST_CYCLES_H_
 
@@ -47,7 +53,7 @@
 /// What the fast form did in one iteration: cycles kept, cycles handed
 /// over after a fault flag or for a game's sum that cannot be a pair, and
 /// kept cycles after which the records took over (a strength that cannot
-/// be a pair, or a fault in the measure that follows).
+/// be a pair).
 struct FastCycleCount {
   int kept = 0;
   int faulted = 0;
@@ -65,7 +71,8 @@ class FastCycles {
 
   /// Takes up the records after a cycle of the checked sweeps' way:
   /// measures the deviation and the weighted sum the next cycle starts
-  /// from, as the convergence test and the next factor do. False, with
+  /// from, as the convergence test and the next factor do (a cycle it
+  /// keeps measures its own as it goes). False, with
   /// nothing taken up, when a strength cannot be a pair or the measure
   /// faulted.
   bool TakeUp();

@@ -60,6 +60,13 @@ struct PairArithmetic : PlainArithmetic {
     const auto hi = static_cast<double>(x);
     return {hi, x == 0 ? hi : static_cast<double>(x - static_cast<Real>(hi))};
   }
+  /// The same into `to`, half by half: a pair built apart and copied whole
+  /// would wait for the two stores of its halves.
+  static void SplitInto(Real x, Pair& to) {
+    const auto hi = static_cast<double>(x);
+    to.hi = hi;
+    to.lo = x == 0 ? hi : static_cast<double>(x - static_cast<Real>(hi));
+  }
   /// x as a local pair, where HoldsLocal(x).
   static LocalPair SplitLocal(Real x) {
     const auto hi = static_cast<double>(x);
