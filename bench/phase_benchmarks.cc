@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "base/field_format.h"
 #include "base/file_io.h"
 #include "base/runtime_error.h"
@@ -35,9 +36,12 @@
 #include "base/utf8.h"
 #include "console/banner.h"
 #include "console/console.h"
+#include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/names_alike.h"
+#include "explain/results_warnings.h"
 #include "flat_floor.h"
 #include "rating/final_rating.h"
 #include "rating/iteration.h"
@@ -581,6 +585,65 @@ void BM_GameEvaluationReport(benchmark::State& state) {
       ResultsOf(2);
 }
 BENCHMARK(BM_GameEvaluationReport)->Unit(benchmark::kMillisecond);
+
+// --- The warnings of a complete run ------------------------------------------
+
+// All the warnings that a complete read gets (WarnAboutReadResults), on the
+// maximal season as generated (code page 437), in UTF-8 with umlauts and in
+// UTF-8 with five scripts; the diagnostics emptied outside the timing.
+void BM_ResultsWarnings(benchmark::State& state) {
+  const int tournament = static_cast<int>(state.range(0));
+  Read(tournament);
+  std::size_t said = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TheDiagnostics().Reset();
+    state.ResumeTiming();
+    WarnAboutReadResults();
+    said = TheDiagnostics().Render().size();
+  }
+  state.counters["players"] = playerCount;
+  state.counters["stderr_bytes"] = static_cast<double>(said);
+}
+BENCHMARK(BM_ResultsWarnings)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The part of them that looks at names alike in spelling and at invisible
+// characters (names_alike.h), on the same seasons.
+void BM_NamesAlikeWarnings(benchmark::State& state) {
+  Read(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TheDiagnostics().Reset();
+    state.ResumeTiming();
+    const std::vector<std::string> names = NamesInUtf8();
+    WarnAboutInvisibleCharacters(names);
+    WarnAboutSpellingsAlike(names);
+  }
+}
+BENCHMARK(BM_NamesAlikeWarnings)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The names-alike check alone (FindSpellingsAlike) on n names: the 5000
+// names of the maximal season in UTF-8 with five scripts, and beyond the
+// name table's 5000 the same names with a number of their own, so that the
+// time per name shows whether it grows with the number of names.
+void BM_SpellingsAlike(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  Read(5);
+  std::vector<std::string> names;
+  std::vector<int> games;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int n = static_cast<int>(i % static_cast<std::size_t>(playerCount)) + 1;
+    std::string name(nameTable.GetName(n));
+    if (i >= static_cast<std::size_t>(playerCount)) name += " " + std::to_string(i);
+    names.push_back(name);
+    games.push_back(static_cast<int>(i % 13) + 1);
+  }
+  std::size_t found = 0;
+  for (auto _ : state) found = FindSpellingsAlike(names, games).size();
+  state.counters["pairs"] = static_cast<double>(found);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_SpellingsAlike)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_FinalRatingsAndSort(benchmark::State& state) {
   ReadAndIterate(2);

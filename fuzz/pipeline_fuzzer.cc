@@ -16,7 +16,7 @@
 // (those of the UTF-8 twin in UTF-8). An input that is UTF-8 (or ASCII) is
 // also run as its UTF-16 twin with the byte-order mark, little- or
 // big-endian by the input's length: it must end exactly as the input does,
-// with the same reports to the byte.
+// with the same reports to the byte (unless the twin is UTF-32 as well).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -355,6 +355,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (fromUtf8 || ascii) {
     const std::string utf16 = Utf16Twin(results, results.size() % 2 == 1);
     if (utf16.empty() && !results.empty()) Finding("the UTF-16 twin of no UTF-8", 0);
+    // A twin whose first character is NUL and every second one a control
+    // below U+0011 is also UTF-32LE with its mark, and read as that: no twin.
+    std::string decoded = utf16;
+    TextPreparation twinForm;
+    DecodeUtf16File(decoded, twinForm);
+    if (twinForm.fromUtf16 == Utf16Order::kNone) return 0;
     const Outcome twin = RunOn(name, utf16);
     if (twin.exitCode != original.exitCode || twin.message != original.message) {
       Finding("the UTF-16 twin ends otherwise", twin.exitCode);
@@ -363,7 +369,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (twin.reports[i] != original.reports[i]) Finding("the UTF-16 twin writes otherwise", i);
     }
   }
-  const std::string utf8 = Utf8Twin(results);
+  // A UTF-8 byte-order mark is dropped from any file, so the twin has none.
+  const bool utf8Mark = results.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  const std::string utf8 = Utf8Twin(utf8Mark ? results.substr(3) : results);
   if (!fromUtf8 && utf8 != results) {
     const Outcome twin = RunOn(name, utf8);
     if (twin.exitCode != original.exitCode || twin.message != original.message) {

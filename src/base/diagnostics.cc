@@ -82,6 +82,10 @@ void Diagnostics::WarningWithColumn(std::size_t offset, std::size_t column, std:
   entries_.push_back({Kind::kWarning, 0, {}, offset, true, std::move(text), column});
 }
 
+void Diagnostics::WarningAtPlace(std::size_t offset, LinePlace place, std::string text) {
+  entries_.push_back({Kind::kWarning, 0, {}, offset, true, std::move(text), place.column, place.line});
+}
+
 std::string Diagnostics::Render() const {
   if (entries_.empty() && moreWarnings_ == 0) return {};
   // Errors and their hints in the order they were given, then the warnings
@@ -108,7 +112,7 @@ std::string Diagnostics::Render() const {
       out += resultsName;
       if (entry->offset != kNoPlace) {
         const LinePlace place = PlaceOf(entry->offset);
-        out += ':' + std::to_string(place.line);
+        out += ':' + std::to_string(entry->line > 0 ? entry->line : place.line);
         if (entry->withColumn) {
           out += ':' + std::to_string(entry->column > 0 ? entry->column : place.column);
         }

@@ -73,6 +73,10 @@ class Diagnostics {
   /// A warning at an offset of the results file, with its column: the one
   /// given, or (0) the column of the offset.
   void WarningWithColumn(std::size_t offset, std::size_t column, std::string text);
+  /// A warning told at a line and column of its own (the file's text as an
+  /// editor shows it, where the held text counts otherwise), in file order
+  /// at the offset.
+  void WarningAtPlace(std::size_t offset, LinePlace place, std::string text);
 
   /// Warnings that were found but not kept; counted with the hidden ones.
   void MoreWarnings(std::size_t count) { moreWarnings_ += count; }
@@ -99,6 +103,7 @@ class Diagnostics {
     bool withColumn;
     std::string text;
     std::size_t column;  // 0: the column of the offset
+    std::size_t line = 0;  // 0: the line of the offset
   };
 
   std::string resultsFile_;

@@ -67,21 +67,27 @@ class FileSystem {
   virtual ~FileSystem() = default;
   /// Opens an existing file for reading only and keeps it open, locked,
   /// for the rest of the run (a lock that the process already holds through
-  /// a descriptor it was given counts as its own); raises 2 (no such file,
+  /// a descriptor it was given counts as its own, is never converted or
+  /// dropped, and gets a lock of the run's own beside it); raises 2 (no such file,
   /// or a name holding a NUL byte), 3 (no such directory), 4 (too many open
   /// files) or 5 (access denied, a directory, or another process holds the
   /// file's lock).
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
   /// Creates the file, or empties an existing one; raises 3, 4 or 5, also 5
   /// when the name leads to the file opened for reading (a link to the
-  /// results file) or to a terminal, or when the name of the file opened for
-  /// reading leads to another file now (it was replaced during the run),
-  /// before anything of it is changed, and 152 at once for a FIFO that no
-  /// one reads (at kAtCreateFifo).
+  /// results file) or to a terminal, when an existing file may be written
+  /// by no one (read-only), when another process holds the report's lock
+  /// (at kAtReportLocked: another run writes the reports of this base), or,
+  /// until the run has begun its reports, when the name of the file opened
+  /// for reading leads to another file now (it was replaced during the
+  /// run), before anything of it is changed, and 152 at once for a FIFO
+  /// that no one reads (at kAtCreateFifo). A report that is a regular file
+  /// stays locked to the end of the run.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name) = 0;
   /// True when the file opened for reading is a regular file.
   virtual bool ReadsRegularFile() const { return true; }
-  /// Who holds the lock of the file that could not be opened for it.
+  /// Who holds, now, the lock that refused the file (the results file, or
+  /// a report at kAtReportLocked); pid 0 when it cannot be known.
   virtual LockHolder LockHolderOf(const std::string& /*name*/) { return {}; }
 
   // What the explanations of a failed open ask afterwards; none of these
@@ -139,6 +145,7 @@ inline constexpr Site kAtLocked{unit::kFileIo, 0x000B};
 inline constexpr Site kAtCreateTerminal{unit::kFileIo, 0x000C};
 inline constexpr Site kAtResultsFileReplaced{unit::kFileIo, 0x000D};
 inline constexpr Site kAtCreateFifo{unit::kFileIo, 0x000E};
+inline constexpr Site kAtReportLocked{unit::kFileIo, 0x000F};
 }  // namespace file_io_site
 
 #endif  // QUIRALEN_BASE_FILE_IO_H_

@@ -73,6 +73,12 @@ Protection ProtectionOf(const std::string& name, bool creating) {
   // cannot be looked at.
   if (Denied(directory, X_OK)) return Protection::kDirectory;
   if (NameExists(name)) {
+    // A regular file that no one may write is read-only even for root.
+    struct stat info;
+    if (creating && ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 0222) == 0) {
+      return Protection::kFile;
+    }
     return Denied(name, creating ? W_OK : R_OK) ? Protection::kFile : Protection::kUnknown;
   }
   return creating && Denied(directory, W_OK) ? Protection::kDirectory : Protection::kUnknown;

@@ -1,6 +1,6 @@
 // The operating system's files on a POSIX system: opening, locking,
-// reading and writing; what the explanations look up is in
-// file_io_lookups_posix.cc.
+// reading and writing; the locks themselves are in file_io_locks_posix.cc,
+// what the explanations look up is in file_io_lookups_posix.cc.
 #include "base/file_io.h"
 
 #include <cerrno>
@@ -8,17 +8,15 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/break_held_back.h"
+#include "base/file_io_locks_posix.h"
 #include "base/file_io_lookups_posix.h"
 #include "base/file_io_system.h"
 #include "base/runtime_error.h"
@@ -247,58 +245,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A script that serialises its runs locks the file itself and hands the
-// descriptor down (flock FILE command): that lock is the run's own. Takes
-// the lock through such a descriptor of the same file; false when there is
-// none, or when the lock is another process's after all.
-bool LockThroughInheritedDescriptor(int ownFd, const struct stat& file) {
-  long last = ::sysconf(_SC_OPEN_MAX);
-  if (last < 0 || last > 65536) last = 65536;
-  for (int fd = 0; fd < last; ++fd) {
-    struct stat info;
-    if (fd == ownFd || ::fstat(fd, &info) != 0 || !SameFile(info, file)) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-  }
-  return false;
-}
-
-// The link that /proc gives for a process's program; "" when not known.
-std::string ProgramOf(const std::string& process) {
-  std::vector<char> target(4096);
-  const std::string link = "/proc/" + process + "/exe";
-  ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
-  return std::string(target.data(), static_cast<std::size_t>(length));
-}
-
-// The holder of a whole-file lock on the named file, from the system's
-// list of locks (where it has one): "1: FLOCK  ADVISORY  WRITE 1234
-// 08:01:5678 0 EOF"; a line with "->" is a process that waits for it.
-LockHolder FindLockHolder(const std::string& name) {
-  LockHolder holder;
-  struct stat file;
-  if (::stat(name.c_str(), &file) != 0) return holder;
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    if (line.find("->") != std::string::npos) continue;
-    std::istringstream fields(line);
-    std::string number, kind, mode, access, pid, where;
-    if (!(fields >> number >> kind >> mode >> access >> pid >> where)) continue;
-    unsigned major = 0, minor = 0;
-    unsigned long long inode = 0;
-    if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
-    if (major != major(file.st_dev) || minor != minor(file.st_dev) || inode != file.st_ino) continue;
-    holder.pid = std::strtol(pid.c_str(), nullptr, 10);
-    std::ifstream comm("/proc/" + pid + "/comm");
-    std::getline(comm, holder.command);
-    const std::string program = ProgramOf(pid);
-    holder.thisProgram = !program.empty() && program == ProgramOf("self");
-    break;
-  }
-  return holder;
-}
-
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
@@ -333,11 +279,14 @@ class PosixFileSystem : public FileSystem {
       // writing the reports of this file. A device is one for the whole
       // machine (/dev/zero) and no run's own, so it is not locked; a file
       // system that has no locks lets the run go on as before.
-      if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode) &&
-          ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
-          !LockThroughInheritedDescriptor(fd, info)) {
-        ::close(fd);
-        RaiseRuntimeError(5, kAtLocked);
+      if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode)) {
+        const posix::ResultsLock lock = posix::LockResultsFile(fd, info);
+        if (lock.refused) {
+          ::close(fd);
+          refusedBy_ = lock.kind;
+          RaiseRuntimeError(5, kAtLocked);
+        }
+        runLockFd_ = lock.runLockFd;
       }
       // Until a writer has sent something or has gone again, a read would
       // find the end at once.
@@ -357,7 +306,21 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
     if (name.find('\0') != std::string::npos) RaiseRuntimeError(3, kAtCreate);
-    if (ResultsFileReplaced()) RaiseRuntimeError(5, kAtResultsFileReplaced);
+    // A run that has begun its reports writes them all from its text (see
+    // LockReport); before that, a results file saved anew ends it.
+    const bool begun = !reportLocks_.empty();
+    if (!begun && ResultsFileReplaced()) RaiseRuntimeError(5, kAtResultsFileReplaced);
+    // A report that no one may write (chmod 444: a list kept on purpose)
+    // is never written, as on Windows a read-only file; asked of its
+    // permission bits before the open, so that it holds also where the
+    // system would let root through. The results file under another name
+    // is told as such below.
+    struct stat existing, results;
+    const bool existed = ::stat(name.c_str(), &existing) == 0;
+    if (existed && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0 &&
+        !(resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && SameFile(existing, results))) {
+      RaiseRuntimeError(5, kAtCreate);
+    }
     // Opened without emptying it, so that a report that turns out to be
     // the results file is left alone; without waiting, so that a FIFO that
     // no one reads fails at once (ENXIO) instead of hanging; and never as
@@ -383,7 +346,6 @@ class PosixFileSystem : public FileSystem {
     }
     // The results file is still open: its device and inode are its own
     // even when its name now leads to another file.
-    struct stat results;
     if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && SameFile(info, results)) {
       ::close(fd);
       RaiseRuntimeError(5, kAtCreateResultsFile);
@@ -394,12 +356,26 @@ class PosixFileSystem : public FileSystem {
       ::close(fd);
       RaiseRuntimeError(5, kAtCreateTerminal);
     }
-    // Only a regular file is emptied; a device or a FIFO has nothing to
-    // empty, as with O_TRUNC.
-    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-      int error = errno;
-      ::close(fd);
-      RaiseRuntimeError(OpenErrorNumber(error, true), kAtEmpty);
+    if (S_ISREG(info.st_mode)) {
+      // A file that this open made is taken away again when the run is
+      // refused here: it leaves every report it had not begun as it was.
+      auto refuse = [&](Site site) {
+        if (!existed && info.st_size == 0) ::unlink(name.c_str());
+        ::close(fd);
+        RaiseRuntimeError(5, site);
+      };
+      if (!LockReport(fd, info)) {
+        refusedBy_ = posix::LockKind::kFlock;
+        refuse(kAtReportLocked);
+      }
+      if (!begun && ResultsFileReplaced()) refuse(kAtResultsFileReplaced);
+      // Only a regular file is emptied; a device or a FIFO has nothing to
+      // empty, as with O_TRUNC.
+      if (::ftruncate(fd, 0) != 0) {
+        int error = errno;
+        ::close(fd);
+        RaiseRuntimeError(OpenErrorNumber(error, true), kAtEmpty);
+      }
     }
     // The file stays open without waiting: a write that finds a FIFO full
     // waits for room where a break is heard at once.
@@ -411,7 +387,9 @@ class PosixFileSystem : public FileSystem {
     return resultsFd_ >= 0 && ::fstat(resultsFd_, &info) == 0 && S_ISREG(info.st_mode);
   }
 
-  LockHolder LockHolderOf(const std::string& name) override { return FindLockHolder(name); }
+  LockHolder LockHolderOf(const std::string& name) override {
+    return posix::FindLockHolder(name, refusedBy_);
+  }
   bool IsDirectoryName(const std::string& name) override { return posix::IsDirectoryName(name); }
   bool NameExists(const std::string& name) override { return posix::NameExists(name); }
   std::string FullFileName(const std::string& name) override { return posix::FullFileName(name); }
@@ -428,6 +406,38 @@ class PosixFileSystem : public FileSystem {
     if (resultsFd_ >= 0) ::close(resultsFd_);
     resultsFd_ = -1;
     resultsName_.clear();
+    if (runLockFd_ >= 0) ::close(runLockFd_);
+    runLockFd_ = -1;
+    for (const ReportLock& lock : reportLocks_) {
+      if (lock.fd >= 0) ::close(lock.fd);
+    }
+    reportLocks_.clear();
+  }
+
+  // Reports are replaced in place, and a rename of the results file (an
+  // editor saving it) gives a run on the new text a lock of its own, on
+  // the new inode. What two such runs share is the reports' names: each
+  // regular report is locked (flock, exclusive) from before its last check
+  // to the end of the run, and the check that the results file was not
+  // replaced is made under the first of these locks. A run that passed it
+  // read the text that its name leads to, so a run on a newer text began
+  // after it and finds the report locked before it writes anything; a run
+  // that comes after a newer one's reports finds the name replaced. Once
+  // begun, a run writes all its reports from its text. False when another
+  // process holds the report's lock; a file system without locks lets the
+  // run go on as before.
+  bool LockReport(int fd, const struct stat& file) {
+    for (const ReportLock& lock : reportLocks_) {
+      if (lock.device == file.st_dev && lock.inode == file.st_ino) return true;  // a link to one
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+    // The lock belongs to the open file, which a second descriptor keeps
+    // open when the report is closed; where there is no descriptor left
+    // for it, the lock ends with the report and the next report is checked
+    // again.
+    const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (kept >= 0) reportLocks_.push_back({kept, file.st_dev, file.st_ino});
+    return true;
   }
 
   // The base belongs to the file its name leads to: when an editor has
@@ -445,6 +455,17 @@ class PosixFileSystem : public FileSystem {
   // the next run of this process); a report must never be that file.
   int resultsFd_ = -1;
   std::string resultsName_;  // the name it was opened by
+  // The run's own lock beside a lock that the caller handed down, or -1.
+  int runLockFd_ = -1;
+  // The lock that refused the last file, for the explanation.
+  posix::LockKind refusedBy_ = posix::LockKind::kFlock;
+  // The reports locked for the rest of the run.
+  struct ReportLock {
+    int fd;
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<ReportLock> reportLocks_;
 };
 
 }  // namespace

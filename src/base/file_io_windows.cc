@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "base/break_wait_windows.h"
 #include "base/file_io.h"
 #include "base/file_io_system.h"
 #include "base/runtime_error.h"
+#include "base/windows_names.h"
 
 namespace {
 
@@ -123,6 +125,18 @@ std::string DeviceName(const std::string& name) {
   return {};
 }
 
+// A name that Windows takes as no file's (a device, a forbidden character)
+// is refused before anything is opened: a device would be read as the
+// results file (and COM1 or AUX keep the read waiting), and the system's
+// own answer to a forbidden character names a missing directory.
+void RefuseImpossibleName(const std::string& name) {
+  switch (FindWindowsNameFault(name).kind) {
+    case WindowsNameFault::Kind::kDevice: RaiseRuntimeError(2, kAtDeviceName);
+    case WindowsNameFault::Kind::kForbiddenCharacter: RaiseRuntimeError(2, kAtForbiddenCharacter);
+    case WindowsNameFault::Kind::kNone: break;
+  }
+}
+
 // A handle that the file system keeps open for the rest of the run.
 class WindowsInputFile : public InputFile {
  public:
@@ -148,7 +162,11 @@ class WindowsInputFile : public InputFile {
       }
       DWORD piece = static_cast<DWORD>(std::min(bytes.size() - size, kReadPiece));
       DWORD got = 0;
-      if (!::ReadFile(handle_, bytes.data() + size, piece, &got, nullptr)) {
+      // A pipe or a device may keep the read waiting: the break is heard.
+      const bool read = regular
+                            ? ::ReadFile(handle_, bytes.data() + size, piece, &got, nullptr) != FALSE
+                            : ReadHearingBreak(handle_, bytes.data() + size, piece, got);
+      if (!read) {
         DWORD error = ::GetLastError();
         // The writer of a pipe has gone: the end of the input.
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) got = 0;
@@ -253,6 +271,7 @@ class WindowsFileSystem : public FileSystem {
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
     std::wstring wide;
     if (!WideName(name, wide)) RaiseRuntimeError(2, kAtOpen);
+    RefuseImpossibleName(name);
     LetGoOfResultsFile();
     // Others may read the file and even change it meanwhile, as on any
     // system; the lock below keeps a second run away.

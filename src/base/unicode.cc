@@ -315,20 +315,75 @@ bool IsLetter(uint32_t codePoint) {
   }
 }
 
+bool IsCapitalLetter(uint32_t codePoint) {
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint));
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LT;
+}
+
+bool ShowsNoMark(uint32_t codePoint) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF: return true;
+    default: return false;
+  }
+}
+
+// The letters whose marks are diacritics: Latin (U+0000 to U+024F and
+// U+1E00 to U+1EFF), Greek (U+0370 to U+03FF and U+1F00 to U+1FFF) and
+// Cyrillic (U+0400 to U+052F), the blocks in which a letter of these
+// scripts stands once canonically decomposed. In other scripts a mark is
+// often a vowel (Devanagari "ो") or the voicing of a syllable (Japanese
+// "゙" of "が"), and leaving it out would make different names one.
+static bool TakesDiacritics(utf8proc_int32_t letter) {
+  return (letter >= 0 && letter <= 0x24F) || (letter >= 0x1E00 && letter <= 0x1EFF) ||
+         (letter >= 0x370 && letter <= 0x3FF) || (letter >= 0x1F00 && letter <= 0x1FFF) ||
+         (letter >= 0x400 && letter <= 0x52F);
+}
+
+static bool IsMark(utf8proc_int32_t codePoint) {
+  switch (utf8proc_category(codePoint)) {
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME: return true;
+    default: return false;
+  }
+}
+
 void FoldCaseWithoutMarksInto(std::string_view text, std::string& folded) {
   folded.clear();
   utf8proc_uint8_t* mapped = nullptr;
   const utf8proc_ssize_t length = utf8proc_map(
       reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
       static_cast<utf8proc_ssize_t>(text.size()), &mapped,
-      static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK));
+      static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD));
   if (length < 0) {
     // Only valid UTF-8 comes here; should the library fail, the text is
     // its own key.
     folded.assign(text);
     return;
   }
-  folded.assign(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+  // A mark is left out when the character it follows (past the marks
+  // before it) is a letter of a script whose marks are diacritics.
+  const std::string_view decomposed(reinterpret_cast<const char*>(mapped),
+                                    static_cast<std::size_t>(length));
+  utf8proc_int32_t base = 0;
+  for (std::size_t at = 0; at < decomposed.size();) {
+    uint32_t codePoint = 0;
+    const std::size_t size = Utf8Sequence(decomposed, at, codePoint);
+    const std::size_t step = size > 0 ? size : 1;
+    const utf8proc_int32_t c = static_cast<utf8proc_int32_t>(codePoint);
+    if (!IsMark(c)) {
+      base = c;
+    } else if (TakesDiacritics(base)) {
+      at += step;
+      continue;
+    }
+    folded.append(decomposed, at, step);
+    at += step;
+  }
   std::free(mapped);
 }
 

@@ -64,10 +64,20 @@ int CharacterWidth(uint32_t codePoint);
 
 /// True for a letter of any script (general category L).
 bool IsLetter(uint32_t codePoint);
+/// True for a character that shows no mark of its own: a space (the
+/// no-break space U+00A0 too), a line or paragraph separator, a control
+/// or a format character (the soft hyphen U+00AD, the zero-width space
+/// U+200B). Quoted, it would show as nothing or a blank.
+bool ShowsNoMark(uint32_t codePoint);
 
-/// The text case folded and canonically decomposed with its marks left
-/// out: "Jürgen" and "jurgen", "Şükrü" and "sukru" give the same text;
-/// letters that do not decompose (ł, ı) stay as they are.
+/// True for a capital letter (general category Lu or Lt).
+bool IsCapitalLetter(uint32_t codePoint);
+
+/// The text case folded and canonically decomposed with the marks of
+/// Latin, Greek and Cyrillic letters left out: "Jürgen" and "jurgen",
+/// "Şükrü" and "sukru" give the same text; letters that do not decompose
+/// (ł, ı) stay as they are, and so do the marks of other scripts, which are
+/// vowels or voicing there ("कोमल" is not "कमल", "が" not "か").
 void FoldCaseWithoutMarksInto(std::string_view text, std::string& folded);
 
 /// The columns a text takes in a terminal, counted by extended grapheme

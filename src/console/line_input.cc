@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/runtime_error.h"
@@ -165,6 +166,7 @@ std::string LineInput::ReadScriptLine() {
     }
     line += static_cast<char>(key);
   }
+  line = terminal_.ScriptLineText(std::move(line));
   echo();
   echo_.EndEchoedLine();
   return line;

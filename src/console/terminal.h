@@ -3,6 +3,7 @@
 #ifndef QUIRALEN_CONSOLE_TERMINAL_H_
 #define QUIRALEN_CONSOLE_TERMINAL_H_
 
+#include <string>
 #include <string_view>
 
 /// The keyboard and the display of the run.
@@ -44,6 +45,10 @@ struct Terminal {
   /// The character that one typed byte of 128 and above stands for, when
   /// the keys are not UTF-8.
   virtual char32_t ByteCharacter(unsigned char byte) const { return byte; }
+  /// A line from a file or pipe as the program takes it: where pipes carry
+  /// the text in a code page of their own (Windows), a line that is no
+  /// UTF-8 is made UTF-8 from it; elsewhere the bytes as they stand.
+  virtual std::string ScriptLineText(std::string line) const { return line; }
   /// Milliseconds of a steady clock, when the display is slow enough that
   /// rapid rewrites of one row are better gathered; -1: send every change.
   virtual long long GatherClockMs() const { return -1; }

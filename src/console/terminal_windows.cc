@@ -20,8 +20,10 @@
 // character in UTF-8; a change of the window's size draws the whole
 // picture anew. Ctrl-C and Ctrl-Break are the break key, heard by a console
 // control handler. Without a console for the keys (standard input
-// redirected) they are read from standard input as they come, and without
-// a console screen nothing is drawn.
+// redirected) they are read from standard input as they come, by a thread
+// of its own so that a break ends the wait for a slow writer, and a line
+// that is no UTF-8 is taken in the console's input code page; without a
+// console screen nothing is drawn.
 //
 // The console's modes come back when the terminal is destroyed, its code
 // page at the very end of the run (after the last message), and both when
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/break_wait_windows.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
 #include "console/screen.h"
@@ -102,7 +105,7 @@ void AppendUtf16(std::wstring& out, char32_t c) {
 class WindowsTerminal : public Terminal {
  public:
   WindowsTerminal() {
-    breakEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    breakEvent = BreakEvent();
     ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 
     input_ = ::GetStdHandle(STD_INPUT_HANDLE);
@@ -204,16 +207,14 @@ class WindowsTerminal : public Terminal {
         if (endOfInput_) return kEndOfInput;
         continue;
       }
-      // A pipe is waited for in small steps, a file is read at once.
-      DWORD available = 0;
-      if (::PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
-        if (wait == 0) return kTimeout;
-        ::WaitForSingleObject(breakEvent, std::min<DWORD>(wait, 10));
-        continue;
+      // A pipe whose writer is slow is read by a thread of its own, so that
+      // the wait hears the break; one byte at a time, so that nothing after
+      // the line is taken from the input.
+      if (scriptRead_ == nullptr) scriptRead_ = std::make_unique<WaitingRead>(input_);
+      if (scriptRead_->Wait(1, wait) != WaitingRead::Result::kDone) return kTimeout;
+      if (scriptRead_->ok() && scriptRead_->bytes().size() == 1) {
+        return static_cast<unsigned char>(scriptRead_->bytes()[0]);
       }
-      unsigned char byte;
-      DWORD count = 0;
-      if (::ReadFile(input_, &byte, 1, &count, nullptr) && count == 1) return byte;
       endOfInput_ = true;
       return kEndOfInput;
     }
@@ -250,6 +251,19 @@ class WindowsTerminal : public Terminal {
   }
 
   bool KeysFromScript() const override { return !keysFromConsole_; }
+
+  // A piped line that is UTF-8 (plain ASCII is) stays as it is; any other
+  // is in the console's input code page, as cmd's "echo" writes it (the
+  // OEM code page when there is no console).
+  std::string ScriptLineText(std::string line) const override {
+    for (std::size_t at = 0; at < line.size();) {
+      uint32_t character = 0;
+      const std::size_t length = Utf8Sequence(line, at, character);
+      if (length == 0) return FromCodePage(line);
+      at += length;
+    }
+    return line;
+  }
   long long GatherClockMs() const override { return NowMs(); }
 
  private:
@@ -366,6 +380,22 @@ class WindowsTerminal : public Terminal {
     }
   }
 
+  static std::string FromCodePage(const std::string& line) {
+    UINT codePage = ::GetConsoleCP();
+    if (codePage == 0) codePage = ::GetOEMCP();
+    const int size = static_cast<int>(line.size());
+    const int length = ::MultiByteToWideChar(codePage, 0, line.data(), size, nullptr, 0);
+    if (length <= 0) return line;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(codePage, 0, line.data(), size, wide.data(), length);
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr,
+                                            nullptr);
+    if (bytes <= 0) return line;
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(), bytes, nullptr, nullptr);
+    return text;
+  }
+
   // UTF-8 from the console to UTF-16 for the screen.
   std::wstring Encode(std::string_view bytes) const {
     std::wstring out;
@@ -400,6 +430,7 @@ class WindowsTerminal : public Terminal {
   bool redrawRequested_ = false;
   wchar_t highSurrogate_ = 0;
   std::string pending_;
+  std::unique_ptr<WaitingRead> scriptRead_;
 };
 
 }  // namespace

@@ -14,10 +14,17 @@
 #include "data/tables.h"
 
 /// The ranking points of one result ("RL-Punkte"), what it adds to its
-/// player's absolute: localValue × subjectiveLevel, rounded once.
+/// player's absolute: localValue × subjectiveLevel, rounded once. The local
+/// value may come in whatever form the arithmetic reads.
+template <typename Arithmetic, typename Value>
+Real RankingPoints(const Value& localValue, Real subjectiveLevel, Site site) {
+  return Arithmetic::Multiply(localValue, subjectiveLevel, site);
+}
+
+/// The same, of a result record.
 template <typename Arithmetic>
 Real RankingPoints(const ResultRecord& result, Site site) {
-  return Arithmetic::Multiply(result.localValue, result.subjectiveLevel, site);
+  return RankingPoints<Arithmetic>(result.localValue, result.subjectiveLevel, site);
 }
 
 /// A player's average ranking points per result ("Schnitt", the strength):

@@ -173,20 +173,86 @@ bool IsUtf8(std::string_view bytes, std::size_t from, bool& inNfc, bool& loneLin
   return true;
 }
 
-// True for a frame or block sign of code page 437 (B0 to DF): the lead
-// bytes of two-byte UTF-8 are among them, so that a drawn frame ("─┐" is C4
-// BF) can hold a well-formed sequence that no one wrote as UTF-8.
+// True for a frame, block or shading sign of code page 437 (B0 to DF).
+// The lead bytes of two-byte UTF-8 are among them, and so are the
+// continuation bytes from B0 on: a drawn frame ("─┐" is C4 BF) or shading
+// ("█▓" is DB B2) can hold a well-formed sequence that no one wrote as
+// UTF-8.
 bool IsFrameSign(char byte) {
   const unsigned char value = static_cast<unsigned char>(byte);
   return value >= 0xB0 && value <= 0xDF;
 }
 
-// Whether a text that failed the UTF-8 test at `damage` holds at least one
-// well-formed sequence of a character beyond ASCII that does not follow a
-// frame sign: before or after the break, the bytes of an old editor pasted
-// into a UTF-8 file. Only a byte from C0 on can begin one, and the bytes of
-// code page 437 text are rarely such: the rest is passed a word at a time.
+bool IsAsciiLetter(char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// True when every byte of the sequence is a frame or block sign in code
+// page 437.
+bool AllFrameSigns(std::string_view bytes, std::size_t at, std::size_t length) {
+  for (std::size_t i = at; i < at + length; ++i) {
+    if (!IsFrameSign(bytes[i])) return false;
+  }
+  return true;
+}
+
+// Whether a neighbour of a sequence belongs to a word: an ASCII letter, or
+// a well-formed sequence beyond ASCII that is not made of frame signs
+// alone. The neighbour before ends at `end` (exclusive), the one after
+// begins at `at`.
+bool WordBefore(std::string_view bytes, std::size_t end) {
+  if (end == 0) return false;
+  if (IsAsciiLetter(bytes[end - 1])) return true;
+  for (std::size_t length = 2; length <= 4 && length <= end; ++length) {
+    uint32_t codePoint = 0;
+    if (Utf8Sequence(bytes, end - length, codePoint) == length) {
+      return !AllFrameSigns(bytes, end - length, length);
+    }
+  }
+  return false;
+}
+
+bool WordAfter(std::string_view bytes, std::size_t at) {
+  if (at >= bytes.size()) return false;
+  if (IsAsciiLetter(bytes[at])) return true;
+  uint32_t codePoint = 0;
+  const std::size_t length = Utf8Sequence(bytes, at, codePoint);
+  return length >= 2 && !AllFrameSigns(bytes, at, length);
+}
+
+}  // namespace
+
+bool WrittenAsUtf8(std::string_view bytes, std::size_t at) {
+  uint32_t codePoint = 0;
+  const std::size_t length = Utf8Sequence(bytes, at, codePoint);
+  if (length < 2) return false;
+  const unsigned char second = static_cast<unsigned char>(bytes[at + 1]);
+  const bool before = WordBefore(bytes, at);
+  const bool after = WordAfter(bytes, at + length);
+  if (length == 2) {
+    // A frame sign right before a letter of code page 437 (80 to A5): "├ä"
+    // is "ä", "╨ÿ" the first half of "И".
+    if (second <= 0xA5) return true;
+    // Before one of its signs ª º ¿ ⌐ ¬ ½ ¼ ¡ « » ("├⌐" is "é"): in a word.
+    if (second <= 0xAF) return before || after;
+    // Two frame signs ("├╝" is "ü"): inside a word, a letter on both sides.
+    return before && after;
+  }
+  // A Greek letter, ß or a mathematical sign of code page 437 followed by
+  // two or three letters or signs of its upper half: no one writes that,
+  // unless they are all frame signs, which a word must stand beside.
+  return !AllFrameSigns(bytes, at + 1, length - 1) || before || after;
+}
+
+namespace {
+
+// Whether a text that failed the UTF-8 test holds at least one sequence
+// that was written as UTF-8 (WrittenAsUtf8): the bytes of an old editor
+// pasted into a UTF-8 file. A UTF-8 byte-order mark at its start says so
+// too. Only a byte from C0 on can begin a sequence, and the bytes of code
+// page 437 text are rarely such: the rest is passed a word at a time.
 bool HoldsUtf8(std::string_view bytes, std::size_t from) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
   const std::size_t size = bytes.size();
   std::size_t at = from;
   while (at < size) {
@@ -197,11 +263,7 @@ bool HoldsUtf8(std::string_view bytes, std::size_t from) {
       at += 8;
     }
     for (const std::size_t end = std::min(size, at + 8); at < end; ++at) {
-      if (static_cast<unsigned char>(bytes[at]) < 0xC0) continue;
-      uint32_t codePoint = 0;
-      if (Utf8Sequence(bytes, at, codePoint) > 0 && (at == 0 || !IsFrameSign(bytes[at - 1]))) {
-        return true;
-      }
+      if (static_cast<unsigned char>(bytes[at]) >= 0xC0 && WrittenAsUtf8(bytes, at)) return true;
     }
   }
   return false;
@@ -236,6 +298,54 @@ Utf16Order Utf16WithoutMark(std::string_view bytes) {
   };
   if (line.size() % 2 == 0 && nulAt(1)) return Utf16Order::kLittleEndian;
   if (line.size() % 2 == 1 && line.back() == '\0' && nulAt(0)) return Utf16Order::kBigEndian;
+  return Utf16Order::kNone;
+}
+
+// The mark of UTF-32LE, FF FE 00 00, followed by UTF-32LE: whole characters
+// of four bytes, each a code point (at most U+10FFFF, no surrogate). The
+// mark is also that of UTF-16LE followed by U+0000, and a text of such
+// characters could be UTF-16 too, every second character a control below
+// U+0011: read as that, it would be no text anyone saves.
+bool IsUtf32LeWithMark(std::string_view bytes) {
+  if (bytes.compare(0, 4, std::string_view("\xFF\xFE\0\0", 4)) != 0 || bytes.size() % 4 != 0) {
+    return false;
+  }
+  for (std::size_t at = 4; at < bytes.size(); at += 4) {
+    const uint32_t codePoint = uint32_t{static_cast<unsigned char>(bytes[at])} |
+                               uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 8 |
+                               uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 16 |
+                               uint32_t{static_cast<unsigned char>(bytes[at + 3])} << 24;
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+  }
+  return true;
+}
+
+// UTF-32 of one order: its mark at the start, or a first line (up to its
+// first CR or LF) of at least two characters, each three NUL bytes and
+// another (little endian: the other byte first; big endian: last, and the
+// NULs of the line end's own character stand in the line).
+Utf16Order Utf32Order(std::string_view bytes, bool& withMark) {
+  withMark = true;
+  if (IsUtf32LeWithMark(bytes)) return Utf16Order::kLittleEndian;
+  if (bytes.compare(0, 4, std::string_view("\0\0\xFE\xFF", 4)) == 0) return Utf16Order::kBigEndian;
+  withMark = false;
+  std::size_t end = 0;
+  while (end < bytes.size() && bytes[end] != kCarriageReturn && bytes[end] != kLineFeed) ++end;
+  const std::string_view line = bytes.substr(0, end);
+  auto characters = [&](std::size_t place, std::size_t from) {
+    if (line.size() < from + 8) return false;
+    for (std::size_t at = from; at + 4 <= line.size(); at += 4) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        if ((line[at + i] == '\0') != (i != place)) return false;
+      }
+    }
+    return true;
+  };
+  if (line.size() % 4 == 0 && characters(0, 0)) return Utf16Order::kLittleEndian;
+  if (line.size() % 4 == 3 && line.substr(line.size() - 3) == std::string_view("\0\0\0", 3) &&
+      characters(3, 0)) {
+    return Utf16Order::kBigEndian;
+  }
   return Utf16Order::kNone;
 }
 
@@ -291,12 +401,14 @@ TextPreparation PrepareHeldText(std::string& bytes) {
       }
     }
     form.utf16WithoutMark = Utf16WithoutMark(bytes);
+    form.utf32 = Utf32Order(bytes, form.utf32Mark);
   }
-  if (!loneLineFeed && !form.fromUtf8) return form;
+  // A UTF-8 byte-order mark is no text, whatever follows it.
+  const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (form.damagedAt != kNoPlace) form.damagedAt -= from;
+  if (!loneLineFeed && !form.fromUtf8 && from == 0) return form;
 
   std::size_t at = 0;
-  std::size_t from = 0;
-  if (form.fromUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) from = 3;
   if (loneLineFeed) {
     std::string held;
     held.reserve(bytes.size() + bytes.size() / 8 + 16);
@@ -332,6 +444,9 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
   if (first == 0xFF && second == 0xFE) order = Utf16Order::kLittleEndian;
   if (first == 0xFE && second == 0xFF) order = Utf16Order::kBigEndian;
   if (order == Utf16Order::kNone) return;
+  // A Ctrl-Z byte after the text ends it, as after any text.
+  if (bytes.size() % 2 == 1 && bytes.back() == kEndOfData) bytes.pop_back();
+  if (IsUtf32LeWithMark(bytes)) return;
   const bool big = order == Utf16Order::kBigEndian;
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
   auto unit = [&](std::size_t at) -> uint32_t {
@@ -402,7 +517,20 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
     bytes.swap(text);
     return;
   }
-  // Read byte for byte, as a file without the mark is.
+  // Read byte for byte, as a file without the mark is; the break is told
+  // where an editor shows it in the UTF-16 text.
+  form.utf16BreakLine = 1;
+  form.utf16BreakColumn = 1;
+  for (std::size_t at = 2; at < breakAt; at += 2) {
+    const uint32_t code = unit(at);
+    if (code == 0x0D || code == 0x0A) {
+      if (code == 0x0D && at + 2 < breakAt && unit(at + 2) == 0x0A) at += 2;
+      ++form.utf16BreakLine;
+      form.utf16BreakColumn = 1;
+    } else if (code < 0xDC00 || code > 0xDFFF) {
+      ++form.utf16BreakColumn;  // a pair's second unit adds nothing
+    }
+  }
   form.brokenUtf16 = order;
   form.utf16BreakByte = breakAt;
   form.utf16BreakAt = HeldOffset(bytes, breakAt);
@@ -421,6 +549,8 @@ TextPreparation ResultsInput::Start(std::string bytes) {
   form.utf16BreakAt = utf16.utf16BreakAt;
   form.utf16BreakByte = utf16.utf16BreakByte;
   form.utf16OddLength = utf16.utf16OddLength;
+  form.utf16BreakLine = utf16.utf16BreakLine;
+  form.utf16BreakColumn = utf16.utf16BreakColumn;
   if (utf16.brokenUtf16 != Utf16Order::kNone) {
     // The break says more than the UTF-8 that such bytes happen to break.
     form.damagedAt = kNoPlace;

@@ -36,6 +36,16 @@ struct TextPreparation {
   std::size_t utf16BreakAt = kNoPlace;
   std::size_t utf16BreakByte = 0;
   bool utf16OddLength = false;
+  /// Where the break stands in the UTF-16 text as an editor shows it: its
+  /// line (CR LF, CR and LF each one line end) and its column in
+  /// characters, both from 1.
+  std::size_t utf16BreakLine = 0;
+  std::size_t utf16BreakColumn = 0;
+  /// UTF-32 of that order (each character four bytes), with its mark (FF
+  /// FE 00 00, 00 00 FE FF) or, without it, every character of the first
+  /// line three NUL bytes and another: read byte for byte.
+  Utf16Order utf32 = Utf16Order::kNone;
+  bool utf32Mark = false;
   /// No mark, but every second byte of the first line is NUL: UTF-16 of
   /// that order, read byte for byte.
   Utf16Order utf16WithoutMark = Utf16Order::kNone;
@@ -50,16 +60,30 @@ struct TextPreparation {
 
 /// A file that begins with a UTF-16 byte-order mark (FF FE or FE FF) and is
 /// strict UTF-16 of that order (even length, no lone surrogate) becomes its
-/// UTF-8 text without the mark; any other file is left as it is. Says which
-/// of these it was in `form`.
+/// UTF-8 text without the mark; a single Ctrl-Z byte after its text is
+/// dropped first. Any other file is left as it is, also one that begins
+/// with the UTF-32 mark FF FE 00 00. Says which of these it was in `form`.
 void DecodeUtf16File(std::string& bytes, TextPreparation& form);
+
+/// Whether the well-formed UTF-8 sequence of a character beyond ASCII at
+/// `at` of a file that is no UTF-8 was written as UTF-8 rather than as
+/// signs of code page 437: a frame sign right before a letter of code page
+/// 437 ("├ä" is "ä"), before one of its signs ª to » beside a word ("├⌐" is
+/// "é"), two frame signs with a word on both sides ("J├╝rgen"), or a Greek
+/// letter, ß or mathematical sign followed by two or three bytes of its
+/// upper half that are not all frame signs, or are and stand beside a word
+/// (a word: an ASCII letter, or such a sequence not made of frame signs
+/// alone). A frame or shading drawn apart from the words is no UTF-8; false
+/// for anything else.
+bool WrittenAsUtf8(std::string_view bytes, std::size_t at);
 
 /// Brings a results file's bytes into the form the reader reads: an LF that
 /// does not follow a CR becomes CR LF, and a UTF-8 text (strictly valid, at
 /// least one byte above 127) loses a leading byte-order mark and is
 /// normalised to NFC. A file with neither is left untouched. A file that
 /// is not UTF-8 is looked at once more for the UTF-8 it breaks and for
-/// UTF-16 without its mark.
+/// UTF-16 without its mark; it too loses a leading UTF-8 byte-order mark,
+/// which is never text.
 TextPreparation PrepareHeldText(std::string& bytes);
 
 /// What a token of ReadNumber is: a valid number, or why it is none.

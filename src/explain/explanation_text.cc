@@ -23,6 +23,13 @@ ResultsFile::ResultsFile(const Tournament& tournament, std::string_view baseName
 
 std::string NumberText(long long value) { return std::to_string(value); }
 
+std::string LockedByAnotherProcess(const LockHolder& holder) {
+  std::string who = "Die Datei ist von einem anderen Prozess gesperrt";
+  if (holder.pid <= 0) return who + " (welcher Prozess die Sperre hält, lässt sich nicht feststellen)";
+  return who + " (" + (holder.command.empty() ? std::string() : QuotedName(holder.command) + ", ") +
+         "Prozessnummer " + NumberText(holder.pid) + ")";
+}
+
 bool IsBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
 char ResultsFile::HeldByte(std::size_t offset) const {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/diagnostics.h"
+#include "base/file_io.h"
 #include "base/held_text.h"
 #include "data/reader_trace.h"
 #include "data/tournament.h"
@@ -54,6 +55,10 @@ class ResultsFile {
 
 /// A number in decimal digits.
 std::string NumberText(long long value);
+/// Who holds the lock that refused a file: "Die Datei ist von einem
+/// anderen Prozess gesperrt" with the holder's command name and process
+/// number, or the words that it cannot be known which process it is.
+std::string LockedByAnotherProcess(const LockHolder& holder);
 /// True for a blank or a tab.
 bool IsBlankOrTab(char byte);
 /// A text without the blanks and tabs before and after it.

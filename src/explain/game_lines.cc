@@ -7,7 +7,10 @@
 #include "base/text_file.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/count_line_hints.h"
 #include "explain/explanation_text.h"
+
+static_assert(kNoPlace == kNoPlace, "what the reader did not read has no place");
 
 // Where game k's lines were found; all kNoPlace for a game not begun.
 ReaderTrace::GameLines LinesOfGame(const ResultsFile& f, int k) {
@@ -65,6 +68,9 @@ Cause CountTooSmallBefore(const ResultsFile& f, int k) {
       StartsWithInteger(f.NextDataLine(title), true)) {
     return {};
   }
+  // The previous game's count line may show why its count is too small.
+  Cause inCountLine = CauseInCountLine(f, k - 1);
+  if (!inCountLine.text.empty()) return inCountLine;
   return {LinesOfGame(f, k - 1).countFiller,
           "Die " + OfGame(f, k - 1) + " hat laut dieser Zeile " + NumberText(f.tournament.games[k - 1]->resultCount) +
               " Ergebnisse; ist die Anzahl zu klein, wird die überzählige Ergebniszeile (Zeile " +
@@ -76,7 +82,10 @@ Cause CountTooSmallBefore(const ResultsFile& f, int k) {
 void HintAtGameLines(const ResultsFile& f, int k) {
   const ReaderTrace& trace = f.Trace();
   const std::size_t title = TitleAt(f, k);
-  if (title != kNoPlace) {
+  if (title != kNoPlace && EndsInEmptyLines(f, k)) {
+    // One sentence says it all: the empty lines are to be deleted.
+    f.out.Hint(title, EmptyLinesAtEnd(f, k));
+  } else if (title != kNoPlace) {
     const char filler = f.HeldByte(title);
     if (filler == '\r') {
       f.out.Hint(title, "Eine Leerzeile wurde als Titelzeile dieser Partie gelesen; "
@@ -85,7 +94,12 @@ void HintAtGameLines(const ResultsFile& f, int k) {
     } else if (!IsBlankOrTab(filler)) {
       f.out.Hint(title, "Der Titelzeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
                             f.QuotedCharacter(title) +
-                            " wurde als Füllzeichen überlesen.");
+                            " wurde als Füllzeichen überlesen" +
+                            // A NUL filler is UTF-16 read byte for byte, told
+                            // by the hint about the encoding.
+                            (filler == '\0' ? std::string()
+                                             : ", als Titel gilt " + f.Quoted(f.tournament.games[k]->title.view())) +
+                            ".");
     }
     const std::size_t token = LinesOfGame(f, k).countToken;
     if (k == f.tournament.gameCount && k >= 2 && f.tournament.games[k]->resultCount <= 0 && token != kNoPlace &&
@@ -103,15 +117,18 @@ void HintAtGameLines(const ResultsFile& f, int k) {
                           " fehlende zählen als 0 Punkte ohne Namen.");
   }
   const ReaderTrace::GameLines lines = LinesOfGame(f, k);
-  if (lines.countFiller != kNoPlace) {
+  const Cause inCountLine = CauseInCountLine(f, k);
+  if (!inCountLine.text.empty()) {
+    f.out.Hint(inCountLine.offset, inCountLine.text);
+  } else if (lines.countFiller != kNoPlace) {
     const std::size_t filler = lines.countFiller;
     const std::size_t token = lines.countToken;
     if (token < f.Text().size() && f.LineOf(token) != f.LineOf(filler)) {
+      // A lost blank is the cause above; here the count line was empty.
       f.out.Hint(token, "Die Anzahl der Ergebnisse wurde erst in dieser Zeile gefunden: "
-                        "die Zahlzeile in Zeile " +
+                        "Zeile " +
                             NumberText(static_cast<long long>(f.LineOf(filler))) +
-                            " ist leer oder ihr fehlt das Leerzeichen am Anfang, so dass "
-                            "ihre Ziffer als Füllzeichen überlesen wurde.");
+                            ", wo die Anzahl stehen sollte, ist leer.");
     }
   }
 }
@@ -125,6 +142,7 @@ bool LooksWrong(const ResultsFile& f, int k) {
   if (title != kNoPlace && !IsBlankOrTab(f.HeldByte(title))) return true;
   const ReaderTrace::GameLines lines = LinesOfGame(f, k);
   if (lines.countFiller == kNoPlace) return false;
+  if (!CauseInCountLine(f, k).text.empty()) return true;
   const std::size_t token = lines.countToken;
   return token >= f.Text().size() || f.LineOf(token) != f.LineOf(lines.countFiller) ||
          (k == f.tournament.gameCount && trace.resultsPastEnd > 0);
@@ -137,6 +155,8 @@ bool LooksWrong(const ResultsFile& f, int k) {
 std::size_t LineToChange(const ResultsFile& f, int k) {
   const std::size_t title = TitleAt(f, k);
   if (title != kNoPlace && !IsBlankOrTab(f.HeldByte(title))) return title;
+  const Cause inCountLine = CauseInCountLine(f, k);
+  if (!inCountLine.text.empty()) return inCountLine.offset;
   return LinesOfGame(f, k).countFiller;
 }
 
@@ -145,6 +165,13 @@ std::string ChangeLine(const ResultsFile& f, std::size_t offset) {
   if (offset == kNoPlace) return {};
   return " Zu ändern ist wahrscheinlich Zeile " +
          NumberText(static_cast<long long>(f.LineOf(offset))) + ".";
+}
+
+std::string ChangeLine(const ResultsFile& f, const Cause& cause) {
+  if (cause.offset == kNoPlace) return {};
+  if (cause.why.empty()) return ChangeLine(f, cause.offset);
+  return " Zu ändern ist wahrscheinlich Zeile " +
+         NumberText(static_cast<long long>(f.LineOf(cause.offset))) + ": " + cause.why + ".";
 }
 
 // The first game that looks wrong; 0 when none does.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "data/results_reader.h"
 #include "explain/explanation_text.h"
@@ -32,9 +33,16 @@ std::size_t ResultLineAt(const ResultsFile& f, int k, int i);
 std::size_t NameFirstAt(const ResultsFile& f, int n);
 
 /// A likely cause, as a hint at its line; no text when none is known.
+/// `why` says it in a few words for the error's own line ("die Anzahl
+/// fehlt"), or is empty.
 struct Cause {
+  Cause() = default;
+  Cause(std::size_t at, std::string hint, std::string inFewWords = {})
+      : offset(at), text(std::move(hint)), why(std::move(inFewWords)) {}
+
   std::size_t offset = kNoPlace;
   std::string text;
+  std::string why;
 };
 
 /// A count one too small: the surplus result line of game k - 1 became game
@@ -49,6 +57,9 @@ std::size_t LineToChange(const ResultsFile& f, int k);
 /// The sentence that ends an error whose cause stands on another line; ""
 /// for kNoPlace.
 std::string ChangeLine(const ResultsFile& f, std::size_t offset);
+/// The same for a cause, with its few words when it has them: " Zu ändern
+/// ist wahrscheinlich Zeile 2: die Anzahl fehlt."
+std::string ChangeLine(const ResultsFile& f, const Cause& cause);
 /// The first game whose title or count line looks wrong; 0 when none does.
 int FirstSuspectGame(const ResultsFile& f);
 /// The hints for the first games that look wrong, when no game is known to

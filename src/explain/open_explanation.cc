@@ -11,6 +11,7 @@
 #include "base/file_io.h"
 #include "base/held_text.h"
 #include "base/text_file.h"
+#include "base/windows_names.h"
 #include "explain/base_name_hints.h"
 #include "explain/explanation_text.h"
 
@@ -37,16 +38,34 @@ void ExplainLockedResultsFile(std::string_view baseName, Diagnostics& out) {
   if (holder.thisProgram) {
     who = "Ein anderer Lauf des Programms arbeitet gerade mit dieser Datei";
   } else {
-    who = "Die Datei ist von einem anderen Prozess gesperrt";
-    if (holder.pid > 0) {
-      who += " (" + (holder.command.empty() ? std::string() : QuotedName(holder.command) + ", ") +
-             "Prozessnummer " + NumberText(holder.pid) + ")";
-    }
+    who = LockedByAnotherProcess(holder);
   }
   out.ErrorOfFile(5, name,
                     "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(name)) +
                         " kann nicht geöffnet werden. " + who +
                         "; dieser Lauf ändert keinen Bericht.");
+}
+
+// A name that Windows takes as no file's: a device, or a character that no
+// file name may hold. Only the Windows build raises this.
+void ExplainImpossibleName(std::string_view baseName, Diagnostics& out) {
+  const std::string name = std::string(baseName) + ".DAT";
+  const WindowsNameFault fault = FindWindowsNameFault(name);
+  std::string reason;
+  if (fault.kind == WindowsNameFault::Kind::kDevice) {
+    reason = fault.what + " ist unter Windows der Name eines Geräts, auch mit einer Endung wie "
+             "\".DAT\" (so auch CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis LPT9); keine Datei "
+             "kann so heißen. Es wird nichts geöffnet; bitte die Ergebnisdatei umbenennen und "
+             "den neuen Namen eingeben.";
+  } else {
+    reason = "Unter Windows darf kein Dateiname die Zeichen < > : \" | ? * oder ein Steuerzeichen "
+             "enthalten (den Doppelpunkt nur hinter dem Laufwerksbuchstaben, wie in \"C:\"); "
+             "dieser enthält " + QuotedName(fault.what) + ". Es wird nichts geöffnet; bitte den "
+             "Basisnamen ohne dieses Zeichen eingeben.";
+  }
+  out.ErrorOfFile(2, name,
+                    "Die Ergebnisdatei " + QuotedName(name) + " kann nicht geöffnet werden. " +
+                        reason);
 }
 
 // What the permissions deny, when they are why the results file cannot be
@@ -184,6 +203,9 @@ void ExplainOpeningError(const RuntimeError& error, std::string_view baseName, D
   out.SetResultsFile(std::string(baseName) + ".DAT");
   if (error.site == file_io_site::kAtLocked) {
     ExplainLockedResultsFile(baseName, out);
+  } else if (error.site == file_io_site::kAtDeviceName ||
+             error.site == file_io_site::kAtForbiddenCharacter) {
+    ExplainImpossibleName(baseName, out);
   } else if (error.number == 203) {
     out.ErrorOfFile(203, std::string(baseName) + ".DAT",
                       "Kein Speicher mehr frei beim Öffnen der Ergebnisdatei.");

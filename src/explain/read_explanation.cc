@@ -12,6 +12,7 @@
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/count_line_hints.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
 
@@ -132,11 +133,16 @@ Cause CauseOfBadNumber(const ResultsFile& f, std::string_view token, const std::
     return {filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
                         f.QuotedCharacter(filler) + " wurde als Füllzeichen überlesen."};
   }
-  const Cause countTooLarge = {
-      LinesOfLastGame(f).countFiller,
-      "Die Partie hat laut dieser Zeile " + NumberText(f.tournament.games[k]->resultCount) +
-          " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der nächsten Partie als "
-          "Ergebnisse gelesen."};
+  // A count that is too large because it is no count: the count or the
+  // title line is missing, or the count line lost its blank.
+  const Cause inCountLine = count ? Cause{} : CauseInCountLine(f, k);
+  const Cause countTooLarge =
+      !inCountLine.text.empty()
+          ? inCountLine
+          : Cause{LinesOfLastGame(f).countFiller,
+                  "Die Partie hat laut dieser Zeile " + NumberText(f.tournament.games[k]->resultCount) +
+                      " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der nächsten Partie "
+                      "als Ergebnisse gelesen."};
   // A title that begins with digits (a date, a table) cannot be told by its
   // first character: the lines after it tell.
   if (!count && !letterFirst && trace.result >= 2 && NextGameBeginsAt(f, start)) {
@@ -147,7 +153,9 @@ Cause CauseOfBadNumber(const ResultsFile& f, std::string_view token, const std::
     // title, and this game's title stands where its count should.
     Cause tooSmall = CountTooSmallBefore(f, k);
     if (!tooSmall.text.empty()) {
-      tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      if (tooSmall.why.empty()) {
+        tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
+      }
       return tooSmall;
     }
   }
@@ -163,6 +171,10 @@ Cause CauseOfBadNumber(const ResultsFile& f, std::string_view token, const std::
     return {};
   }
   if (count && letterFirst) {
+    // A note without "*" before a game: its title line stands where the
+    // count is expected, and the game's count follows.
+    const Cause note = NoteReadAsTitle(f, k, start);
+    if (!note.text.empty()) return note;
     return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                    "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};
   }
@@ -191,7 +203,7 @@ void ExplainNumberFormat(const ResultsFile& f) {
   std::string text =
       f.Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".";
   if (!cause.text.empty() && cause.offset != kNoPlace && f.LineOf(cause.offset) != f.LineOf(start)) {
-    text += ChangeLine(f, cause.offset);
+    text += ChangeLine(f, cause);
   }
   f.out.Error(106, start, true, text);
   if (!cause.text.empty()) f.out.Hint(cause.offset, cause.text);
@@ -216,15 +228,22 @@ void ExplainRangeWhileReading(const ResultsFile& f, const RuntimeError& error) {
                 "Mehr als " + NumberText(kMaxGames) + " Partien: hier beginnt die " +
                     NumberText(kMaxGames + 1) + ".");
   } else if (error.site == reader_site::kAtResultIndex) {
+    // A count read from a result line or the next line is the cause.
+    const Cause cause = CauseInCountLine(f, f.tournament.gameCount);
     f.out.Error(201, input.Position(), false,
                 "Mehr als " + NumberText(kMaxResults) + " Ergebnisse in einer Partie: die " +
                     OfGame(f, f.tournament.gameCount) + " nennt " + NumberText(f.tournament.games[f.tournament.gameCount]->resultCount) +
-                    "; hier stünde das " + NumberText(kMaxResults + 1) + ".");
+                    "; hier stünde das " + NumberText(kMaxResults + 1) + "." + ChangeLine(f, cause));
+    if (!cause.text.empty()) f.out.Hint(cause.offset, cause.text);
   } else if (error.site == reader_site::kAtCountRange) {
     const std::size_t start = input.TokenStart();
+    const Cause cause = CauseInCountLine(f, f.tournament.gameCount);
     f.out.Error(201, start, true,
                 "Die Anzahl " + f.Quoted(f.Text().substr(start, input.Position() - start)) +
-                    " der " + OfGame(f, f.tournament.gameCount) + " liegt nicht zwischen -32768 und 32767.");
+                    " der " + OfGame(f, f.tournament.gameCount) + " liegt nicht zwischen -32768 und 32767." +
+                    (cause.offset != kNoPlace && f.LineOf(cause.offset) != f.LineOf(start) ? ChangeLine(f, cause)
+                                                                          : std::string()));
+    if (!cause.text.empty()) f.out.Hint(cause.offset, cause.text);
   } else {
     f.out.Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
   }

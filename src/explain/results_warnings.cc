@@ -20,9 +20,13 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/encoding_warnings.h"
 #include "explain/explanation_text.h"
+#include "explain/count_line_hints.h"
 #include "explain/game_lines.h"
 #include "explain/spreadsheet_hints.h"
+#include "explain/what_was_read.h"
+#include "explain/names_alike.h"
 
 namespace {
 
@@ -67,166 +71,6 @@ std::string QuotedShort(const ResultsFile& f, std::string_view text) {
   return shown.size() == text.size() ? f.Quoted(text) : f.Quoted(shown) + "…";
 }
 
-
-// The characters of Windows-1252 for the bytes 80 to FF; 0 where it has
-// none. From A0 on each byte is the code point of its own value.
-constexpr uint16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-uint32_t Windows1252Character(unsigned char byte) {
-  if (byte < 0x80 || byte >= 0xA0) return byte;
-  return kWindows1252High[byte - 0x80];
-}
-
-// Bytes of a file read byte for byte as the characters of a code page, in
-// UTF-8; a byte the code page has no character for stays a byte that the
-// quotation shows as \xNN.
-template <class CharacterOf>
-std::string InCodePage(std::string_view bytes, CharacterOf characterOf) {
-  std::string out;
-  for (char c : bytes) {
-    const uint32_t codePoint = characterOf(static_cast<unsigned char>(c));
-    if (codePoint == 0 && c != '\0') {
-      out += c;
-    } else {
-      AppendUtf8(out, codePoint);
-    }
-  }
-  return out;
-}
-
-std::string AsCodePage437(std::string_view bytes) {
-  return InCodePage(bytes, [](unsigned char byte) -> uint32_t {
-    return byte < 0x80 ? byte : static_cast<uint32_t>(Cp437ToUnicode(byte));
-  });
-}
-
-std::string AsWindows1252(std::string_view bytes) {
-  return InCodePage(bytes, Windows1252Character);
-}
-
-std::string HexByte(unsigned char byte) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(byte));
-  return hex;
-}
-
-// The column of an offset as a UTF-8 editor counts it: a well-formed
-// sequence is one character, every other byte one.
-std::size_t Utf8EditorColumn(const ResultsFile& f, std::size_t offset) {
-  const std::string_view held = f.Text();
-  std::size_t start = offset;
-  while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
-  std::size_t column = 1;
-  for (std::size_t at = start; at < offset;) {
-    uint32_t codePoint = 0;
-    const std::size_t length = Utf8Sequence(held, at, codePoint);
-    at += length > 0 ? length : 1;
-    ++column;
-  }
-  return column;
-}
-
-// A file that is not UTF-8 only because of a few bytes, or one cut inside
-// its last character.
-void WarnAboutDamagedUtf8(const ResultsFile& f, const TextPreparation& form) {
-  if (form.damagedAt == kNoPlace) return;
-  const unsigned char byte = form.damagedByte;
-  const uint32_t inWindows = Windows1252Character(byte);
-  std::string character;
-  AppendUtf8(character, inWindows);
-  const std::string asWindows =
-      inWindows == 0 ? "in Windows-1252 kein Zeichen" : "in Windows-1252 " + QuotedName(character);
-  const std::string readAs = "; die ganze Datei wurde deshalb als Codepage 437 gelesen, "
-                             "jedes Byte ein Zeichen.";
-    f.out.WarningWithColumn(
-      form.damagedAt, Utf8EditorColumn(f, form.damagedAt),
-      form.cutAtEnd
-          ? "Die Datei endet mitten in einem UTF-8-Zeichen (Byte " + HexByte(byte) + ", " +
-                asWindows + ")" + readAs +
-                " Abhilfe: das letzte Zeichen vervollständigen oder löschen und die Datei als "
-                "UTF-8 speichern."
-          : "Das Byte " + HexByte(byte) + " (" + asWindows +
-                ") ist kein UTF-8, obwohl die Datei UTF-8-Zeichen enthält" + readAs +
-                " Abhilfe: diese Zeile als UTF-8 speichern; eine ganz in Windows-1252 "
-                "gespeicherte Datei " + ToUtf8Remedy("WINDOWS-1252") + ".");
-}
-
-std::string OrderName(Utf16Order order) {
-  return order == Utf16Order::kBigEndian ? "UTF-16BE" : "UTF-16LE";
-}
-
-void WarnAboutBrokenUtf16(const ResultsFile& f, const TextPreparation& form) {
-  if (form.brokenUtf16 == Utf16Order::kNone) return;
-    f.out.WarningWithColumn(
-      form.utf16BreakAt, 0,
-      "Die Datei beginnt mit der Byte-Order-Mark von " + OrderName(form.brokenUtf16) +
-          ", ist aber hier kein gültiges UTF-16 mehr (" +
-          (form.utf16OddLength ? std::string("sie hat eine ungerade Zahl von Bytes")
-                               : "ein Surrogat ohne sein Gegenstück, Byte " +
-                                     NumberText(static_cast<long long>(form.utf16BreakByte)) +
-                                     " der Datei, von 0 an gezählt") +
-          "); sie wurde deshalb Byte für Byte als Codepage 437 gelesen. Abhilfe: die Datei "
-          "als UTF-8 speichern.");
-}
-
-// Said as a warning after a complete run, as a hint after a failure.
-std::string Utf16WithoutMarkText(Utf16Order order) {
-  return "Die Datei sieht nach " + OrderName(order) +
-         " ohne Byte-Order-Mark aus (in ihrer ersten Zeile ist jedes zweite Byte 0) und "
-         "wurde Byte für Byte gelesen. Abhilfe: die Datei " + ToUtf8Remedy(OrderName(order)) +
-         ".";
-}
-
-// A byte that code page 437 shows as a frame, block, Greek or mathematical
-// sign (B0 to FF) and Windows-1252 as a letter; E1 is the ß of code page
-// 437 files and is left out.
-bool LooksLikeWindows1252(unsigned char byte) {
-  return byte >= 0xB0 && byte != 0xE1 && IsLetter(Windows1252Character(byte));
-}
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A file read byte for byte whose names and titles have, above 127, only
-// letters of Windows-1252, and in at least one of them, next to an ASCII
-// letter, a byte that code page 437 would show as a sign: told at the first
-// such line. (A frame drawn in code page 437 stands apart from the words.)
-void WarnAboutWindows1252(const ResultsFile& f) {
-  if (f.Encoding() != TextEncoding::kAsRead) return;
-  std::size_t firstAt = kNoPlace;
-  std::string_view firstText;
-  auto look = [&](std::string_view text, std::size_t at) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const unsigned char byte = static_cast<unsigned char>(text[i]);
-      if (byte < 0x80) continue;
-      if (!IsLetter(Windows1252Character(byte))) return false;
-      const bool inWord = (i > 0 && IsAsciiLetter(text[i - 1])) ||
-                          (i + 1 < text.size() && IsAsciiLetter(text[i + 1]));
-      if (LooksLikeWindows1252(byte) && inWord && firstAt == kNoPlace) {
-        firstAt = at;
-        firstText = text;
-      }
-    }
-    return true;
-  };
-  for (int k = 1; k <= f.tournament.gameCount; ++k) {
-    const GameRecord& game = *f.tournament.games[k];
-    if (!look(game.title.view(), TitleAt(f, k))) return;
-    for (int i = 1; i <= game.resultCount; ++i) {
-      if (!look(f.tournament.names.GetName(game.results[i]->playerId), ResultLineAt(f, k, i))) return;
-    }
-  }
-  if (firstAt == kNoPlace) return;
-  const std::string_view shown = WithoutOuterBlanks(firstText);
-  Warn(f, firstAt, "Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
-                "Codepage 437 gelesen: " + QuotedName(AsCodePage437(shown)) +
-                    " hieße in Windows-1252 " + QuotedName(AsWindows1252(shown)) +
-                    ". Abhilfe: die Datei " + ToUtf8Remedy("WINDOWS-1252") + ".");
-}
 
 void WarnAboutNoGame(const ResultsFile& f) {
   if (f.tournament.gameCount > 0) return;
@@ -533,12 +377,18 @@ void WarnAboutNumberedNames(const ResultsFile& f) {
       const std::string_view rest = WithoutOuterBlanks(name);
       const std::size_t digits = rest.find_first_not_of("0123456789");
       const std::string points = NumberText(game.results[i]->points);
-      const std::string_view group = rest.substr(0, digits);
+      std::string_view group = rest.substr(0, digits);
       std::string example;
-      // Three digits after the blank are a thousands group: "1 250" is 1250.
-      if (group.size() == 3 && points.find_first_not_of("-0123456789") == std::string::npos) {
-        example = " (" + points + std::string(group) + ", nicht " + points + " " +
-                  std::string(group) + ")";
+      // Groups of three digits after the blank are thousands: "1 250" is
+      // 1250, "1 250 000" is 1250000.
+      const std::string_view groups = ThousandsGroups(name);
+      if (!groups.empty() && points.find_first_not_of("-0123456789") == std::string::npos) {
+        group = groups;
+        std::string joined;
+        for (char c : groups) {
+          if (c != ' ') joined += c;
+        }
+        example = " (" + points + joined + ", nicht " + points + " " + std::string(groups) + ")";
       }
       Warn(f, ResultLineAt(f, k, i),
            "Der Name " + f.Quoted(name) + " beginnt mit einer Zahl und einem Leerzeichen: die "
@@ -562,7 +412,7 @@ void WarnAboutOddFillers(const ResultsFile& f) {
     } else {
       Warn(f, odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
                        "Zeichen " + f.QuotedCharacter(odd.offset) +
-                       " wird als Füllzeichen überlesen.");
+                       " wird als Füllzeichen überlesen" + ReadInsteadOf(f, odd) + ".");
     }
   }
   f.out.MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
@@ -588,21 +438,11 @@ void WarnAboutReadResults(const ResultsFile& f) {
                       "den diakritischen Zeichen (ü/u, ş/s, é/e) oder der "
                       "Groß-/Kleinschreibung",
                       {FoldCaseAndBlanks, SpellOutUmlauts}, told);
+  const std::vector<std::string> names = NamesInUtf8(f);
+  WarnAboutInvisibleCharacters(f, names);
+  WarnAboutSpellingsAlike(f, names);
   WarnAboutNumberedNames(f);
+  WarnAboutCountLines(f);
   WarnAboutOddFillers(f);
-  WarnAboutWindows1252(f);
-  TellAboutEncoding(f, false);
-}
-
-void TellAboutEncoding(const ResultsFile& f, bool failed) {
-  const TextPreparation& form = f.Trace().form;
-  WarnAboutDamagedUtf8(f, form);
-  WarnAboutBrokenUtf16(f, form);
-  if (form.utf16WithoutMark != Utf16Order::kNone) {
-        if (failed) {
-      f.out.Hint(0, Utf16WithoutMarkText(form.utf16WithoutMark));
-    } else {
-      f.out.Warning(0, Utf16WithoutMarkText(form.utf16WithoutMark));
-    }
-  }
+  WarnAboutEncoding(f);
 }

@@ -9,6 +9,7 @@
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "explain/count_line_hints.h"
 #include "explain/explanation_text.h"
 #include "explain/game_lines.h"
 #include "rating/camps.h"
@@ -34,9 +35,14 @@ long long WeightedPointsOf(const GameRecord& game) {
 void ExplainDivision(const ResultsFile& f, const RuntimeError& error) {
   for (int k = 1; k <= f.tournament.gameCount; ++k) {
     if (f.tournament.games[k]->resultCount <= 0) {
+      if (EndsInEmptyLines(f, k)) {
+        f.out.Error(error.number, TitleAt(f, k), false, EmptyLinesAtEnd(f, k));
+        return;
+      }
       f.out.Error(error.number, TitleAt(f, k), false,
                   "Der Referenzwert der " + OfGame(f, k) + " ist 0/0: die Partie hat keine "
-                  "Ergebnisse (Anzahl " + NumberText(f.tournament.games[k]->resultCount) + ").");
+                  "Ergebnisse (Anzahl " + NumberText(f.tournament.games[k]->resultCount) + ")." +
+                      ChangeLine(f, CauseOfGameLines(f, k)));
       HintAtGameLines(f, k);
       return;
     }
@@ -55,7 +61,8 @@ void ExplainDivision(const ResultsFile& f, const RuntimeError& error) {
       f.out.Error(error.number, TitleAt(f, k), false,
                   "Die " + OfGame(f, k) + " hat nur ein Ergebnis (Anzahl 1 in Zeile " +
                       NumberText(static_cast<long long>(f.LineOf(LinesOfGame(f, k).countFiller))) +
-                      "); jede Partie braucht mindestens zwei.");
+                      "); jede Partie braucht mindestens zwei." +
+                      ChangeLine(f, CauseOfGameLines(f, k)));
       f.out.Hint(TitleAt(f, k), "Eine zu kleine Anzahl macht die übrigen Ergebniszeilen "
                              "zur Titel- und Zahlzeile der nächsten Partie.");
       HintAtGameLines(f, k);

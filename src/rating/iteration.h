@@ -12,6 +12,7 @@
 
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "rating/fast_cycles.h"
 
 /// The number of the current cycle of the iteration.
 extern int16_t passNumber;
@@ -44,16 +45,7 @@ void SetIterationObserver(IterationObserver observer);
 /// form (the default) or always take the checked sweeps' way.
 void SetFastCycles(bool allowed);
 
-/// What the fast form did in the last iteration: cycles kept, cycles handed
-/// over after a fault flag or for a game's sum that cannot be a pair, and
-/// kept cycles after which the records took over (a strength that cannot
-/// be a pair, or a fault in the measure that follows).
-struct FastCycleCount {
-  int kept = 0;
-  int faulted = 0;
-  int unpaired = 0;
-  int left = 0;
-};
+/// What the fast form did in the last iteration (rating/fast_cycles.h).
 FastCycleCount LastFastCycles();
 
 /// Sites of runtime errors that tests check by name. The pass number keeps

@@ -7,6 +7,7 @@
 #include "base/real.h"
 #include "base/runtime_error.h"
 #include "data/tables.h"
+#include "rating/cycle_formulas.h"
 #include "rating/sweep_arithmetic.h"
 
 namespace {
@@ -14,25 +15,16 @@ namespace {
 using levels_site::kAtPlayer;
 constexpr Site kAtGame{unit::kLevels, 0x0002};
 using levels_site::kAtResult;
-using levels_site::kAtWeightedTerm;
-constexpr Site kAtWeightedSum{unit::kLevels, 0x0005};
 using levels_site::kAtGamesSum;
-using levels_site::kAtFactor;
-constexpr Site kAtStrengthSum{unit::kLevels, 0x0008};
-constexpr Site kAtOthers{unit::kLevels, 0x0009};
 constexpr Site kAtOtherCount{unit::kLevels, 0x000A};
-using levels_site::kAtOthersMean;
-using levels_site::kAtSubjectiveLevel;
-using levels_site::kAtGameMean;
-constexpr Site kAtGameLevel{unit::kLevels, 0x000E};
 constexpr Site kAtPointsSum{unit::kLevels, 0x000F};
 constexpr Site kAtExpectedSum{unit::kLevels, 0x0010};
 using levels_site::kAtRelativeGameValue;
 
-// Where a step finds the strengths s(i) of a game's players, and with
-// which arithmetic. The checked step holds them in the subjective levels
-// that they are about to replace.
-struct LevelStrengths {
+// The checked step: where it finds the strengths s(i) of a game's players,
+// and its arithmetic. It holds them in the subjective levels that they are
+// about to replace.
+struct CheckedStrengths {
   using Arithmetic = CheckedArithmetic;
   // Player numbers beyond it are a range fault.
   int16_t playerLimit = kMaxPlayers;
@@ -63,7 +55,7 @@ Real strengthTaken[kMaxResults + 1];
 // before any operation of its own can fault: its first sweep puts every
 // player's strength into them. Made only with playerCount <= kMaxPlayers
 // and gameCount <= kMaxGames.
-struct DenseStrengths {
+struct UncheckedStrengths {
   using Arithmetic = PlainArithmetic;
   // playerCount, at most kMaxPlayers: a player number beyond it ends the
   // part before it is used.
@@ -94,7 +86,7 @@ struct DenseStrengths {
 
 // factor := the total of gamesPlayed / the sum of gamesPlayed * strength.
 template <typename Strengths>
-bool NormalisationFactorOf(Strengths& strengths, Real& factor) {
+bool FactorOfStep(Strengths& strengths, Real& factor) {
   using A = typename Strengths::Arithmetic;
   Real weighted = 0.0L;
   int16_t gamesSum = 0;
@@ -103,13 +95,11 @@ bool NormalisationFactorOf(Strengths& strengths, Real& factor) {
     if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
     const PlayerRecord& record = *players[player];
     strengths.MeetPlayer(player, record);
-    const Real term =
-        A::Multiply(static_cast<Real>(record.gamesPlayed), record.strength, kAtWeightedTerm);
-    weighted = A::Add(weighted, term, kAtWeightedSum);
+    weighted = AddWeightedStrength<A>(weighted, record.gamesPlayed, record.strength);
     // A 16-bit sum: more than 32767 results in all overflow here.
     if (!A::Add16(gamesSum, record.gamesPlayed, kAtGamesSum)) return false;
   }
-  factor = A::Divide(static_cast<Real>(gamesSum), weighted, kAtFactor);
+  factor = NormalisationFactorFrom<A>(gamesSum, weighted);
   return A::NoFault(factor);
 }
 
@@ -127,7 +117,7 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
     if (!A::IndexFits(i, kMaxResults, kAtResult)) return false;
     ResultRecord& result = *record.results[i];
     if (!A::InRange(result.playerId, 1, strengths.playerLimit, kAtPlayer)) return false;
-    strengthSum = A::Add(strengthSum, strengths.TakeStrength(i, result), kAtStrengthSum);
+    strengthSum = AddToStrengthSum<A>(strengthSum, strengths.TakeStrength(i, result));
   }
   if (!strengths.SumFits(strengthSum)) return false;
   // n - 1 is the same for every result of the game; formed once. Without
@@ -136,15 +126,11 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
   if (n >= 1 && !A::Subtract16(n, 1, otherCount, kAtOtherCount)) return false;
   for (int16_t i = 1; i <= n; ++i) {
     ResultRecord& result = *record.results[i];
-    const Real strength = strengths.StrengthBeforeLevel(i, result);
-    // The difference, the quotient, the product: three roundings in this
-    // order. One result gives 0 / 0: 207.
-    const Real others = A::Subtract(strengthSum, strength, kAtOthers);
-    const Real mean = A::Divide(others, static_cast<Real>(otherCount), kAtOthersMean);
-    result.subjectiveLevel = A::Multiply(mean, factor, kAtSubjectiveLevel);
+    // One result gives 0 / 0: 207.
+    result.subjectiveLevel = SubjectiveLevelOf<A>(
+        strengthSum, strengths.StrengthBeforeLevel(i, result), otherCount, factor);
   }
-  const Real mean = A::Divide(strengthSum, static_cast<Real>(n), kAtGameMean);
-  const Real gameLevel = A::Multiply(mean, factor, kAtGameLevel);
+  const Real gameLevel = GameLevelOf<A>(strengthSum, n, factor);
   if (!A::NoFault(gameLevel)) return false;
   record.gameLevel = gameLevel;
   return true;
@@ -183,7 +169,7 @@ bool RelativeGameValue(int game) {
 // first faulting operation with that operation's error. The flags are
 // asked after every game, and an unchecked game that faulted has changed
 // nothing that the checked game does not set again before it can fault
-// (see DenseStrengths), so what the step leaves behind is what the checked
+// (see UncheckedStrengths), so what the step leaves behind is what the checked
 // step alone would leave. The flags are sticky: they are cleared once, and
 // after a checked part (which raises when the flags were right) once more.
 void ComputeGameLevelStep() {
@@ -196,9 +182,9 @@ void ComputeGameLevelStep() {
   }
   ClearRealFaults();
   if (gameCount < 1) return;
-  DenseStrengths strengths{playerCount};
+  UncheckedStrengths strengths{playerCount};
   Real factor;
-  if (!NormalisationFactorOf(strengths, factor)) {
+  if (!FactorOfStep(strengths, factor)) {
     factor = NormalisationFactor();
     for (int game = 1; game <= gameCount; ++game) ComputeGameLevels(game, factor);
     return;
@@ -236,14 +222,14 @@ void ComputeLevelStepChecked() {
 }
 
 Real NormalisationFactor() {
-  LevelStrengths strengths;
+  CheckedStrengths strengths;
   Real factor = 0.0L;
-  NormalisationFactorOf(strengths, factor);
+  FactorOfStep(strengths, factor);
   return factor;
 }
 
 void ComputeGameLevels(int game, Real factor) {
-  LevelStrengths strengths;
+  CheckedStrengths strengths;
   GameLevels(strengths, game, factor);
 }
 

@@ -22,17 +22,22 @@ void ComputeGameLevels(int game, Real factor);
 /// relativeGameValue := sum of points / (n * referenceValue).
 void ComputeRelativeGameValue(int game);
 
-/// Sites of runtime errors that tests check by name; the other sites of
-/// the unit are numbered where they are raised.
+/// Sites of runtime errors that tests check by name, and those of the
+/// formulas (rating/cycle_formulas.h); the other sites of the unit are
+/// numbered where they are raised.
 namespace levels_site {
 inline constexpr Site kAtPlayer{unit::kLevels, 0x0001};
 inline constexpr Site kAtResult{unit::kLevels, 0x0003};
 inline constexpr Site kAtWeightedTerm{unit::kLevels, 0x0004};
+inline constexpr Site kAtWeightedSum{unit::kLevels, 0x0005};
 inline constexpr Site kAtGamesSum{unit::kLevels, 0x0006};
 inline constexpr Site kAtFactor{unit::kLevels, 0x0007};
+inline constexpr Site kAtStrengthSum{unit::kLevels, 0x0008};
+inline constexpr Site kAtOthers{unit::kLevels, 0x0009};
 inline constexpr Site kAtOthersMean{unit::kLevels, 0x000B};
 inline constexpr Site kAtSubjectiveLevel{unit::kLevels, 0x000C};
 inline constexpr Site kAtGameMean{unit::kLevels, 0x000D};
+inline constexpr Site kAtGameLevel{unit::kLevels, 0x000E};
 inline constexpr Site kAtRelativeGameValue{unit::kLevels, 0x0011};
 }  // namespace levels_site
 

@@ -6,7 +6,7 @@
 
 #include "base/real.h"
 #include "base/runtime_error.h"
-#include "data/ranking_points.h"
+#include "rating/cycle_formulas.h"
 #include "rating/sweep_arithmetic.h"
 
 namespace {
@@ -15,16 +15,10 @@ using strengths_site::kAtPlayer;
 constexpr Site kAtGame{unit::kStrengths, 0x0002};
 using strengths_site::kAtResult;
 using strengths_site::kAtGamesPlayed;
-using strengths_site::kAtTerm;
-using strengths_site::kAtAbsolute;
-using strengths_site::kAtStrength;
-using strengths_site::kAtChange;
-using strengths_site::kAtSquare;
-using strengths_site::kAtDeviation;
 
-// Where a pass gathers each player's gamesPlayed and absolute, and with
-// which arithmetic. The checked pass sums into the records themselves.
-struct RecordSums {
+// The checked pass: where it gathers each player's gamesPlayed and
+// absolute, and its arithmetic. It sums into the records themselves.
+struct CheckedSums {
   using Arithmetic = CheckedArithmetic;
   // Player numbers beyond it are a range fault.
   int16_t playerLimit = kMaxPlayers;
@@ -48,7 +42,7 @@ struct RecordSums {
 Real absoluteOf[kMaxPlayers + 1];
 int16_t gamesPlayedOf[kMaxPlayers + 1];
 
-struct DenseSums {
+struct UncheckedSums {
   using Arithmetic = PlainArithmetic;
   // playerCount, at most kMaxPlayers: a player number beyond it ends the
   // pass before it is used.
@@ -92,10 +86,8 @@ bool AddResultToPlayer(Sums& sums, const ResultRecord& result) {
   const int16_t playerId = result.playerId;
   if (!A::InRange(playerId, 1, sums.playerLimit, kAtPlayer)) return false;
   if (!A::Add16(sums.GamesPlayed(playerId), 1, kAtGamesPlayed)) return false;
-  // The product is rounded first, then the sum: two roundings.
-  const Real term = RankingPoints<A>(result, kAtTerm);
   Real& absolute = sums.Absolute(playerId);
-  absolute = A::Add(absolute, term, kAtAbsolute);
+  absolute = AddRankingPointsTo<A>(absolute, result.localValue, result.subjectiveLevel);
   return true;
 }
 
@@ -119,8 +111,7 @@ bool FinishPlayerStrength(Sums& sums, int player) {
   if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
   PlayerRecord& record = *players[player];
   sums.Finish(player, record);
-  record.strength = AverageRankingPoints<A>(sums.Absolute(player), sums.GamesPlayed(player),
-                                            kAtStrength);
+  record.strength = StrengthFrom<A>(sums.Absolute(player), sums.GamesPlayed(player));
   return true;
 }
 
@@ -160,20 +151,20 @@ bool SquaredChangesSum(Real& sum) {
   for (int player = 1; player <= playerCount; ++player) {
     if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
     const PlayerRecord& record = *players[player];
-    const Real change = A::Subtract(record.strength, record.previousStrength, kAtChange);
-    sum = A::Add(sum, A::Multiply(change, change, kAtSquare), kAtDeviation);
+    sum = AddSquaredChange<A>(sum, record.strength, record.previousStrength);
   }
   return A::NoFault(sum);
 }
 
-}  // namespace
-
-// Puts back the strengths as bytes: every bit, without a slow x87 store.
+// Puts back the strengths of players 1 to last that a pass has saved in
+// previousStrength, as bytes: every bit, without a slow x87 store.
 void RestoreStrengths(int last) {
   for (int player = 1; player <= last; ++player) {
     std::memcpy(&players[player]->strength, &players[player]->previousStrength, sizeof(Real));
   }
 }
+
+}  // namespace
 
 // The pass is made unchecked first. Besides previousStrength, absolute and
 // gamesPlayed, which a pass sets before it reads them, it changes only the
@@ -185,7 +176,7 @@ void RestoreStrengths(int last) {
 void ComputeStrengthPass() {
   if (playerCount <= kMaxPlayers && gameCount <= kMaxGames) {
     ClearRealFaults();
-    DenseSums sums{playerCount};
+    UncheckedSums sums{playerCount};
     if (StrengthPass(sums)) return;
     RestoreStrengths(playerCount);
   }
@@ -193,7 +184,7 @@ void ComputeStrengthPass() {
 }
 
 void ComputeStrengthPassChecked() {
-  RecordSums sums;
+  CheckedSums sums;
   StrengthPass(sums);
 }
 

@@ -12,9 +12,6 @@ void ComputeStrengthPass();
 /// The same pass with every operation checked as it is made: what
 /// ComputeStrengthPass falls back on after a fault.
 void ComputeStrengthPassChecked();
-/// Puts back the strengths of players 1 to last that a pass has saved in
-/// previousStrength, every bit.
-void RestoreStrengths(int last);
 /// sum := the sum of the squared changes of all players, unchecked; false
 /// when it faulted.
 bool SumSquaredChanges(Real& sum);
@@ -22,8 +19,9 @@ bool SumSquaredChanges(Real& sum);
 /// overflow).
 void SumSquaredChangesChecked(Real& sum);
 
-/// Sites of runtime errors that tests check by name; the other sites of
-/// the unit are numbered where they are raised.
+/// Sites of runtime errors that tests check by name, and those of the
+/// formulas (rating/cycle_formulas.h); the other sites of the unit are
+/// numbered where they are raised.
 namespace strengths_site {
 inline constexpr Site kAtPlayer{unit::kStrengths, 0x0001};
 inline constexpr Site kAtResult{unit::kStrengths, 0x0003};

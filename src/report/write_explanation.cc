@@ -12,9 +12,20 @@
 namespace {
 
 // A report that the file system refused to create for what it is: the
-// results file under another name, a terminal, or a FIFO that no one reads;
+// results file under another name, a terminal, a FIFO that no one reads, or
+// a report whose lock another run or process holds;
 // "" for any other error.
-std::string RefusedReportReason(const RuntimeError& error, std::string_view baseName) {
+std::string RefusedReportReason(const RuntimeError& error, const std::string& name,
+                                std::string_view baseName) {
+  if (error.site == file_io_site::kAtReportLocked) {
+    const LockHolder holder = TheFileSystem().LockHolderOf(name);
+    const std::string who = holder.thisProgram
+                                ? "Ein anderer Lauf des Programms schreibt gerade die Berichte "
+                                  "zu dieser Ergebnisdatei"
+                                : LockedByAnotherProcess(holder);
+    return who + "; dieser Lauf ändert keinen Bericht mehr. Bitte warten, bis er fertig ist, "
+                 "und das Programm noch einmal starten.";
+  }
   if (error.site == file_io_site::kAtCreateResultsFile) {
     return "Sie ist die Ergebnisdatei unter einem anderen Namen (ein Link auf "
            "sie); die Ergebnisdatei wird nie überschrieben.";
@@ -52,7 +63,7 @@ std::string WriteProtection(const std::string& name) {
 void ExplainReportFault(const RuntimeError& error, const std::string& name,
                         std::string_view baseName, Diagnostics& out) {
   const int number = error.number;
-  std::string reason = RefusedReportReason(error, baseName);
+  std::string reason = RefusedReportReason(error, name, baseName);
   if (reason.empty() && number == 3) reason = PathFaultReason(name);
   if (reason.empty() && number == 5) {
     reason = TheFileSystem().IsDirectoryName(name) ? "Das ist ein Verzeichnis." : WriteProtection(name);
@@ -63,7 +74,7 @@ void ExplainReportFault(const RuntimeError& error, const std::string& name,
                        : number <= 5                             ? "angelegt"
                                                                  : "geschrieben";
   out.ErrorOfFile(number, name,
-                    "Die Datei kann nicht " + std::string(failed) + " werden. " + reason);
+                  "Die Datei kann nicht " + std::string(failed) + " werden. " + reason);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "explain/explanation_text.h"
 #include "explain/open_explanation.h"
 #include "explain/read_explanation.h"
+#include "explain/encoding_warnings.h"
 #include "explain/results_warnings.h"
 #include "explain/spreadsheet_hints.h"
 #include "rating/compute_explanation.h"

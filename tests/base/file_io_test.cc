@@ -44,6 +44,24 @@ TEST(PosixFileSystem, ACreateThatLeadsToTheFileReadIsRefusedUntouched) {
   }
 }
 
+// A read-only results file under another name is told as the results
+// file, not as a read-only report.
+TEST(PosixFileSystem, AReadOnlyResultsFileAsAReportIsTheResultsFile) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", "data\r\n");
+  ::chmod(dir.File("T.DAT").c_str(), 0444);
+  std::filesystem::create_hard_link(dir.File("T.DAT"), dir.File("T.PAR"));
+  EXPECT_EQ("data\r\n", ReadThrough(dir.File("T.DAT")));
+  const std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().Create(dir.File("T.PAR")); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(5, error->number);
+  // Unprivileged, the open itself is refused.
+  if (RunningAsRoot()) {
+    EXPECT_TRUE(error->site == file_io_site::kAtCreateResultsFile);
+  }
+  EXPECT_EQ("data\r\n", dir.ReadFile("T.DAT"));
+}
+
 // Holds an exclusive lock on the file in a process of its own until the
 // object goes.
 class LockInAnotherProcess {
@@ -111,6 +129,36 @@ TEST(PosixFileSystem, AFileLockedByAnotherProcessIsRefusedAtOnce) {
   }
   EXPECT_EQ("other\r\n", ReadThrough(dir.File("U.DAT")));
   LockInAnotherProcess other(name);
+  EXPECT_TRUE(other.locked());
+}
+
+// A report stays locked from its creation to the next file read (the end
+// of the run), also after it is closed; one whose lock another process
+// holds is refused before anything of it is emptied, and the holder named.
+TEST(PosixFileSystem, AReportIsLockedToTheEndOfTheRun) {
+  TempDir dir;
+  dir.WriteFile("T.DAT", "data\r\n");
+  dir.WriteFile("T.LST", "alt\r\n");
+  EXPECT_EQ("data\r\n", ReadThrough(dir.File("T.DAT")));
+  std::unique_ptr<OutputFile> report = TheFileSystem().Create(dir.File("T.PAR"));
+  report->Write("neu", 3);
+  report->Close();
+  {
+    LockInAnotherProcess other(dir.File("T.PAR"));
+    EXPECT_FALSE(other.locked());
+  }
+  {
+    LockInAnotherProcess other(dir.File("T.LST"));
+    ASSERT_TRUE(other.locked());
+    std::optional<RuntimeError> error = ErrorOf([&] { TheFileSystem().Create(dir.File("T.LST")); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(5, error->number);
+    EXPECT_TRUE(error->site == file_io_site::kAtReportLocked);
+    EXPECT_EQ(other.pid(), TheFileSystem().LockHolderOf(dir.File("T.LST")).pid);
+    EXPECT_EQ("alt\r\n", dir.ReadFile("T.LST"));
+  }
+  EXPECT_EQ("data\r\n", ReadThrough(dir.File("T.DAT")));
+  LockInAnotherProcess other(dir.File("T.PAR"));
   EXPECT_TRUE(other.locked());
 }
 

@@ -237,6 +237,13 @@ TEST(FoldCaseWithoutMarksInto, NamesThatDifferOnlyInTheirMarksAndCase) {
       {"Y\u0131lmaz", "Yilmaz", false},  // nor does dotless ı
       {"Jurgen", "Jurgen ", false},      // blanks count
       {"M\u00FCller", "Mueller", false},
+      {"\u0391\u03BD\u03C4\u03CE\u03BD\u03B7\u03C2", "\u0391\u039D\u03A4\u03A9\u039D\u0397\u03A3", true},  // Αντώνης
+      {"\u0419\u043E\u0301\u0436\u0435\u0444", "\u0418\u043E\u0436\u0435\u0444", true},  // Йо́жеф
+      // Marks of other scripts are vowels and voicing: कोमल is not कमल,
+      // が not か.
+      {"\u0915\u092E\u0932", "\u0915\u094B\u092E\u0932", false},
+      {"\u304B\u3068\u3046", "\u304C\u3068\u3046", false},
+      {"\u30AB\u30C8\u30A6", "\u30AC\u30C8\u30A6", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);

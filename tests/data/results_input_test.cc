@@ -368,6 +368,14 @@ TEST(PrepareHeldText, NotesWhereUtf8BreaksAndUtf16WithoutItsMark) {
       {"a frame of code page 437 holds C4 BF, which is no UTF-8 written",
        "* \xDA\xC4\xC4\xBF\r\n \xC9\xCD\xCD\xBB M\x81ller\r\n", kNone, 0, false, Utf16Order::kNone},
       {"an overlong form alone is no damaged UTF-8", "\xC0\xAF\n", kNone, 0, false, Utf16Order::kNone},
+      {"shading of code page 437 holds DB B2", "* \xDB\xB2\xB1\xB0 Saison \x81\r\n", kNone, 0, false,
+       Utf16Order::kNone},
+      {"a lone frame piece after a blank holds C4 B4", " Partie \xC4\xB4 1 \x81\r\n", kNone, 0, false,
+       Utf16Order::kNone},
+      {"two frame signs inside a word are UTF-8", " J\xC3\xBCrgen Gr\xFC\r\n", 11, 0xFC, false,
+       Utf16Order::kNone},
+      {"a byte-order mark says UTF-8, and is gone from the held text", "\xEF\xBB\xBF* x\r\n \xFC\r\n",
+       6, 0xFC, false, Utf16Order::kNone},
       {"UTF-16LE without its mark", std::string(" \0P\0a\0\r\0\n\0", 10), kNone, 0, false,
        Utf16Order::kLittleEndian},
       {"UTF-16BE without its mark", std::string("\0 \0P\0a\0\r\0\n", 10), kNone, 0, false,
@@ -409,7 +417,14 @@ TEST(DecodeUtf16File, StrictUtf16BecomesUtf8AndABreakIsNoted) {
       {"a surrogate pair", "\xFF\xFE\x3C\xD8\xB2\xDF", "\xF0\x9F\x8E\xB2", Utf16Order::kLittleEndian,
        Utf16Order::kNone, 0, false},
       {"the mark alone", "\xFF\xFE", "", Utf16Order::kLittleEndian, Utf16Order::kNone, 0, false},
-      {"a NUL character is kept", std::string("\xFF\xFE\0\0", 4), std::string("\0", 1),
+      {"a NUL character is kept", std::string("\xFF\xFE" "A\0\0\0", 6), std::string("A\0", 2),
+       Utf16Order::kLittleEndian, Utf16Order::kNone, 0, false},
+      {"the mark of UTF-32LE: untouched", std::string("\xFF\xFE\0\0 \0\0\0", 8),
+       std::string("\xFF\xFE\0\0 \0\0\0", 8), Utf16Order::kNone, Utf16Order::kNone, 0, false},
+      {"the mark before U+0000 and no whole UTF-32 after it: UTF-16",
+       std::string("\xFF\xFE\0\0\r\0" "2\0\n\0", 10), std::string("\0\r2\n", 4),
+       Utf16Order::kLittleEndian, Utf16Order::kNone, 0, false},
+      {"a Ctrl-Z byte after the text is dropped", std::string("\xFF\xFE" "A\0\x1A", 5), "A",
        Utf16Order::kLittleEndian, Utf16Order::kNone, 0, false},
       {"odd length", std::string("\xFF\xFE" "A\0B", 5), std::string("\xFF\xFE" "A\0B", 5),
        Utf16Order::kNone, Utf16Order::kLittleEndian, 4, true},
@@ -454,6 +469,58 @@ TEST(Start, ReadsUtf16AsItsUtf8TextAndPlacesABreakInTheHeldText) {
   EXPECT_EQ(5u, form.utf16BreakAt);
   EXPECT_EQ('\0', input.Rest()[form.utf16BreakAt]);
   EXPECT_EQ(kNoPlace, form.damagedAt);
+  // The place told is that of the UTF-16 text, where CR LF is one line end
+  // and a pair one character.
+  struct Place {
+    std::string bytes;
+    std::size_t line, column;
+  };
+  const Place kPlaces[] = {
+      {std::string("\xFF\xFE\n\0\0\xDC", 6), 2, 1},
+      {std::string("\xFF\xFE" "A\0\r\0\n\0B\0\0\xDC", 12), 2, 2},
+      {std::string("\xFF\xFE\r\0\r\0\x3C\xD8\xB2\xDF" "A\0\0\xD8", 14), 3, 3},
+      {std::string("\xFE\xFF\0A\0B\0", 7), 1, 3},
+  };
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE(testing::PrintToString(place.bytes));
+    form = input.Start(place.bytes);
+    EXPECT_NE(Utf16Order::kNone, form.brokenUtf16);
+    EXPECT_EQ(place.line, form.utf16BreakLine);
+    EXPECT_EQ(place.column, form.utf16BreakColumn);
+  }
+}
+
+// UTF-32 of either order, with its mark or without, is noted and read byte
+// for byte; UTF-16 and a NUL here and there are not UTF-32.
+TEST(PrepareHeldText, NotesUtf32WithAndWithoutItsMark) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Utf16Order order;
+    bool mark;
+  };
+  const Case kCases[] = {
+      {"little endian, its mark", std::string("\xFF\xFE\0\0 \0\0\0", 8), Utf16Order::kLittleEndian, true},
+      {"big endian, its mark", std::string("\0\0\xFE\xFF\0\0\0 ", 8), Utf16Order::kBigEndian, true},
+      {"little endian, no mark", std::string(" \0\0\0P\0\0\0\r\0\0\0\n\0\0\0", 16),
+       Utf16Order::kLittleEndian, false},
+      {"big endian, no mark", std::string("\0\0\0 \0\0\0P\0\0\0\r\0\0\0\n", 16),
+       Utf16Order::kBigEndian, false},
+      {"UTF-16LE is no UTF-32", std::string(" \0P\0a\0\r\0\n\0", 10), Utf16Order::kNone, false},
+      {"one character is too short", std::string(" \0\0\0\r\0\0\0", 8), Utf16Order::kNone, false},
+      {"code page 437", " Partie \x81\r\n", Utf16Order::kNone, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ResultsInput input;
+    const TextPreparation form = input.Start(c.bytes);
+    EXPECT_EQ(c.order, form.utf32);
+    EXPECT_EQ(Utf16Order::kNone, form.fromUtf16);
+    if (c.order != Utf16Order::kNone) {
+      EXPECT_EQ(c.mark, form.utf32Mark);
+      EXPECT_EQ(Utf16Order::kNone, form.utf16WithoutMark);
+    }
+  }
 }
 
 TEST(Start, DropsAFinalCtrlZBeforeTheLineEndsAreSeen) {

@@ -223,7 +223,7 @@ TEST(EncodingEndToEnd, Utf8WarningsFoldCaseByUnicodeAndNameTheCharacter) {
       "T.DAT:6: Warnung: Der Name \u201E \u03B1\u03BB\u03C6\u03B1\u201C unterscheidet sich von \u201E \u0391\u039B\u03A6\u0391\u201C (Zeile 4) nur in "
       "Gro\u00DF-/Kleinschreibung, Leerzeichen oder Tabulatoren; beide gelten als verschiedene Spieler.\n"
       "T.DAT:7: Warnung: Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes Zeichen \u201E\u00C9\u201C (U+00C9) "
-      "wird als F\u00FCllzeichen \u00FCberlesen.\n",
+      "wird als F\u00FCllzeichen \u00FCberlesen; gelesen: der Titel \u201Etape 2\u201C.\n",
       warned.outcome.stderrBytes);
   EXPECT_NE(std::string::npos, warned.par.find("tape 2"));
 

@@ -86,7 +86,7 @@ const SavedFile kSavedFiles[] = {
      "ersten Zeile ist jedes zweite Byte 0) und wurde Byte für Byte gelesen. Abhilfe: die Datei "
      "mit „iconv -f UTF-16LE -t UTF-8“ nach UTF-8 umwandeln.\n",
      ""},
-    {"a UTF-16 mark whose text has a lone surrogate: read byte for byte, said where",
+    {"a UTF-16 mark whose text has a lone surrogate: read byte for byte, said where in the text",
      Utf16Twin(" Partie 1\n 3\n 30 A\n 20 B\n 10 C\n", false) + std::string("\x00\xD8", 2), 207,
      "T.DAT:6: Fehler 207: Der Referenzwert der Partie 2 „\\x00\\xD8“ (Zeile 6) ist 0/0: die "
      "Partie hat keine Ergebnisse (Anzahl 0).\n"
@@ -94,7 +94,7 @@ const SavedFile kSavedFiles[] = {
      "„\\x00“ wurde als Füllzeichen überlesen.\n"
      "T.DAT:6: Hinweis: Nach der letzten Partie steht noch eine Zeile, die kein Kommentar ist; "
      "sie beginnt eine weitere Partie ohne Ergebnisse.\n"
-     "T.DAT:6:2: Warnung: Die Datei beginnt mit der Byte-Order-Mark von UTF-16LE, ist "
+     "T.DAT:6:1: Warnung: Die Datei beginnt mit der Byte-Order-Mark von UTF-16LE, ist "
      "aber hier kein gültiges UTF-16 mehr (ein Surrogat ohne sein Gegenstück, Byte 64 der Datei, "
      "von 0 an gezählt); sie wurde deshalb Byte für Byte als Codepage 437 gelesen. Abhilfe: die "
      "Datei als UTF-8 speichern.\n",

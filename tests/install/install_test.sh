@@ -175,6 +175,46 @@ fi
 grep -q 'installed nothing with PREFIX=/usr DESTDIR=' "$work/uninstall-again.log" ||
   { cat "$work/uninstall-again.log" >&2; fail "a second make uninstall does not say why it fails"; }
 
+# Uninstalling goes by the paths as the system finds them, not by their
+# text: a record line with a ".." step that leads to a file and an empty
+# folder beside the tree, and an examples folder that the user replaced by
+# a link to a folder of their own (holding copies of the examples, the
+# same bytes as installed, and a file of theirs): all of it stays, the
+# link too, and make uninstall says why; the rest of the installation goes.
+linked=$work/linked
+clone_make install-linked.log install DESTDIR="$linked" PREFIX=/usr ||
+  { cat "$work/install-linked.log" >&2; fail "make install into $linked failed"; }
+examples=$linked/usr/share/doc/quiralen/examples
+mkdir "$work/mine"
+cp "$examples"/* "$work/mine/"
+echo 'my own' >"$work/mine/NOTIZ.TXT"
+(cd "$work/mine" && sha256sum -- *) >"$work/mine.sums"
+rm -r "$examples"
+ln -s "$work/mine" "$examples"
+echo 'not installed' >"$linked/victim"
+mkdir "$linked/vdir"
+record=
+for destination in "$clone"/build/installed-*.destination; do
+  [ "$(cat "$destination")" = "PREFIX=/usr DESTDIR=$linked" ] && record=${destination%.destination}
+done
+[ -n "$record" ] || fail "make install into $linked left no record"
+printf '%s\n' "$linked/usr/../victim" >>"$record.files"
+printf '%s\n' "$linked/usr/../vdir" >>"$record.directories"
+clone_make uninstall-linked.log uninstall DESTDIR="$linked" PREFIX=/usr ||
+  { cat "$work/uninstall-linked.log" >&2; fail "make uninstall of $linked failed"; }
+(cd "$linked" && find . | LC_ALL=C sort) >"$work/left"
+printf '%s\n' . ./usr ./usr/share ./usr/share/doc ./usr/share/doc/quiralen \
+  ./usr/share/doc/quiralen/examples ./vdir ./victim >"$work/expected"
+diff "$work/expected" "$work/left" >&2 ||
+  fail "make uninstall did not keep exactly the linked folder, the file and the folder beside the tree (diff: expected, left)"
+[ -L "$examples" ] || fail "make uninstall did not keep the link in place of the examples folder"
+[ "$(cat "$linked/victim")" = 'not installed' ] || fail "make uninstall changed the file beside the tree"
+(cd "$work/mine" && sha256sum -c --quiet "$work/mine.sums") ||
+  fail "make uninstall changed the user's own folder behind the link"
+grep -qF "Keeping: $examples/BEISPIEL.DAT (the folder $examples is a symbolic link to $work/mine" \
+  "$work/uninstall-linked.log" ||
+  { cat "$work/uninstall-linked.log" >&2; fail "make uninstall does not say that it keeps the linked folder"; }
+
 # The Debian package, built from the same tree.
 clone_make deb.log deb || { cat "$work/deb.log" >&2; fail "make deb failed"; }
 set -- "$clone"/build/quiralen_*.deb

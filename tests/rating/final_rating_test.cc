@@ -4,6 +4,8 @@
 #include "rating/final_rating.h"
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -190,6 +192,36 @@ TEST_F(FinalRatingTest, FastSortGivesTheSelectionSortsPermutation) {
     }
   }
   EXPECT_GT(compared, 100000);
+}
+
+// Ratings that differ only in their last bit, across the exponent field's
+// edges (subnormals, the least normal numbers, exponents far apart) and of
+// both signs: the fast sort orders them exactly as the comparison of the
+// Reals does.
+TEST_F(FinalRatingTest, FastSortOrdersEveryBitOfTheRatings) {
+  constexpr Real kLeastNormal = std::numeric_limits<Real>::min();
+  constexpr Real kLeast = std::numeric_limits<Real>::denorm_min();
+  const Real kMagnitudes[] = {0.0L, kLeast, 2 * kLeast, std::nextafter(kLeastNormal, 0.0L),
+                              kLeastNormal, std::nextafter(kLeastNormal, 1.0L), 1.0L,
+                              std::nextafter(1.0L, 2.0L), std::nextafter(2.0L, 1.0L), 2.0L,
+                              0x1p+4000L, std::numeric_limits<Real>::max()};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const int count = 2 + static_cast<int>(random() % 60);
+    std::vector<Real> ratings;
+    for (int i = 0; i < count; ++i) {
+      const Real magnitude = kMagnitudes[random() % std::size(kMagnitudes)];
+      ratings.push_back(random() % 2 == 0 ? magnitude : -magnitude);
+    }
+    BuildRatings(ratings);
+    const std::vector<PlayerRecord> expected = LiteralSort();
+    BuildRatings(ratings);
+    SortRankingList();
+    for (int place = 1; place <= count; ++place) {
+      ASSERT_EQ(expected[place - 1].nameId, players[place]->nameId) << place;
+    }
+  }
 }
 
 TEST_F(FinalRatingTest, FastSortOfTheLargestTable) {

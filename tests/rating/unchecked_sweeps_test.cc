@@ -403,6 +403,41 @@ TEST_F(UncheckedSweepsTest, FastCyclesEndAsTheCheckedWayEnds) {
   EXPECT_GT(converged, 0);
 }
 
+// Tournaments whose local values are what the points give (quotients such
+// as 37 / 21.6), so that nearly every operation of a cycle rounds: a fast
+// cycle that rounds once too often, or in another order than the checked
+// sweeps, ends with other bits. Players of two clubs who mostly meet their
+// own, so that the strengths take many cycles to settle; negative points
+// in some rounds, games of 2 to 100 results, a player named twice in one
+// game now and then.
+TEST_F(UncheckedSweepsTest, FastCyclesEndAsTheCheckedWayEndsWhereEveryOperationRounds) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    StartTournament();
+    const int playerNumber = 4 + static_cast<int>(random() % 40);
+    const int gameNumber = 2 + static_cast<int>(random() % 30);
+    for (int k = 0; k < gameNumber; ++k) {
+      const int club = static_cast<int>(random() % 2);
+      const int n = 2 + static_cast<int>(random() % (k % 7 == 0 ? 99 : 8));
+      std::vector<ResultLine> lines;
+      for (int i = 0; i < n; ++i) {
+        int player = static_cast<int>(random() % playerNumber);
+        if (random() % 8 != 0) player = (player & ~1) | club;
+        const int32_t points =
+            1 + static_cast<int32_t>(random() % 997) - (round % 5 == 0 ? 300 : 0);
+        lines.push_back({points, Name(player)});
+      }
+      AddGame(lines);
+    }
+    if (ErrorOf([] { ComputeReferenceValues(); ComputeRelativeResults(); })) continue;
+    const FastCycleCount count = ExpectIterationsAlike();
+    if (round % 5 != 0) {
+      EXPECT_GT(count.kept, 3);
+    }
+  }
+}
+
 // Weighted sums that nearly cancel give factors that carry strengths and
 // sums beyond the pairs' range after cycles that the fast form kept: the
 // records take over, the checked sweeps' way goes on (and the fast form
@@ -415,11 +450,11 @@ TEST_F(UncheckedSweepsTest, StrengthsAndSumsBeyondThePairsTakeTheCheckedWay) {
     std::function<bool(const FastCycleCount&, int error)> taken;
   } kCases[] = {
       {196, "a strength, then 215",
-       [](const FastCycleCount& c, int error) { return c.left > 0 && error == 215; }},
+       [](const FastCycleCount& c, int error) { return c.keptThenTakenOver > 0 && error == 215; }},
       {458, "a game's sum, then 215",
        [](const FastCycleCount& c, int error) { return c.unpaired > 0 && error == 215; }},
       {972, "strengths, then 205 in the checked way",
-       [](const FastCycleCount& c, int error) { return c.left > 1 && error == 205; }},
+       [](const FastCycleCount& c, int error) { return c.keptThenTakenOver > 1 && error == 205; }},
   };
   std::mt19937 random(30);
   int round = 0;

@@ -4,12 +4,17 @@
 // the file system have their twins.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -236,9 +241,11 @@ TEST(WindowsBuild, ASecondRunOnTheBaseHasItsTwin) {
   RunResult onWindows = RunIn(dir, "T", OnWindows());
   ::close(held);
   EXPECT_EQ(5, onLinux.outcome.exitCode);
-  // Linux names the process that holds the lock; Windows does not know it.
+  // Linux names the process that holds the lock; Windows does not know it
+  // and says so.
   onLinux.outcome.stderrBytes = std::regex_replace(
-      onLinux.outcome.stderrBytes, std::regex(" \\(\xE2\x80\x9E[^)]*, Prozessnummer [0-9]+\\)"), "");
+      onLinux.outcome.stderrBytes, std::regex(" \\(\xE2\x80\x9E[^)]*, Prozessnummer [0-9]+\\)"),
+      " (welcher Prozess die Sperre h\xC3\xA4lt, l\xC3\xA4sst sich nicht feststellen)");
   ExpectSameRun(onLinux, onWindows, dir.path());
 }
 
@@ -307,6 +314,193 @@ TEST(WindowsBuild, TheScreenIsThatOfTheLinuxBuild) {
   tmux.Type("ab");
   tmux.Press("C-c");
   EXPECT_EQ(255, tmux.WaitForExitCode());
+}
+
+// A name that Windows takes as no file's is refused with 2 before anything
+// is opened, piped as typed, and the explanation says why: a device (which
+// waited for ever or was read as an empty results file) or a character
+// that no file name may hold (which was told as a missing folder "."). A
+// name that only looks like one of them is a file as any other.
+TEST(WindowsBuild, ANameThatCannotBeAFileIsRefusedAndExplained) {
+  struct Name {
+    const char* base;
+    const char* site;  // of the runtime error message; "" for a complete run
+    const char* says;  // in the explanation
+  };
+  const Name names[] = {
+      {"COM1", "0501:0020", "COM1 ist unter Windows der Name eines Ger\xC3\xA4ts"},
+      {"aux", "0501:0020", "AUX ist unter Windows"},
+      {"Nul", "0501:0020", "NUL ist unter Windows"},
+      {"com9.txt", "0501:0020", "COM9 ist unter Windows"},
+      {"LPT1..", "0501:0020", "LPT1 ist unter Windows"},
+      {"CON ", "0501:0020", "CON ist unter Windows"},
+      {"PRN.alt", "0501:0020", "PRN ist unter Windows"},
+      {"SAI*", "0501:0021", "dieser enth\xC3\xA4lt \xE2\x80\x9E*\xE2\x80\x9C"},
+      {"T?", "0501:0021", "\xE2\x80\x9E?\xE2\x80\x9C"},
+      {"A<B", "0501:0021", "\xE2\x80\x9E<\xE2\x80\x9C"},
+      {"A>B", "0501:0021", "\xE2\x80\x9E>\xE2\x80\x9C"},
+      {"A|B", "0501:0021", "\xE2\x80\x9E|\xE2\x80\x9C"},
+      {"A\"B", "0501:0021", "\xE2\x80\x9E\"\xE2\x80\x9C"},
+      {"SAI:2002", "0501:0021", "\xE2\x80\x9E:\xE2\x80\x9C"},
+      {"T\tX", "0501:0021", "\xE2\x80\x9EU+0009\xE2\x80\x9C"},
+      {"COM10", "", ""},
+      {"CONSOLE", "", ""},
+      {"LPT0", "", ""},
+  };
+  for (const Name& name : names) {
+    SCOPED_TRACE(name.base);
+    TempDir dir;
+    dir.WriteFile("BEISPIEL.DAT", ReadExample("BEISPIEL.DAT"));
+    if (*name.site == '\0') dir.WriteFile(std::string(name.base) + ".DAT", ReadExample("BEISPIEL.DAT"));
+    const RunOutcome run = PipedRun(dir.path(), std::string(name.base) + "\r", OnWindows()).Wait(20000);
+    if (*name.site == '\0') {
+      EXPECT_EQ(0, run.exitCode) << run.stderrBytes;
+      EXPECT_TRUE(ReadExample("BEISPIEL.LST") == dir.ReadFile(std::string(name.base) + ".LST"));
+      continue;
+    }
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ(std::string("Runtime error 002 at ") + name.site + ".\r\n", run.stdoutBytes);
+    EXPECT_NE(std::string::npos, run.stderrBytes.find(name.says)) << run.stderrBytes;
+    EXPECT_NE(std::string::npos, run.stderrBytes.find("Es wird nichts ge\xC3\xB6""ffnet"))
+        << run.stderrBytes;
+    // Nothing was made beside the results file.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_EQ("BEISPIEL.DAT", entry.path().filename().string());
+      ++entries;
+    }
+    EXPECT_EQ(1, entries);
+  }
+}
+
+// The OEM code page that wine gives a process in this locale, from its
+// registry (as a process without a console reads a piped line in it).
+int WineOemCodePage(const std::string& locale) {
+  TempDir dir;
+  RunLimits limits;
+  limits.command = {"env", "LC_ALL=" + locale, "wine", "reg", "query",
+                    "HKLM\\System\\CurrentControlSet\\Control\\Nls\\CodePage", "/v", "OEMCP"};
+  const RunOutcome run = PipedRun(dir.path(), "", limits).Wait(kHangMs);
+  std::smatch match;
+  if (!std::regex_search(run.stdoutBytes, match, std::regex("OEMCP\\s+REG_SZ\\s+([0-9]+)"))) {
+    return 0;
+  }
+  return std::stoi(match[1]);
+}
+
+// A base name piped in the console's code page (cmd's "echo" writes it so)
+// is read in it: without a console, wine's OEM code page of the locale;
+// a piped line that is UTF-8 stays UTF-8. The byte 0x9B is a different
+// letter in code pages 437 and 850, and no letter in Windows-1252.
+TEST(WindowsBuild, APipedNameIsReadInTheConsolesCodePage) {
+  // The letters of the code pages that wine gives the locales used here.
+  const std::map<int, std::map<unsigned char, std::string>> letters = {
+      {437, {{0x8E, "\xC3\x84"}, {0x9B, "\xC2\xA2"}}},  // Ä, ¢
+      {850, {{0x8E, "\xC3\x84"}, {0x9B, "\xC3\xB8"}}},  // Ä, ø
+  };
+  struct Piped {
+    const char* locale;
+    std::string line;  // piped, before the CR
+    std::string base;  // the file's base name, in UTF-8 ("": from the code page)
+  };
+  // (A locale that is not installed gives another code page, but wine
+  // then no longer reads the files' UTF-8 names.)
+  const Piped runs[] = {
+      {"C.UTF-8", "S\x8EISON", ""},
+      {"C.UTF-8", "PREIS\x9B", ""},
+      {"C.UTF-8", "S\xC3\x84ISON", "S\xC3\x84ISON"},
+      {"C.UTF-8", "PREIS\xC3\xB8", "PREIS\xC3\xB8"},
+  };
+  for (const Piped& piped : runs) {
+    SCOPED_TRACE(std::string(piped.locale) + " " + piped.line);
+    std::string base = piped.base;
+    if (base.empty()) {
+      const int codePage = WineOemCodePage(piped.locale);
+      ASSERT_TRUE(letters.count(codePage)) << "wine's OEM code page here: " << codePage;
+      for (char c : piped.line) {
+        const auto& page = letters.at(codePage);
+        auto letter = page.find(static_cast<unsigned char>(c));
+        base += letter != page.end() ? letter->second : std::string(1, c);
+      }
+    }
+    TempDir dir;
+    dir.WriteFile(base + ".DAT", ReadExample("BEISPIEL.DAT"));
+    RunLimits limits;
+    limits.command = {"env", std::string("LC_ALL=") + piped.locale, "wine",
+                      QUIRALEN_WINDOWS_PROGRAM};
+    const RunOutcome run = PipedRun(dir.path(), piped.line + "\r", limits).Wait(kHangMs);
+    EXPECT_EQ(0, run.exitCode) << run.stdoutBytes << run.stderrBytes;
+    EXPECT_TRUE(ReadExample("BEISPIEL.PAR") == dir.ReadFile(base + ".PAR"));
+  }
+}
+
+// A read that may wait for ever hears Ctrl-C at once, as on Linux: a base
+// name piped from a writer that is slow (it wrote the name's first letter
+// and nothing more), and a results file that is a FIFO whose writer has
+// written nothing yet. Ctrl-C is pressed in the terminal (tmux), once the
+// program waits in the read; the writers are this test, which Ctrl-C does
+// not reach. And a device's name typed at the prompt ends with 2 at once.
+TEST(WindowsBuild, AReadThatWaitsHearsCtrlC) {
+  struct Wait {
+    const char* name;
+    bool piped;  // the base name from the FIFO; otherwise typed, and the
+                 // results file is the FIFO
+  };
+  const Wait waits[] = {{"a piped base name from a slow writer", true},
+                        {"a results file that is a FIFO without data", false}};
+  for (const Wait& wait : waits) {
+    for (bool windows : {false, true}) {
+      SCOPED_TRACE(std::string(wait.name) + (windows ? " on Windows" : " on Linux"));
+      TmuxScreen tmux;
+      const std::string fifo = wait.piped ? "name.fifo" : "F.DAT";
+      ASSERT_EQ(0, ::mkfifo(tmux.dir().File(fifo).c_str(), 0600));
+      // Held open for reading and writing, so that nobody's open waits.
+      const int writer = ::open(tmux.dir().File(fifo).c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      TmuxStart start;
+      // Wine's console shows nothing when standard output leaves the terminal.
+      start.stdoutToFile = start.stderrToFile = !windows;
+      start.command = windows ? std::string("wine '") + QUIRALEN_WINDOWS_PROGRAM + "'"
+                              : std::string("'") + QUIRALEN_BINARY + "'";
+      if (wait.piped) {
+        start.command += " <" + fifo;
+        tmux.Run(start);
+        ASSERT_EQ(1, ::write(writer, "T", 1));
+        // The program has taken the letter: it waits for the rest.
+        int unread = 1;
+        for (int i = 0; i < 2000 && unread > 0; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          ASSERT_EQ(0, ::ioctl(writer, FIONREAD, &unread));
+        }
+        ASSERT_EQ(0, unread) << "the program did not read the pipe";
+      } else {
+        RunToPrompt(tmux, start);
+        tmux.Type("F");
+        tmux.Press("Enter");
+        // The Windows build shows that it reads before the read; the Linux
+        // build waits for the FIFO's data first.
+        if (windows) {
+          ASSERT_TRUE(tmux.WaitForRow(10, " Einlesen der Partie-Daten:"));
+        } else {
+          ASSERT_TRUE(tmux.WaitForRow(8, kPrompt + "F"));
+          std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+      }
+      tmux.Press("C-c");
+      EXPECT_EQ(255, tmux.WaitForExitCode());
+      ::close(writer);
+    }
+  }
+
+  TmuxScreen tmux;
+  TmuxStart start;
+  start.stdoutToFile = start.stderrToFile = false;
+  start.command = std::string("wine '") + QUIRALEN_WINDOWS_PROGRAM + "'";
+  RunToPrompt(tmux, start);
+  tmux.Type("aux");
+  tmux.Press("Enter");
+  EXPECT_EQ(2, tmux.WaitForExitCode());
+  EXPECT_NE(std::string::npos, tmux.Rows(1, 25).find("Runtime error 002 at 0501:0020."));
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "rating/levels.h"
 #include "rating/reference_values.h"
 #include "rating/strengths.h"
-#include "run/run_sequence.h"
 #include "support/piped_run.h"
 #include "support/runtime_error_of.h"
 #include "support/test_files.h"
