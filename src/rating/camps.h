@@ -26,6 +26,6 @@ struct TwoCamps {
 /// an odd number of games, puts two players of one camp together), and at
 /// least one game has unequal points (with equal points everywhere the
 /// strengths stay as they are).
-TwoCamps FindTwoCamps(const Tournament& t);
+TwoCamps FindTwoCamps(const Tournament& tournament);
 
 #endif  // QUIRALEN_RATING_CAMPS_H_

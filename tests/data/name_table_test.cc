@@ -63,7 +63,7 @@ TEST_F(NameTableTest, RegisteringAgainChangesNothing) {
   EXPECT_EQ(nullptr, t().players[3]);
 }
 
-// The numbers raise t().names.Count(); the player records are the reader's.
+// The numbers raise the table's count; the player records are the tournament's.
 TEST_F(NameTableTest, NewNamesTakeTheNextNumbersAndNoRecord) {
   ASSERT_EQ(1, Add("A"));
   ASSERT_EQ(2, Add("BC"));
