@@ -100,11 +100,11 @@ IterationState RunIteration(Tournament& tournament) {
 }
 
 void RunIteration(Tournament& tournament, IterationState& state) {
-  state = IterationState{};
-  if (iterationObserver != nullptr) iterationObserver(false, state);
+  if (iterationObserver != nullptr) iterationObserver(false, tournament, state);
   fastCycleCount = {};
   ComputeStrengthPass(tournament);
   ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
+  state.passNumber = 0;
   // What the fast form makes lives as long as the iteration.
   FastCycles fast(tournament);
   try {
@@ -125,7 +125,7 @@ void RunIteration(Tournament& tournament, IterationState& state) {
       ComputeRelativeGameValue(tournament, game);
     }
   }
-  if (iterationObserver != nullptr) iterationObserver(true, state);
+  if (iterationObserver != nullptr) iterationObserver(true, tournament, state);
 }
 
 bool FixedPointReached(Tournament& tournament, Real& deviation) {

@@ -43,9 +43,10 @@ bool FixedPointReached(Tournament& tournament, Real& deviation);
 void MeasureDeviationChecked(Tournament& tournament, Real& deviation);
 
 /// Told when the iteration starts (false) and when it has ended (true),
-/// with where it stands: lets a measurement time the iteration within a
-/// whole run. The program installs none.
-using IterationObserver = void (*)(bool ended, const IterationState& state);
+/// with the tournament and where the iteration stands: lets a measurement
+/// time the iteration within a whole run. The program installs none.
+using IterationObserver = void (*)(bool ended, const Tournament& tournament,
+                                   const IterationState& state);
 void SetIterationObserver(IterationObserver observer);
 
 /// Lets tests choose whether the cycles after the first may take the fast

@@ -157,7 +157,7 @@ void SelectBestFrom(Tournament& t, int k) {
   SwapPlayerRecords(t, k, best);
 }
 
-// The literal procedure: SelectBestFrom for k = 1 .. playerCount - 1.
+// The literal procedure: SelectBestFrom for k = 1 .. t().playerCount - 1.
 std::vector<PlayerRecord> LiteralSort(Tournament& t) {
   std::vector<PlayerRecord> sorted;
   for (int k = 1; k <= t.playerCount - 1; ++k) SelectBestFrom(t, k);
@@ -215,11 +215,11 @@ TEST_F(FinalRatingTest, FastSortOrdersEveryBitOfTheRatings) {
       ratings.push_back(random() % 2 == 0 ? magnitude : -magnitude);
     }
     BuildRatings(ratings);
-    const std::vector<PlayerRecord> expected = LiteralSort();
+    const std::vector<PlayerRecord> expected = LiteralSort(t());
     BuildRatings(ratings);
-    SortRankingList();
+    SortRankingList(t());
     for (int place = 1; place <= count; ++place) {
-      ASSERT_EQ(expected[place - 1].nameId, players[place]->nameId) << place;
+      ASSERT_EQ(expected[place - 1].nameId, t().players[place]->nameId) << place;
     }
   }
 }
