@@ -31,7 +31,7 @@ class IterationTest : public TournamentTest {
 
   // The results file of the small run, built in memory.
   void BuildSmallRun() {
-    AddGames(t(), {{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
+    BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
   }
 
   // The main sequence up to the iteration, which makes the first pass.
@@ -199,7 +199,7 @@ TEST_F(IterationTest, NoGamesConvergeAtOnce) {
 // Every player's local values cancel: all first-pass strengths are 0.
 // No level step runs; the relative game values are those a step gives.
 TEST_F(IterationTest, ZeroStrengthsConvergeBeforeAnyLevelStep) {
-  AddGames(t(), {{{-3, " X"}, {5, " Y"}, {-3, " Z"}}, {{-5, " Y"}, {3, " X"}, {3, " Z"}}});
+  BuildTournament({{{-3, " X"}, {5, " Y"}, {-3, " Z"}}, {{-5, " Y"}, {3, " X"}, {3, " Z"}}});
   ComputeUpToIteration();
   RunIteration(t(), state);
   for (int player = 1; player <= t().playerCount; ++player) {

@@ -33,7 +33,7 @@ class LevelsTest : public TournamentTest {
 };
 
 TEST_F(LevelsTest, FirstStepOfTheExample) {
-  AddGames(t(), {{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
+  BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
   Prepare(t());
   EXPECT_EQ(1, NormalisationFactor(t()));  // 5 / (1.5 + 2.25 + 1.25)
   TheConsole().ClearScreen();
@@ -93,7 +93,7 @@ TEST_F(LevelsTest, EquallyStrongPlayersGiveLevelsOfOne) {
 }
 
 TEST_F(LevelsTest, TwoPlayerGameAndAPlayerTwiceInOneGame) {
-  AddGames(t(), {{{3, " A"}, {1, " B"}}, {{1, " A"}, {2, " C"}, {3, " A"}}});
+  BuildTournament({{{3, " A"}, {1, " B"}}, {{1, " A"}, {2, " C"}, {3, " A"}}});
   Prepare(t());
   PlayerNamed(t(), " A").strength = 2;
   PlayerNamed(t(), " B").strength = 0.5L;
@@ -116,7 +116,7 @@ TEST_F(LevelsTest, TwoPlayerGameAndAPlayerTwiceInOneGame) {
 
 // ((S - s) / (n - 1)) * f and (S - s) * f / (n - 1) differ for f = 1/9.
 TEST_F(LevelsTest, SubjectiveLevelRoundsDifferenceQuotientProduct) {
-  AddGames(t(), {{{1, " A"}, {1, " B"}, {1, " C"}, {1, " D"}}});
+  BuildTournament({{{1, " A"}, {1, " B"}, {1, " C"}, {1, " D"}}});
   Prepare(t());
   for (int player = 1; player <= 4; ++player) t().players[player]->strength = 1;
   const Real f = 1 / 9.0L;
@@ -189,7 +189,7 @@ TEST_F(LevelsTest, FaultsOfTheFirstLevelStep) {
   };
   for (const StepFault& c : kCases) {
     SCOPED_TRACE(c.what);
-    AddGames(t(), c.games);
+    BuildTournament(c.games);
     Prepare(t());
     Real deviation;
     ASSERT_FALSE(FixedPointReached(t(), deviation));
@@ -201,7 +201,7 @@ TEST_F(LevelsTest, FaultsOfTheFirstLevelStep) {
 }
 
 TEST_F(LevelsTest, FloatingPointOverflowIsRaisedNotCarried) {
-  AddGames(t(), {{{1, " A"}, {1, " B"}}});
+  BuildTournament({{{1, " A"}, {1, " B"}}});
   Prepare(t());
   struct Case {
     const char* what;

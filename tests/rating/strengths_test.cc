@@ -25,7 +25,7 @@ class StrengthsTest : public TournamentTest {
 
   // The two games of the example: 30 A, 20 B, 10 C and 25 B, 15 C.
   void BuildExample() {
-    AddGames(t(), {{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
+    BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
     ComputeReferenceValues(t());
     ComputeRelativeResults(t());
   }
@@ -116,7 +116,7 @@ TEST_F(StrengthsTest, EachTermIsRoundedBeforeItIsAdded) {
 }
 
 TEST_F(StrengthsTest, APlayerTwiceInOneGameAddsTwoTerms) {
-  AddGames(t(), {{{30, " A"}, {20, " B"}, {10, " A"}}});
+  BuildTournament({{{30, " A"}, {20, " B"}, {10, " A"}}});
   ComputeReferenceValues(t());
   ComputeRelativeResults(t());
   t().games[1]->results[1]->subjectiveLevel = 2;

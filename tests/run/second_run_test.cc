@@ -38,17 +38,19 @@ TEST(ASecondRun, StartsAsTheFirstWhateverTheFirstLeft) {
   // not taken for the rest of the line the stopped read was in; its first
   // name is number 1 again, and nothing of the first run is said.
   Evaluation second;
-  ASSERT_EQ(0, RunOn(files, "* c\r\n Partie 1\r\n 2\r\n 1 A\r\n 2 B\r\n", second));
+  ASSERT_EQ(0, RunOn(files, "* c\r\n Partie 1\r\n 3\r\n 1 A\r\n 2 B\r\n 3 C\r\n", second));
   EXPECT_TRUE(TheDiagnostics().Empty()) << TheDiagnostics().Render();
   EXPECT_EQ("T", second.baseName);
   EXPECT_EQ(1, second.tournament->gameCount);
   EXPECT_EQ("Partie 1", second.tournament->GameAt(1).title.view());
-  EXPECT_EQ(2, second.tournament->playerCount);
-  EXPECT_EQ(2, second.tournament->names.FindName(" A"));
+  EXPECT_EQ(3, second.tournament->playerCount);
+  EXPECT_EQ(1, second.tournament->names.FindName(" A"));
+  EXPECT_EQ(3, second.tournament->names.FindName(" C"));
   EXPECT_EQ(ReaderTrace::Phase::kRead, second.tournament->trace.phase);
   EXPECT_FALSE(second.report.IsOpen());
-  // The first run's value is its own still.
+  // The first run's value is its own still: its one name, its reader stopped.
   EXPECT_EQ(0, first.tournament->names.FindName(" A"));
+  EXPECT_EQ(1, first.tournament->names.FindName(" X"));
   EXPECT_EQ(ReaderTrace::Phase::kReading, first.tournament->trace.phase);
 }
 

@@ -78,6 +78,11 @@ class TournamentTest : public testing::Test {
  protected:
   Tournament& t() { return *tournament_; }
   void Fresh() { tournament_ = NewTournament(); }
+  /// A new tournament of these games in place of the one before.
+  void BuildTournament(const std::vector<std::vector<ResultLine>>& gameList) {
+    Fresh();
+    AddGames(t(), gameList);
+  }
 
  private:
   std::unique_ptr<Tournament> tournament_ = NewTournament();
