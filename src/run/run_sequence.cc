@@ -55,7 +55,7 @@ void RunMainSequence(Evaluation& run) {
   ReadResultsFile(TheFileSystem(), run.baseName, tournament);
   ComputeReferenceValues(tournament);
   ComputeRelativeResults(tournament);
-  RunIteration(tournament);
+  run.iteration = RunIteration(tournament);
   WriteGameEvaluationReport(tournament, run.baseName, run.report);
   ComputeFinalRatings(tournament);
   SortRankingList(tournament);
