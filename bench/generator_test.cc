@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "console/base_name_prompt.h"
 #include "console/console.h"
-#include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 #include "results_generator.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
 #include "support/runtime_error_of.h"
+#include "support/tournament_builder.h"
 
 namespace {
 
@@ -187,17 +190,16 @@ TEST(GenerateResults, ReaderTakesTheMaximalFile) {
   FakeTerminal keys = FakeTerminal::Typing("MAX\r");
   Console console(keys);
   SetConsole(&console);
-  StartUp();
-  EXPECT_EQ(0, RuntimeErrorOf(ReadResultsFile));
+  const std::unique_ptr<Tournament> t = NewTournament();
+  EXPECT_EQ(0, RuntimeErrorOf([&] { ReadResultsFile(files, AskBaseName(), *t); }));
   SetConsole(nullptr);
   EXPECT_TRUE(files.Created().empty()) << "the reader creates no file";
-  EXPECT_EQ(5000, playerCount);
-  EXPECT_EQ(2000, gameCount);
-  EXPECT_EQ(60000, nameTable.poolFill());
+  EXPECT_EQ(5000, t->playerCount);
+  EXPECT_EQ(2000, t->gameCount);
+  EXPECT_EQ(60000, t->names.poolFill());
   int results = 0;
-  for (int g = 1; g <= gameCount; ++g) results += GameAt(g).resultCount;
+  for (int g = 1; g <= t->gameCount; ++g) results += t->GameAt(g).resultCount;
   EXPECT_EQ(32767, results);
-  StartUp();
 }
 
 }  // namespace

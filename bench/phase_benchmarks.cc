@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -35,11 +36,12 @@
 #include "base/text_file.h"
 #include "base/utf8.h"
 #include "console/banner.h"
+#include "console/base_name_prompt.h"
 #include "console/console.h"
-#include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 #include "explain/names_alike.h"
 #include "explain/results_warnings.h"
 #include "flat_floor.h"
@@ -55,6 +57,7 @@
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
+#include "support/tournament_builder.h"
 #include "support/temp_dir.h"
 #include "support/utf16_twin.h"
 
@@ -231,36 +234,51 @@ FakeFileSystem& Files() {
 
 int ResultsOf(int tournament) { return PresetShape(kTournaments[tournament].preset)->results; }
 
-// Empty tables and reader, as at start-up.
+// The tournament that the phases below work on, its base name, and the
+// report file; Fresh() makes a new one, as a run does.
+std::unique_ptr<::Tournament> current;
+::Tournament& T() { return *current; }
+std::string baseName;
+TextFile report;
+IterationState iteration;
+
 void Fresh() {
   Files();
-  StartUp();
+  current = NewTournament();
+  report.Abandon();
+  iteration = IterationState{};
 }
 
-// Start-up and the input phase.
+// The prompt and the input phase.
+void ReadTyped() {
+  baseName = AskBaseName();
+  ReadResultsFile(TheFileSystem(), baseName, T());
+}
+
+// A new tournament and the input phase.
 void Read(int tournament) {
   Fresh();
   RunConsole console(kTournaments[tournament].baseName, false);
-  ReadResultsFile();
+  ReadTyped();
 }
 
 // Everything before the iteration, which makes the first strength pass.
 void ReadAndPrepareIteration(int tournament) {
   Read(tournament);
-  ComputeReferenceValues();
-  ComputeRelativeResults();
+  ComputeReferenceValues(T());
+  ComputeRelativeResults(T());
 }
 
 // Everything up to the first strength pass.
 void ReadAndPrepare(int tournament) {
   ReadAndPrepareIteration(tournament);
-  ComputeStrengthPass();
+  ComputeStrengthPass(T());
 }
 
 // The tables of a finished iteration, as the reports meet them.
 void ReadAndIterate(int tournament) {
   ReadAndPrepareIteration(tournament);
-  RunIteration();
+  RunIteration(T(), iteration);
 }
 
 // --- Phases ---------------------------------------------------------------
@@ -274,12 +292,12 @@ void BM_ReadResultsFile(benchmark::State& state) {
     RunConsole console(kTournaments[tournament].baseName, false);
     const long before = allocations;
     state.ResumeTiming();
-    ReadResultsFile();
+    ReadTyped();
     during += allocations - before;
   }
   state.counters["allocations_per_game"] =
-      static_cast<double>(during) / static_cast<double>(state.iterations()) / gameCount;
-  state.counters["players"] = playerCount;
+      static_cast<double>(during) / static_cast<double>(state.iterations()) / T().gameCount;
+  state.counters["players"] = T().playerCount;
   state.counters["results"] = ResultsOf(tournament);
   state.SetItemsProcessed(state.iterations() * ResultsOf(tournament));
 }
@@ -357,8 +375,8 @@ BENCHMARK(BM_PrepareMarksAgainstAscii)
 void BM_ReferenceAndRelativeResults(benchmark::State& state) {
   Read(2);
   for (auto _ : state) {
-    ComputeReferenceValues();
-    ComputeRelativeResults();
+    ComputeReferenceValues(T());
+    ComputeRelativeResults(T());
   }
 }
 BENCHMARK(BM_ReferenceAndRelativeResults)->Unit(benchmark::kMicrosecond);
@@ -367,21 +385,21 @@ BENCHMARK(BM_ReferenceAndRelativeResults)->Unit(benchmark::kMicrosecond);
 void ReadAndWarm(int tournament) {
   ReadAndPrepare(tournament);
   for (int cycle = 0; cycle < 3; ++cycle) {
-    ComputeLevelStep();
-    ComputeStrengthPass();
+    ComputeLevelStep(T());
+    ComputeStrengthPass(T());
   }
 }
 
 void BM_StrengthPass(benchmark::State& state) {
   ReadAndWarm(2);
-  for (auto _ : state) ComputeStrengthPass();
+  for (auto _ : state) ComputeStrengthPass(T());
   state.SetItemsProcessed(state.iterations() * ResultsOf(2));
 }
 BENCHMARK(BM_StrengthPass)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelStep(benchmark::State& state) {
   ReadAndWarm(2);
-  for (auto _ : state) ComputeLevelStep();
+  for (auto _ : state) ComputeLevelStep(T());
   state.SetItemsProcessed(state.iterations() * ResultsOf(2));
 }
 BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
@@ -389,8 +407,8 @@ BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
 void BM_PassAndStep(benchmark::State& state) {
   ReadAndWarm(2);
   for (auto _ : state) {
-    ComputeLevelStep();
-    ComputeStrengthPass();
+    ComputeLevelStep(T());
+    ComputeStrengthPass(T());
   }
   state.SetItemsProcessed(state.iterations() * ResultsOf(2));
 }
@@ -402,11 +420,11 @@ void BM_IterationCycle(benchmark::State& state) {
   ReadAndWarm(2);
   RunConsole console("MAX", state.range(0) != 0);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FixedPointReached());
+    benchmark::DoNotOptimize(FixedPointReached(T(), iteration.deviation));
     ShowAt(20, 15, "Durchgang Nr. ");
     TheConsole().Write(FormatInteger(7, 0));
-    ComputeLevelStep();
-    ComputeStrengthPass();
+    ComputeLevelStep(T());
+    ComputeStrengthPass(T());
   }
   state.counters["sent_per_cycle"] =
       benchmark::Counter(static_cast<double>(console.sent()) / static_cast<double>(state.iterations()));
@@ -434,8 +452,8 @@ struct CheckedOps {
 // The tables copied into the floor's arrays.
 FlatTournament FlatFromTables() {
   FlatTournament f;
-  for (int g = 1; g <= gameCount; ++g) {
-    const GameRecord& game = GameAt(g);
+  for (int g = 1; g <= T().gameCount; ++g) {
+    const GameRecord& game = T().GameAt(g);
     f.gameStart.push_back(static_cast<int>(f.player.size()));
     f.gameSize.push_back(game.resultCount);
     f.referenceValue.push_back(game.referenceValue);
@@ -449,8 +467,8 @@ FlatTournament FlatFromTables() {
       f.subjectiveLevel.push_back(result.subjectiveLevel);
     }
   }
-  for (int p = 1; p <= playerCount; ++p) {
-    const PlayerRecord& record = PlayerAt(p);
+  for (int p = 1; p <= T().playerCount; ++p) {
+    const PlayerRecord& record = T().PlayerAt(p);
     f.gamesPlayed.push_back(record.gamesPlayed);
     f.absolute.push_back(record.absolute);
     f.previousStrength.push_back(record.previousStrength);
@@ -468,19 +486,19 @@ std::string BaselineMismatch() {
   ReadAndWarm(2);
   FlatTournament flat = FlatFromTables();
   for (int cycle = 0; cycle < 4; ++cycle) {
-    ComputeLevelStep();
-    ComputeStrengthPass();
+    ComputeLevelStep(T());
+    ComputeStrengthPass(T());
     flat.LevelStep<PlainOps>();
     flat.StrengthPass<PlainOps>();
   }
-  for (int p = 1; p <= playerCount; ++p) {
-    if (!SameBits(flat.strength[static_cast<std::size_t>(p - 1)], PlayerAt(p).strength)) {
+  for (int p = 1; p <= T().playerCount; ++p) {
+    if (!SameBits(flat.strength[static_cast<std::size_t>(p - 1)], T().PlayerAt(p).strength)) {
       return "strength of player " + std::to_string(p) + " differs";
     }
   }
   std::size_t r = 0;
-  for (int g = 1; g <= gameCount; ++g) {
-    const GameRecord& game = GameAt(g);
+  for (int g = 1; g <= T().gameCount; ++g) {
+    const GameRecord& game = T().GameAt(g);
     if (!SameBits(flat.gameLevel[static_cast<std::size_t>(g - 1)], game.gameLevel) ||
         !SameBits(flat.relativeGameValue[static_cast<std::size_t>(g - 1)], game.relativeGameValue)) {
       return "levels of game " + std::to_string(g) + " differ";
@@ -532,13 +550,13 @@ void BM_Iteration(benchmark::State& state) {
     const long before = allocations;
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
-    RunIteration();
+    RunIteration(T(), iteration);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["allocations_per_cycle"] =
-        static_cast<double>(allocations - before) / std::max<int>(1, passNumber);
+        static_cast<double>(allocations - before) / std::max<int>(1, iteration.passNumber);
   }
-  const double resultCycles = static_cast<double>(ResultsOf(tournament)) * passNumber;
-  state.counters["cycles"] = passNumber;
+  const double resultCycles = static_cast<double>(ResultsOf(tournament)) * iteration.passNumber;
+  state.counters["cycles"] = iteration.passNumber;
   state.counters["results"] = ResultsOf(tournament);
   state.counters["ns_per_result_cycle"] =
       1e9 * seconds / static_cast<double>(state.iterations()) / resultCycles;
@@ -578,7 +596,7 @@ void BM_GameEvaluationReport(benchmark::State& state) {
   ReadAndIterate(2);
   RunConsole console("MAX", false);
   const long before = allocations;
-  for (auto _ : state) WriteGameEvaluationReport();
+  for (auto _ : state) WriteGameEvaluationReport(T(), baseName, report);
   state.counters["bytes"] = static_cast<double>(Files().Size("MAX.PAR"));
   state.counters["allocations_per_result"] =
       static_cast<double>(allocations - before) / static_cast<double>(state.iterations()) /
@@ -599,10 +617,10 @@ void BM_ResultsWarnings(benchmark::State& state) {
     state.PauseTiming();
     TheDiagnostics().Reset();
     state.ResumeTiming();
-    WarnAboutReadResults();
+    WarnAboutReadResults(ResultsFile(T(), baseName, TheDiagnostics()));
     said = TheDiagnostics().Render().size();
   }
-  state.counters["players"] = playerCount;
+  state.counters["players"] = T().playerCount;
   state.counters["stderr_bytes"] = static_cast<double>(said);
 }
 BENCHMARK(BM_ResultsWarnings)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
@@ -615,9 +633,10 @@ void BM_NamesAlikeWarnings(benchmark::State& state) {
     state.PauseTiming();
     TheDiagnostics().Reset();
     state.ResumeTiming();
-    const std::vector<std::string> names = NamesInUtf8();
-    WarnAboutInvisibleCharacters(names);
-    WarnAboutSpellingsAlike(names);
+    const ResultsFile file(T(), baseName, TheDiagnostics());
+    const std::vector<std::string> names = NamesInUtf8(file);
+    WarnAboutInvisibleCharacters(file, names);
+    WarnAboutSpellingsAlike(file, names);
   }
 }
 BENCHMARK(BM_NamesAlikeWarnings)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
@@ -632,9 +651,9 @@ void BM_SpellingsAlike(benchmark::State& state) {
   std::vector<std::string> names;
   std::vector<int> games;
   for (std::size_t i = 0; i < count; ++i) {
-    const int n = static_cast<int>(i % static_cast<std::size_t>(playerCount)) + 1;
-    std::string name(nameTable.GetName(n));
-    if (i >= static_cast<std::size_t>(playerCount)) name += " " + std::to_string(i);
+    const int n = static_cast<int>(i % static_cast<std::size_t>(T().playerCount)) + 1;
+    std::string name(T().names.GetName(n));
+    if (i >= static_cast<std::size_t>(T().playerCount)) name += " " + std::to_string(i);
     names.push_back(name);
     games.push_back(static_cast<int>(i % 13) + 1);
   }
@@ -648,10 +667,10 @@ BENCHMARK(BM_SpellingsAlike)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecon
 void BM_FinalRatingsAndSort(benchmark::State& state) {
   ReadAndIterate(2);
   RunConsole console("MAX", false);
-  WriteGameEvaluationReport();
+  WriteGameEvaluationReport(T(), baseName, report);
   for (auto _ : state) {
-    ComputeFinalRatings();
-    SortRankingList();
+    ComputeFinalRatings(T());
+    SortRankingList(T());
   }
 }
 BENCHMARK(BM_FinalRatingsAndSort)->Unit(benchmark::kMillisecond);
@@ -659,21 +678,21 @@ BENCHMARK(BM_FinalRatingsAndSort)->Unit(benchmark::kMillisecond);
 void BM_RankingLists(benchmark::State& state) {
   ReadAndIterate(2);
   RunConsole console("MAX", false);
-  WriteGameEvaluationReport();
-  ComputeFinalRatings();
-  SortRankingList();
+  WriteGameEvaluationReport(T(), baseName, report);
+  ComputeFinalRatings(T());
+  SortRankingList(T());
   const bool html = state.range(0) != 0;
   const long before = allocations;
   for (auto _ : state) {
     if (html) {
-      WriteHtmlRankingList();
+      WriteHtmlRankingList(T(), baseName, report);
     } else {
-      WriteRankingList();
+      WriteRankingList(T(), baseName, report);
     }
   }
   state.counters["bytes"] = static_cast<double>(Files().Size(html ? "MAX.HTM" : "MAX.LST"));
   state.counters["allocations_per_player"] = static_cast<double>(allocations - before) /
-                                             static_cast<double>(state.iterations()) / playerCount;
+                                             static_cast<double>(state.iterations()) / T().playerCount;
 }
 BENCHMARK(BM_RankingLists)->ArgName("html")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -696,11 +715,11 @@ void BM_AllReports(benchmark::State& state) {
     SetFileSystem(nullptr);
   }
   for (auto _ : state) {
-    WriteGameEvaluationReport();
-    ComputeFinalRatings();
-    SortRankingList();
-    WriteRankingList();
-    WriteHtmlRankingList();
+    WriteGameEvaluationReport(T(), baseName, report);
+    ComputeFinalRatings(T());
+    SortRankingList(T());
+    WriteRankingList(T(), baseName, report);
+    WriteHtmlRankingList(T(), baseName, report);
   }
   if (onDisk) SetFileSystem(&Files());
 }
@@ -718,11 +737,15 @@ void BM_WholeRun(benchmark::State& state) {
     state.PauseTiming();
     Fresh();
     RunConsole console(kTournaments[tournament].baseName, display);
+    Evaluation run;
     state.ResumeTiming();
-    RunMainSequence();
+    RunMainSequence(run);
     sent = console.sent();
+    state.PauseTiming();
+    iteration = run.iteration;
+    state.ResumeTiming();
   }
-  state.counters["cycles"] = passNumber;
+  state.counters["cycles"] = iteration.passNumber;
   state.counters["sent_bytes"] = static_cast<double>(sent);
 }
 BENCHMARK(BM_WholeRun)
@@ -737,7 +760,7 @@ BENCHMARK(BM_WholeRun)
 void BM_WholeRunParts(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int tournament = static_cast<int>(state.range(0));
-  double read = 0, prepare = 0, iteration = 0, reports = 0;
+  double read = 0, prepare = 0, iterating = 0, reports = 0;
   auto seconds = [](Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
   };
@@ -749,30 +772,30 @@ void BM_WholeRunParts(benchmark::State& state) {
     // The order of RunMainSequence.
     Clock::time_point t0 = Clock::now();
     ShowBanner();
-    ReadResultsFile();
+    ReadTyped();
     Clock::time_point t1 = Clock::now();
-    ComputeReferenceValues();
-    ComputeRelativeResults();
+    ComputeReferenceValues(T());
+    ComputeRelativeResults(T());
     Clock::time_point t2 = Clock::now();
-    RunIteration();
+    RunIteration(T(), iteration);
     Clock::time_point t3 = Clock::now();
-    WriteGameEvaluationReport();
-    ComputeFinalRatings();
-    SortRankingList();
-    WriteRankingList();
-    WriteHtmlRankingList();
+    WriteGameEvaluationReport(T(), baseName, report);
+    ComputeFinalRatings(T());
+    SortRankingList(T());
+    WriteRankingList(T(), baseName, report);
+    WriteHtmlRankingList(T(), baseName, report);
     Clock::time_point t4 = Clock::now();
     read += seconds(t0, t1);
     prepare += seconds(t1, t2);
-    iteration += seconds(t2, t3);
+    iterating += seconds(t2, t3);
     reports += seconds(t3, t4);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["read_ms"] = 1e3 * read / n;
   state.counters["prepare_ms"] = 1e3 * prepare / n;
-  state.counters["iteration_ms"] = 1e3 * iteration / n;
+  state.counters["iteration_ms"] = 1e3 * iterating / n;
   state.counters["reports_ms"] = 1e3 * reports / n;
-  state.counters["outside_pct"] = 100 * (read + prepare + reports) / iteration;
+  state.counters["outside_pct"] = 100 * (read + prepare + reports) / iterating;
 }
 BENCHMARK(BM_WholeRunParts)
     ->ArgNames({"size", "display"})

@@ -14,7 +14,7 @@ namespace {
 std::chrono::steady_clock::time_point iterationStart;
 std::chrono::steady_clock::time_point iterationEnd;
 
-void TimeIteration(bool ended) {
+void TimeIteration(bool ended, const Tournament&, const IterationState&) {
   (ended ? iterationEnd : iterationStart) = std::chrono::steady_clock::now();
 }
 

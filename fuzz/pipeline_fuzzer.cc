@@ -30,10 +30,8 @@
 #include "base/utf8.h"
 #include "console/console.h"
 #include "console/terminal.h"
-#include "data/name_table.h"
-#include "data/results_input.h"
-#include "data/results_reader.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 #include "run/run_sequence.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
@@ -86,16 +84,16 @@ void CheckPageBytes(const std::string& page) {
   }
 }
 
-void CheckTablesFinite() {
-  for (int i = 1; i <= playerCount; ++i) {
-    const PlayerRecord& p = *players[i];
+void CheckTablesFinite(const Tournament& t) {
+  for (int i = 1; i <= t.playerCount; ++i) {
+    const PlayerRecord& p = *t.players[i];
     if (!Finite(p.absolute) || !Finite(p.participationFactor) ||
         !Finite(p.previousStrength) || !Finite(p.rating) || !Finite(p.strength)) {
       Finding("infinity or NaN in a player", i);
     }
   }
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& g = *games[k];
+  for (int k = 1; k <= t.gameCount; ++k) {
+    const GameRecord& g = *t.games[k];
     if (!Finite(g.referenceValue) || !Finite(g.gameLevel) || !Finite(g.relativeGameValue)) {
       Finding("infinity or NaN in a game", k);
     }
@@ -108,10 +106,10 @@ void CheckTablesFinite() {
 }
 
 // True when a line number lies in the results file.
-bool IsLineOfTheFile(std::string_view digits) {
+bool IsLineOfTheFile(std::string_view held, std::string_view digits) {
   if (digits.empty() || digits.size() > 12) return false;
   const std::size_t line = std::stoul(std::string(digits));
-  return line >= 1 && line <= LineStarts(TheResultsInput().Text()).size();
+  return line >= 1 && line <= LineStarts(held).size();
 }
 
 // Every line that the texts name ("Zeile N"), outside the quoted contents
@@ -119,7 +117,7 @@ bool IsLineOfTheFile(std::string_view digits) {
 // the quotation marks is not looked at, nor a results file that holds the
 // closing mark: a quote of it could end early and leave its own words outside.
 void CheckLinesNamedInTheText(const std::string& text, const std::string& base,
-                              const std::string& results, int exitCode) {
+                              std::string_view held, const std::string& results, int exitCode) {
   const std::string shown = ShownName(base);
   if (shown.find("Zeile") != std::string::npos || shown.find("\u201E") != std::string::npos ||
       shown.find("\u201C") != std::string::npos || results.find("\u201C") != std::string::npos) {
@@ -143,7 +141,8 @@ void CheckLinesNamedInTheText(const std::string& text, const std::string& base,
                             before.ends_with(" wahrscheinlich ");
     std::size_t end = at + 6;
     while (end < plain.size() && plain[end] >= '0' && plain[end] <= '9') ++end;
-    if (namesALine && end > at + 6 && !IsLineOfTheFile(std::string_view(plain).substr(at + 6, end - at - 6))) {
+    if (namesALine && end > at + 6 &&
+        !IsLineOfTheFile(held, std::string_view(plain).substr(at + 6, end - at - 6))) {
       Finding("a line named in the text that the file does not have", exitCode);
     }
   }
@@ -154,7 +153,8 @@ void CheckLinesNamedInTheText(const std::string& text, const std::string& base,
 // optional line and column, and a known kind. No line holds a control byte
 // or a control that changes the direction of text (U+202A to U+202E, U+2066
 // to U+2069).
-void CheckDiagnostics(const std::string& text, int exitCode, const std::string& base) {
+void CheckDiagnostics(const std::string& text, int exitCode, const std::string& base,
+                      std::string_view held) {
   if (text.empty()) {
     // Every runtime error of these runs is explained.
     if (exitCode != 0) Finding("runtime error without an explanation", exitCode);
@@ -191,7 +191,7 @@ void CheckDiagnostics(const std::string& text, int exitCode, const std::string& 
            ++place) {
         std::size_t digits = 1;
         while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-        if (place == 0 && !IsLineOfTheFile(rest.substr(1, digits - 1))) {
+        if (place == 0 && !IsLineOfTheFile(held, rest.substr(1, digits - 1))) {
           Finding("a diagnostic at a line that the file does not have", exitCode);
         }
         rest.remove_prefix(digits);
@@ -218,25 +218,25 @@ void CheckDiagnostics(const std::string& text, int exitCode, const std::string& 
 
 // After a complete run every kind of misleading file that the tables show
 // is told, or the warnings were too many to show them all.
-void CheckWarningsCoverTheFile(const std::string& text) {
+void CheckWarningsCoverTheFile(const Tournament& t, const std::string& text) {
   if (text.find(" nicht gezeigt.") != std::string::npos) return;
-  const ReaderTrace& trace = TheReaderTrace();
+  const ReaderTrace& trace = t.trace;
   auto expect = [&](bool found, const char* words, const char* what) {
     if (found && text.find(words) == std::string::npos) Finding(what, 0);
   };
-  expect(gameCount == 0, "keine Partie", "a file without games not told");
+  expect(t.gameCount == 0, "keine Partie", "a file without games not told");
   expect(trace.resultsPastEnd > 0, "die Datei enthält aber nur", "missing results not told");
   expect(!trace.cutTitles.empty(), "Der Titel ist länger als 50 Zeichen", "a cut title not told");
   expect(!trace.cutNames.empty(), "50 Zeichen", "a cut name not told");
   bool nameless = false;
   bool repeated = false;
-  std::vector<int> gameOf(static_cast<std::size_t>(playerCount) + 1, 0);
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& game = *games[k];
-    const int pastEnd = k == gameCount ? static_cast<int>(trace.resultsPastEnd) : 0;
+  std::vector<int> gameOf(static_cast<std::size_t>(t.playerCount) + 1, 0);
+  for (int k = 1; k <= t.gameCount; ++k) {
+    const GameRecord& game = *t.games[k];
+    const int pastEnd = k == t.gameCount ? static_cast<int>(trace.resultsPastEnd) : 0;
     for (int i = 1; i <= game.resultCount - pastEnd; ++i) {
       const int16_t n = game.results[i]->playerId;
-      const std::string_view name = nameTable.GetName(n);
+      const std::string_view name = t.names.GetName(n);
       const bool blank = name.find_first_not_of(" \t") == std::string_view::npos;
       nameless |= blank;
       repeated |= !blank && gameOf[static_cast<std::size_t>(n)] == k;
@@ -269,8 +269,9 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   SetConsole(&console);
 
   Outcome outcome;
+  Evaluation run;
   try {
-    outcome.exitCode = RunProgram(&outcome.message);
+    outcome.exitCode = RunProgram(run, &outcome.message);
   } catch (...) {
     Finding("uncaught exception", -1);
   }
@@ -285,7 +286,7 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
   if (exitCode == 0) {
     if (!outcome.message.empty()) Finding("message after a complete run", 0);
     if (files.Created() != reports) Finding("reports missing", int(files.Created().size()));
-    CheckTablesFinite();
+    CheckTablesFinite(*run.tournament);
     CheckPageBytes(files.Contents(base + ".HTM"));
   } else if (!IsProgramErrorNumber(exitCode)) {
     Finding("unknown runtime error number", exitCode);
@@ -293,10 +294,11 @@ Outcome RunOn(const BaseName& name, const std::string& results) {
     Finding("malformed runtime error message", exitCode);
   }
   const std::string said = TheDiagnostics().Render();
-  CheckDiagnostics(said, exitCode, base);
   // The held text: a UTF-16 file holds its quotation marks only once made UTF-8.
-  CheckLinesNamedInTheText(said, base, std::string(TheResultsInput().Text()) + results, exitCode);
-  if (exitCode == 0) CheckWarningsCoverTheFile(said);
+  const std::string_view held = run.tournament ? run.tournament->Text() : std::string_view();
+  CheckDiagnostics(said, exitCode, base, held);
+  CheckLinesNamedInTheText(said, base, held, std::string(held) + results, exitCode);
+  if (exitCode == 0) CheckWarningsCoverTheFile(*run.tournament, said);
   for (int i = 0; i < 3; ++i) outcome.reports[i] = files.Contents(reports[i]);
   SetConsole(nullptr);
   return outcome;

@@ -48,6 +48,7 @@ Diagnostics& TheDiagnostics() { return diagnostics; }
 void Diagnostics::Reset() {
   resultsFile_.clear();
   resultsText_ = std::string_view();
+  resultsEncoding_ = TextEncoding::kAsRead;
   std::vector<std::size_t>().swap(lineStarts_);
   entries_.clear();
   moreWarnings_ = 0;
@@ -138,15 +139,16 @@ std::string Diagnostics::Render() const {
   return out;
 }
 
-void Diagnostics::KeepResultsText(std::string_view text) {
+void Diagnostics::KeepResultsText(std::string_view text, TextEncoding encoding) {
   resultsText_ = text;
+  resultsEncoding_ = encoding;
   lineStarts_ = LineStarts(resultsText_);
 }
 
 // In a UTF-8 text the column counts characters, as an editor shows it.
 LinePlace Diagnostics::PlaceOf(std::size_t offset) const {
   LinePlace place = PlaceAmong(lineStarts_, offset);
-  if (resultsEncoding == TextEncoding::kUtf8 && offset <= resultsText_.size() && place.column > 1) {
+  if (resultsEncoding_ == TextEncoding::kUtf8 && offset <= resultsText_.size() && place.column > 1) {
     const std::size_t start = offset - (place.column - 1);
     place.column = Utf8CharacterCount(resultsText_.substr(start, offset - start)) + 1;
   }
@@ -180,9 +182,9 @@ LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t off
   return {line, offset - lineStarts[line - 1] + 1};
 }
 
-std::string Shown(std::string_view bytes) {
+std::string Shown(std::string_view bytes, TextEncoding encoding) {
   // A UTF-8 file's text shows its characters as a file name does.
-  if (resultsEncoding == TextEncoding::kUtf8) return ShownName(bytes);
+  if (encoding == TextEncoding::kUtf8) return ShownName(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
@@ -219,8 +221,8 @@ std::string ShownName(std::string_view bytes) {
   return out;
 }
 
-std::string Quoted(std::string_view bytes) {
-  return "\u201E" + Shown(bytes) + "\u201C";
+std::string Quoted(std::string_view bytes, TextEncoding encoding) {
+  return "\u201E" + Shown(bytes, encoding) + "\u201C";
 }
 
 std::string QuotedName(std::string_view bytes) {

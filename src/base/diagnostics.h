@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/held_text.h"
+
 /// Writes all the bytes to a descriptor, a short or interrupted write
 /// retried; stops at the first failed write, the bytes taken so far
 /// written. Needs no memory.
@@ -42,8 +44,6 @@ struct LinePlace {
 /// The collected diagnostics of one run.
 class Diagnostics {
  public:
-  /// No place in the results file (the message names only the file).
-  static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
   /// How many warnings are shown; the rest are counted.
   static constexpr std::size_t kMaxWarningsShown = 20;
 
@@ -55,7 +55,7 @@ class Diagnostics {
   /// The results file's held text, in which offsets are counted. It is not
   /// copied: its owner (the reader's input) keeps it until the next run
   /// starts, and Reset forgets it.
-  void KeepResultsText(std::string_view text);
+  void KeepResultsText(std::string_view text, TextEncoding encoding);
   std::string_view ResultsText() const { return resultsText_; }
   /// The line and column of an offset in the held text.
   LinePlace PlaceOf(std::size_t offset) const;
@@ -108,6 +108,7 @@ class Diagnostics {
 
   std::string resultsFile_;
   std::string_view resultsText_;
+  TextEncoding resultsEncoding_ = TextEncoding::kAsRead;
   std::vector<std::size_t> lineStarts_;
   std::vector<Entry> entries_;
   std::size_t moreWarnings_ = 0;
@@ -128,7 +129,7 @@ LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t off
 /// Bytes of the results file made safe for a terminal: control bytes and
 /// bytes the run cannot name as a character appear as \xNN; a UTF-8 file's
 /// characters are shown as ShownName shows them.
-std::string Shown(std::string_view bytes);
+std::string Shown(std::string_view bytes, TextEncoding encoding);
 
 /// A file name made safe: valid UTF-8 characters as they are, control
 /// bytes, the controls that change the direction of text (U+202A to U+202E,
@@ -137,7 +138,7 @@ std::string Shown(std::string_view bytes);
 std::string ShownName(std::string_view bytes);
 
 /// A text of the file in German quotation marks, made safe as Shown does.
-std::string Quoted(std::string_view bytes);
+std::string Quoted(std::string_view bytes, TextEncoding encoding);
 
 /// A file name in German quotation marks, made safe as ShownName does.
 std::string QuotedName(std::string_view bytes);

@@ -7,11 +7,14 @@ void RaiseRuntimeError(int number, Site site) {
   throw RuntimeError{number, site};
 }
 
+void FormatRuntimeErrorMessage(RuntimeErrorText& out, int number, Site site) {
+  std::snprintf(out, sizeof out, "Runtime error %03d at %04X:%04X.\r\n", number,
+                static_cast<unsigned>(site.unit), static_cast<unsigned>(site.point));
+}
+
 std::string RuntimeErrorMessage(int number, Site site) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.\r\n",
-                number, static_cast<unsigned>(site.unit),
-                static_cast<unsigned>(site.point));
+  RuntimeErrorText text;
+  FormatRuntimeErrorMessage(text, number, site);
   return text;
 }
 

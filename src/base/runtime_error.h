@@ -47,7 +47,12 @@ struct UserBreak {};
 /// Throws RuntimeError{number, site}.
 [[noreturn]] void RaiseRuntimeError(int number, Site site);
 
-/// "Runtime error NNN at UUUU:PPPP." followed by CR LF.
+/// The room for RuntimeErrorMessage made in place.
+using RuntimeErrorText = char[64];
+/// "Runtime error NNN at UUUU:PPPP." followed by CR LF, made in `out`
+/// without the heap, for a run whose memory ran out.
+void FormatRuntimeErrorMessage(RuntimeErrorText& out, int number, Site site);
+/// The same message as a string.
 std::string RuntimeErrorMessage(int number, Site site);
 
 /// Raises 201 unless low <= index <= high.

@@ -8,7 +8,6 @@
 #include "base/unicode.h"
 #include "base/utf8.h"
 
-TextFile reportFile;
 void TextFile::Create(const std::string& name) {
   if (IsOpen()) Close();
   count_ = 0;
@@ -16,26 +15,11 @@ void TextFile::Create(const std::string& name) {
   file_ = TheFileSystem().Create(name);
 }
 
-std::size_t HeldPrefixLength(std::string_view text, std::size_t characters) {
-  if (resultsEncoding == TextEncoding::kAsRead) return std::min(text.size(), characters);
-  return Utf8PrefixLength(text, characters);
-}
-
-std::size_t HeldLength(std::string_view text) {
-  if (resultsEncoding == TextEncoding::kAsRead) return text.size();
-  return Utf8CharacterCount(text);
-}
-
-std::size_t HeldWidth(std::string_view text) {
-  if (resultsEncoding == TextEncoding::kAsRead) return text.size();
-  return ClusterWidth(text);
-}
-
 // A name left open to the right-to-left override would turn the numbers
 // after it around in a viewer that follows the bidirectional algorithm.
-void TextFile::WriteHeld(std::string_view text) {
+void TextFile::WriteHeld(std::string_view text, TextEncoding encoding) {
   Write(text);
-  if (resultsEncoding != TextEncoding::kUtf8) return;
+  if (encoding != TextEncoding::kUtf8) return;
   const std::string closing = BidiClosing(text);
   if (!closing.empty()) Write(closing);
 }

@@ -13,24 +13,8 @@
 #include "base/field_format.h"
 #include "base/file_io.h"
 #include "base/real.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/runtime_error.h"
-
-/// The bytes of the first `characters` characters of a held text (all of it
-/// when it has fewer); a cut there never splits a character.
-std::size_t HeldPrefixLength(std::string_view text, std::size_t characters);
-
-/// A held text cut to its first `characters` characters.
-inline std::string_view HeldPrefix(std::string_view text, std::size_t characters) {
-  return text.substr(0, HeldPrefixLength(text, characters));
-}
-
-/// The number of characters of a held text.
-std::size_t HeldLength(std::string_view text);
-
-/// The columns a held text takes in a report: one per byte as read, the
-/// display width of a UTF-8 text.
-std::size_t HeldWidth(std::string_view text);
 
 /// A text output file with its 128-byte buffer.
 class TextFile {
@@ -78,7 +62,7 @@ class TextFile {
   /// file's own bytes, or a UTF-8 file's text in NFC, followed by what
   /// closes the embeddings, overrides and isolates it leaves open
   /// (BidiClosing), which take no column.
-  void WriteHeld(std::string_view text);
+  void WriteHeld(std::string_view text, TextEncoding encoding);
   /// Appends `count` copies of one byte.
   void WriteRepeated(char byte, std::size_t count);
   /// Appends CR LF.
@@ -91,7 +75,7 @@ class TextFile {
   /// stay in the file, the bytes still in the buffer are lost.
   void KeepWrittenBlocks();
   /// Drops the file and the bytes still buffered, as a failed run leaves
-  /// them; for tests that run several tournaments in one process.
+  /// them.
   void Abandon();
 
  private:
@@ -112,9 +96,6 @@ class TextFile {
   char buffer_[kBufferSize + FieldText::kInPlace];
   std::size_t count_ = 0;
 };
-
-/// The one text output file that the three reports use in turn.
-extern TextFile reportFile;
 
 /// The most characters of a file's name: the base name and the extension.
 constexpr std::size_t kMaxFileName = 255;

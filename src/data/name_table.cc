@@ -4,11 +4,9 @@
 #include <cstring>
 
 #include "base/runtime_error.h"
-#include "base/text_file.h"
+#include "base/held_text.h"
 #include "base/utf8.h"
 #include "data/tables.h"
-
-NameTable nameTable;
 
 namespace {
 
@@ -17,33 +15,27 @@ using name_table_site::kAtIndex;
 constexpr Site kAtPool{unit::kNameTable, 0x0003};
 constexpr Site kAtNumber{unit::kNameTable, 0x0004};
 
-std::string_view Cut(std::string_view name) {
-  return HeldPrefix(name, kMaxTextLength);
+std::string_view Cut(std::string_view name, TextEncoding encoding) {
+  return HeldPrefix(name, kMaxTextLength, encoding);
 }
 
 }  // namespace
 
-void NameTable::Reset() {
-  poolFill_ = 0;
-  poolBytesUsed_ = 0;
-  std::fill(std::begin(hashSlots_), std::end(hashSlots_), HashSlot{0, 0});
-}
-
 int16_t NameTable::AddName(std::string_view name) {
-  name = Cut(name);
+  name = Cut(name, encoding_);
   const uint32_t hash = Hash(name);
   const uint32_t slot = SlotOf(name, hash);
   if (hashSlots_[slot].number > 0) return hashSlots_[slot].number;
-  playerCount = CheckedAdd16(playerCount, 1, kAtCount);
+  count_ = CheckedAdd16(count_, 1, kAtCount);
   StoreName(name);
-  hashSlots_[slot] = {playerCount, static_cast<uint16_t>(hash >> 16)};
-  return playerCount;
+  hashSlots_[slot] = {count_, static_cast<uint16_t>(hash >> 16)};
+  return count_;
 }
 
 // Registered names are pairwise different: the slot found holds the one
 // number of the name.
 int16_t NameTable::FindName(std::string_view name) const {
-  name = Cut(name);
+  name = Cut(name, encoding_);
   return hashSlots_[SlotOf(name, Hash(name))].number;
 }
 
@@ -64,7 +56,7 @@ std::string_view NameTable::GetName(int number) const {
 
 bool NameTable::NameEquals(std::string_view name, int number) const {
   CheckIndex(number, 1, kMaxPlayers, kAtNumber);
-  return StoredEquals(Cut(name), number);
+  return StoredEquals(Cut(name, encoding_), number);
 }
 
 bool NameTable::StoredEquals(std::string_view name, int number) const {
@@ -74,13 +66,13 @@ bool NameTable::StoredEquals(std::string_view name, int number) const {
 }
 
 void NameTable::StoreName(std::string_view name) {
-  CheckIndex(playerCount, 1, kMaxPlayers, kAtIndex);
-  IndexEntry& entry = nameIndex_[playerCount];
+  CheckIndex(count_, 1, kMaxPlayers, kAtIndex);
+  IndexEntry& entry = nameIndex_[count_];
   entry.start = static_cast<uint32_t>(poolBytesUsed_ + 1);
   entry.length = static_cast<uint16_t>(name.size());
   // The pool counts characters: in a UTF-8 text only the first byte of each
   // takes a position, the others follow it.
-  const bool utf8 = resultsEncoding == TextEncoding::kUtf8;
+  const bool utf8 = encoding_ == TextEncoding::kUtf8;
   for (char c : name) {
     if (!utf8 || !IsUtf8Continuation(c)) {
       CheckIndex(poolFill_ + 1, 1, kNamePoolSize, kAtPool);

@@ -1,12 +1,12 @@
 // Every distinct player name of the tournament, numbered from 1 in the order
-// of registration. The name count is playerCount of the tables; the reader
-// gives each new number its player record.
+// of registration; the tournament gives each new number its player record.
 #ifndef QUIRALEN_DATA_NAME_TABLE_H_
 #define QUIRALEN_DATA_NAME_TABLE_H_
 
 #include <cstdint>
 #include <string_view>
 
+#include "base/held_text.h"
 #include "base/runtime_error.h"
 
 /// The characters that all names together may hold.
@@ -18,14 +18,11 @@ constexpr int kNamePoolBytes = 4 * kNamePoolSize;
 /// and a hash index for the lookup.
 class NameTable {
  public:
-  /// Empties the pool and the lookup (start-up); the tables' reset sets
-  /// playerCount to 0.
-  void Reset();
-  /// Registers a new name as number playerCount + 1 and raises playerCount;
-  /// nothing when it is known. Returns the name's number, what FindName
-  /// gives afterwards. 201 beyond 5000 names or 60000 pool characters.
-  /// Names are held texts, cut to 50 characters; a character of a UTF-8
-  /// text is one to four bytes, compared and counted as one.
+  /// Registers a new name as number Count() + 1; nothing when it is known.
+  /// Returns the name's number, what FindName gives afterwards. 201 beyond
+  /// 5000 names or 60000 pool characters. Names are held texts, cut to 50
+  /// characters; a character of a UTF-8 text is one to four bytes,
+  /// compared and counted as one.
   int16_t AddName(std::string_view name);
   /// The number of the name, 0 when it is not registered.
   int16_t FindName(std::string_view name) const;
@@ -35,6 +32,12 @@ class NameTable {
   /// True when the name equals the stored name of that number; 201 outside
   /// 1..5000.
   bool NameEquals(std::string_view name, int number) const;
+  /// The names registered.
+  int16_t Count() const { return count_; }
+  /// What the bytes of the names are; kAsRead unless set before the first
+  /// name.
+  TextEncoding Encoding() const { return encoding_; }
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
   /// The characters in the pool.
   int poolFill() const { return poolFill_; }
 
@@ -51,8 +54,8 @@ class NameTable {
   };
   static constexpr int kHashSlots = 8192;  // a power of two above 5000
 
-  /// Stores the name, already cut, as entry playerCount; 201 when the index
-  /// or the pool has no room.
+  /// Stores the name, already cut, as entry Count(); 201 when the index or
+  /// the pool has no room.
   void StoreName(std::string_view name);
   /// NameEquals for a name already cut and a number in use.
   bool StoredEquals(std::string_view name, int number) const;
@@ -61,14 +64,13 @@ class NameTable {
   uint32_t SlotOf(std::string_view name, uint32_t hash) const;
 
   char namePool_[kNamePoolBytes + 1];
+  TextEncoding encoding_ = TextEncoding::kAsRead;
+  int16_t count_ = 0;
   int poolFill_ = 0;        // characters
   int poolBytesUsed_ = 0;   // bytes
   IndexEntry nameIndex_[5000 + 1];
   HashSlot hashSlots_[kHashSlots] = {};
 };
-
-/// The tournament's name table.
-extern NameTable nameTable;
 
 /// Sites of runtime errors that tests check by name; the other sites of
 /// the unit are numbered where they are raised.

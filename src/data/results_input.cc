@@ -405,7 +405,7 @@ TextPreparation PrepareHeldText(std::string& bytes) {
   }
   // A UTF-8 byte-order mark is no text, whatever follows it.
   const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  if (form.damagedAt != kNoOffset) form.damagedAt -= from;
+  if (form.damagedAt != kNoPlace) form.damagedAt -= from;
   if (!loneLineFeed && !form.fromUtf8 && from == 0) return form;
 
   std::size_t at = 0;
@@ -456,7 +456,7 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
   // text is written into room of that size, then cut to what it took.
   std::string text((bytes.size() / 2) * 3, '\0');
   char* out = text.data();
-  std::size_t breakAt = kNoOffset;
+  std::size_t breakAt = kNoPlace;
   // Four ASCII units at a time: the high byte of each NUL, its low byte
   // below 128.
   const uint64_t notAscii = big ? 0x80FF80FF80FF80FFu : 0xFF80FF80FF80FF80u;
@@ -511,7 +511,7 @@ void DecodeUtf16File(std::string& bytes, TextPreparation& form) {
     *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   }
-  if (breakAt == kNoOffset) {
+  if (breakAt == kNoPlace) {
     text.resize(static_cast<std::size_t>(out - text.data()));
     form.fromUtf16 = order;
     bytes.swap(text);
@@ -553,7 +553,7 @@ TextPreparation ResultsInput::Start(std::string bytes) {
   form.utf16BreakColumn = utf16.utf16BreakColumn;
   if (utf16.brokenUtf16 != Utf16Order::kNone) {
     // The break says more than the UTF-8 that such bytes happen to break.
-    form.damagedAt = kNoOffset;
+    form.damagedAt = kNoPlace;
     form.utf16WithoutMark = Utf16Order::kNone;
   }
   utf8_ = form.fromUtf8;

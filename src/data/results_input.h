@@ -9,14 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/held_text.h"
 #include "base/runtime_error.h"
 #include "base/utf8.h"
 
 /// Byte 26 (Ctrl-Z): the end of the data wherever the reading rules meet it.
 constexpr char kEndOfData = 26;
-
-/// No such place in the held text.
-inline constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
 
 /// The two orders of UTF-16.
 enum class Utf16Order { kNone, kLittleEndian, kBigEndian };
@@ -35,7 +33,7 @@ struct TextPreparation {
   /// in the held text and in the file, and whether the file's length is odd
   /// (else a surrogate stands alone there).
   Utf16Order brokenUtf16 = Utf16Order::kNone;
-  std::size_t utf16BreakAt = kNoOffset;
+  std::size_t utf16BreakAt = kNoPlace;
   std::size_t utf16BreakByte = 0;
   bool utf16OddLength = false;
   /// Where the break stands in the UTF-16 text as an editor shows it: its
@@ -55,7 +53,7 @@ struct TextPreparation {
   /// character beyond ASCII: where its first byte that is no UTF-8 stands
   /// in the held text, that byte, and whether the file ends inside the
   /// character it begins.
-  std::size_t damagedAt = kNoOffset;
+  std::size_t damagedAt = kNoPlace;
   unsigned char damagedByte = 0;
   bool cutAtEnd = false;
 };

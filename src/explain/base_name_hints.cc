@@ -34,7 +34,7 @@ std::string WithoutSecondExtension(const std::string& entry) {
 
 // The file differs from the one the program opens only in letter case.
 bool HintAtLetterCase(const std::string& prefix, const std::string& typed,
-                      const std::string& entry) {
+                      const std::string& entry, Diagnostics& out) {
   const std::string opened = typed + std::string(kExtension);
   const std::string stem = entry.substr(0, entry.size() - kExtension.size());
   std::string text = "Es gibt die Datei " + QuotedName(prefix + entry) + "; das Programm öffnet " +
@@ -48,13 +48,13 @@ bool HintAtLetterCase(const std::string& prefix, const std::string& typed,
     text += "Abhilfe: die Datei " + RenameRemedy(prefix + entry, prefix + target) +
             (stem == typed ? "." : " und als Basisnamen " + QuotedName(prefix + stem) + " eingeben.");
   }
-  TheDiagnostics().HintOfFile(prefix + opened, text);
+  out.HintOfFile(prefix + opened, text);
   return true;
 }
 
 }  // namespace
 
-bool HintAtFileUnderOtherName(const std::string& name) {
+bool HintAtFileUnderOtherName(const std::string& name, Diagnostics& out) {
   const std::string base = name.substr(0, name.size() - kExtension.size());
   const std::string::size_type slash = base.find_last_of('/');
   const std::string prefix = slash == std::string::npos ? std::string() : base.substr(0, slash + 1);
@@ -71,7 +71,7 @@ bool HintAtFileUnderOtherName(const std::string& name) {
     if (alike != nullptr) return false;
     alike = &entry;
   }
-  if (alike != nullptr) return HintAtLetterCase(prefix, typed, *alike);
+  if (alike != nullptr) return HintAtLetterCase(prefix, typed, *alike, out);
   for (const std::string& entry : entries) {
     const std::string first = WithoutSecondExtension(entry);
     if (first.empty() || !SameIgnoringCase(first, opened)) continue;
@@ -88,7 +88,7 @@ bool HintAtFileUnderOtherName(const std::string& name) {
       text += " Dann als Basisnamen " + QuotedName(prefix + target.substr(0, target.size() - kExtension.size())) +
               " eingeben.";
     }
-    TheDiagnostics().HintOfFile(name, text);
+    out.HintOfFile(name, text);
     return true;
   }
   return false;

@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "base/diagnostics.h"
+
 /// For the results file `name` (the base name and ".DAT") that does not
 /// exist: the hint at the file beside it that is most likely meant, with
 /// how to rename it. True when one was given.
-bool HintAtFileUnderOtherName(const std::string& name);
+bool HintAtFileUnderOtherName(const std::string& name, Diagnostics& out);
 
 #endif  // QUIRALEN_EXPLAIN_BASE_NAME_HINTS_H_

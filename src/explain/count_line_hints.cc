@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/diagnostics.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
@@ -21,25 +21,23 @@
 
 namespace {
 
-Diagnostics& Out() { return TheDiagnostics(); }
-
-std::string LineNumber(std::size_t offset) {
-  return NumberText(static_cast<long long>(LineOf(offset)));
+std::string LineNumber(const ResultsFile& f, std::size_t offset) {
+  return NumberText(static_cast<long long>(f.LineOf(offset)));
 }
 
 // True when no line end stands between the two offsets of the held text;
 // no line numbers are needed for it.
-bool OnOneLine(std::size_t from, std::size_t to) {
-  const std::string_view held = HeldResultsText();
+bool OnOneLine(const ResultsFile& f, std::size_t from, std::size_t to) {
+  const std::string_view held = f.Text();
   if (from > to || to > held.size()) return false;
   return held.substr(from, to - from).find('\r') == std::string_view::npos;
 }
 
 // Game k's count as its token stands in the file: from where it began to
 // the first byte of 32 or less; empty when no token was read.
-std::string_view CountToken(int k) {
-  const std::string_view held = HeldResultsText();
-  const std::size_t token = LinesOfGame(k).countToken;
+std::string_view CountToken(const ResultsFile& f, int k) {
+  const std::string_view held = f.Text();
+  const std::size_t token = LinesOfGame(f, k).countToken;
   if (token == kNoPlace || token >= held.size()) return {};
   std::size_t end = token;
   while (end < held.size() && static_cast<unsigned char>(held[end]) > 32) ++end;
@@ -48,10 +46,10 @@ std::string_view CountToken(int k) {
 
 // A text's first character is a capital letter: a UTF-8 text's by its code
 // point, a code page 437 text's by the character its byte stands for.
-bool BeginsWithCapital(std::string_view word) {
+bool BeginsWithCapital(const ResultsFile& f, std::string_view word) {
   if (word.empty()) return false;
   uint32_t codePoint = static_cast<unsigned char>(word[0]);
-  if (resultsEncoding == TextEncoding::kUtf8) {
+  if (f.Encoding() == TextEncoding::kUtf8) {
     if (Utf8Sequence(word, 0, codePoint) == 0) return false;
   } else if (codePoint >= 0x80) {
     codePoint = static_cast<uint32_t>(Cp437ToUnicode(static_cast<unsigned char>(word[0])));
@@ -61,8 +59,8 @@ bool BeginsWithCapital(std::string_view word) {
 
 // The name that a text after a number would be in a result line, without
 // its outer blanks, quoted.
-std::string QuotedNameAfter(std::string_view afterNumber) {
-  return Quoted(WithoutOuterBlanks(HeldPrefix(afterNumber, kMaxTextLength)));
+std::string QuotedNameAfter(const ResultsFile& f, std::string_view afterNumber) {
+  return f.Quoted(WithoutOuterBlanks(HeldPrefix(afterNumber, kMaxTextLength, f.Encoding())));
 }
 
 // The value of a decimal number of at most three digits alone on a line
@@ -81,18 +79,18 @@ int SmallCountOf(std::string_view line) {
 // The count line lost its blank: its first character, a digit or sign,
 // was taken as the filler, and the count read from what follows, perhaps
 // from the next line.
-Cause BlankMissing(int k) {
-  const ReaderTrace::GameLines lines = LinesOfGame(k);
-  const char filler = HeldByte(lines.countFiller);
-  const std::string_view token = CountToken(k);
+Cause BlankMissing(const ResultsFile& f, int k) {
+  const ReaderTrace::GameLines lines = LinesOfGame(f, k);
+  const char filler = f.HeldByte(lines.countFiller);
+  const std::string_view token = CountToken(f, k);
   if (std::string_view("0123456789+-$").find(filler) == std::string_view::npos || token.empty()) {
     return {};
   }
   std::string text = "Der Zeile der Anzahl fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
-                     QuotedCharacter(lines.countFiller) +
+                     f.QuotedCharacter(lines.countFiller) +
                      " wurde als Füllzeichen überlesen, als Anzahl gilt " + std::string(token);
-  if (!OnOneLine(lines.countFiller, lines.countToken)) {
-    text += " aus Zeile " + LineNumber(lines.countToken);
+  if (!OnOneLine(f, lines.countFiller, lines.countToken)) {
+    text += " aus Zeile " + LineNumber(f, lines.countToken);
   }
   return {lines.countFiller, text + ".", "ihr fehlt das Leerzeichen am Anfang"};
 }
@@ -100,118 +98,117 @@ Cause BlankMissing(int k) {
 // The title line is missing: the title is a number n alone, the count line
 // holds a number and more, and exactly n result lines stand from the count
 // line on (the line after them is none, or the next game's title).
-Cause TitleMissing(int k, std::string_view afterCount) {
-  const ReaderTrace::GameLines lines = LinesOfGame(k);
-  if (!IsBlankOrTab(HeldByte(lines.titleFiller))) return {};
-  const int n = SmallCountOf(AfterFiller(LineAround(lines.titleFiller)));
+Cause TitleMissing(const ResultsFile& f, int k, std::string_view afterCount) {
+  const ReaderTrace::GameLines lines = LinesOfGame(f, k);
+  if (!IsBlankOrTab(f.HeldByte(lines.titleFiller))) return {};
+  const int n = SmallCountOf(AfterFiller(f.LineAround(lines.titleFiller)));
   if (n < 1 || n > kMaxResults) return {};
   std::size_t at = lines.countFiller;
   for (int i = 1; i <= n; ++i) {
-    if (at == kNoPlace || !StartsWithInteger(AfterFiller(LineAround(at)), false)) return {};
-    at = NextDataLineAt(at);
+    if (at == kNoPlace || !StartsWithInteger(AfterFiller(f.LineAround(at)), false)) return {};
+    at = f.NextDataLineAt(at);
   }
-  if (at != kNoPlace && StartsWithInteger(AfterFiller(LineAround(at)), false)) return {};
+  if (at != kNoPlace && StartsWithInteger(AfterFiller(f.LineAround(at)), false)) return {};
   return {lines.titleFiller,
           "Der Partie fehlt die Titelzeile: diese Zeile mit ihrer Anzahl wurde als Titel gelesen "
-          "und die Ergebniszeile danach (Zeile " + LineNumber(lines.countFiller) +
-              ") als Anzahl " + std::string(CountToken(k)) + ", so dass das Ergebnis von " +
-              QuotedNameAfter(afterCount) +
+          "und die Ergebniszeile danach (Zeile " + LineNumber(f, lines.countFiller) +
+              ") als Anzahl " + std::string(CountToken(f, k)) + ", so dass das Ergebnis von " +
+              QuotedNameAfter(f, afterCount) +
               " verloren geht; vor diese Zeile gehört eine Titelzeile.",
           "die Titelzeile fehlt"};
 }
 
 // The count is missing: the line after the title is a result line, whose
 // points were read as the count.
-Cause CountMissing(int k, std::string_view afterCount) {
-  if (!ReadsAsName(afterCount)) return {};
-  const ReaderTrace::GameLines lines = LinesOfGame(k);
+Cause CountMissing(const ResultsFile& f, int k, std::string_view afterCount) {
+  if (!ReadsAsName(f, afterCount)) return {};
+  const ReaderTrace::GameLines lines = LinesOfGame(f, k);
   return {lines.countFiller,
-          "Die Anzahl fehlt: nach der Titelzeile (Zeile " + LineNumber(lines.titleFiller) +
-              ") steht gleich die Ergebniszeile von " + QuotedNameAfter(afterCount) +
-              ", deren Punkte " + std::string(CountToken(k)) +
+          "Die Anzahl fehlt: nach der Titelzeile (Zeile " + LineNumber(f, lines.titleFiller) +
+              ") steht gleich die Ergebniszeile von " + QuotedNameAfter(f, afterCount) +
+              ", deren Punkte " + std::string(CountToken(f, k)) +
               " als Anzahl gelesen werden, so dass ihr Ergebnis verloren geht; die Anzahl gehört "
               "in eine eigene Zeile vor diese.",
           "die Anzahl fehlt"};
 }
 
 // Every warning waits for the held text, whose lines it counts.
-void Warn(std::size_t offset, std::string text) {
-  HandOverResultsFile();
-  Out().Warning(offset, std::move(text));
+void Warn(const ResultsFile& f, std::size_t offset, std::string text) {
+    f.out.Warning(offset, std::move(text));
 }
 
 }  // namespace
 
-std::string_view TextAfterCount(int k) {
-  const ReaderTrace::GameLines lines = LinesOfGame(k);
-  const std::string_view token = CountToken(k);
+std::string_view TextAfterCount(const ResultsFile& f, int k) {
+  const ReaderTrace::GameLines lines = LinesOfGame(f, k);
+  const std::string_view token = CountToken(f, k);
   if (lines.countFiller == kNoPlace || token.empty() ||
-      !OnOneLine(lines.countFiller, lines.countToken)) {
+      !OnOneLine(f, lines.countFiller, lines.countToken)) {
     return {};
   }
   // Blanks, tabs and other control bytes are nothing to tell of.
-  const std::string_view rest = RestOfLine(lines.countToken + token.size());
+  const std::string_view rest = f.RestOfLine(lines.countToken + token.size());
   for (char c : rest) {
     if (static_cast<unsigned char>(c) > 32) return rest;
   }
   return {};
 }
 
-bool ReadsAsName(std::string_view afterNumber) {
+bool ReadsAsName(const ResultsFile& f, std::string_view afterNumber) {
   if (afterNumber.empty() || !IsBlankOrTab(afterNumber.front())) return false;
   std::string_view rest = WithoutOuterBlanks(afterNumber);
   if (rest.empty()) return false;
-  if (nameTable.FindName(HeldPrefix(afterNumber, kMaxTextLength)) != 0) return true;
+  if (f.tournament.names.FindName(HeldPrefix(afterNumber, kMaxTextLength, f.Encoding())) != 0) return true;
   int words = 0;
   while (!rest.empty()) {
     std::size_t end = 0;
     while (end < rest.size() && !IsBlankOrTab(rest[end])) ++end;
-    if (!BeginsWithCapital(rest.substr(0, end))) return false;
+    if (!BeginsWithCapital(f, rest.substr(0, end))) return false;
     ++words;
     rest = WithoutOuterBlanks(rest.substr(end));
   }
   return words >= 2;
 }
 
-Cause CauseInCountLine(int k) {
-  const ReaderTrace::GameLines lines = LinesOfGame(k);
+Cause CauseInCountLine(const ResultsFile& f, int k) {
+  const ReaderTrace::GameLines lines = LinesOfGame(f, k);
   if (lines.countFiller == kNoPlace || lines.countToken == kNoPlace) return {};
-  Cause cause = BlankMissing(k);
+  Cause cause = BlankMissing(f, k);
   if (!cause.text.empty()) return cause;
-  const std::string_view after = TextAfterCount(k);
+  const std::string_view after = TextAfterCount(f, k);
   if (after.empty() || !IsBlankOrTab(after.front())) return {};
-  cause = TitleMissing(k, after);
+  cause = TitleMissing(f, k, after);
   if (!cause.text.empty()) return cause;
-  return CountMissing(k, after);
+  return CountMissing(f, k, after);
 }
 
-Cause CauseOfGameLines(int k) {
-  const Cause inCountLine = CauseInCountLine(k);
+Cause CauseOfGameLines(const ResultsFile& f, int k) {
+  const Cause inCountLine = CauseInCountLine(f, k);
   if (!inCountLine.text.empty()) return inCountLine;
-  Cause before = CountTooSmallBefore(k);
+  Cause before = CountTooSmallBefore(f, k);
   return before.why.empty() ? Cause{} : before;
 }
 
-Cause NoteReadAsTitle(int k, std::size_t countAt) {
-  const std::size_t title = TitleAt(k);
-  if (title == kNoPlace || countAt == kNoPlace || !StartsWithInteger(NextDataLine(countAt), true)) {
+Cause NoteReadAsTitle(const ResultsFile& f, int k, std::size_t countAt) {
+  const std::size_t title = TitleAt(f, k);
+  if (title == kNoPlace || countAt == kNoPlace || !StartsWithInteger(f.NextDataLine(countAt), true)) {
     return {};
   }
   // The first game's title written with its blank is a title: its second
   // line is the likelier mistake, which the caller tells.
-  if (k == 1 && IsBlankOrTab(HeldByte(title))) return {};
+  if (k == 1 && IsBlankOrTab(f.HeldByte(title))) return {};
   return {title,
           "Diese Zeile wurde als Titel der Partie " + NumberText(k) + " gelesen und Zeile " +
-              LineNumber(countAt) +
+              LineNumber(f, countAt) +
               " als ihre Anzahl: ist sie eine Bemerkung, braucht sie ein „*“ am Anfang; ist der "
               "Titel zweizeilig, gehört er in eine Zeile.",
           "sie wurde als Titel einer Partie gelesen"};
 }
 
-bool EndsInEmptyLines(int k) {
-  const std::size_t title = TitleAt(k);
-  if (k < 2 || k != gameCount || title == kNoPlace || games[k]->resultCount != 0) return false;
-  const std::string_view held = HeldResultsText();
+bool EndsInEmptyLines(const ResultsFile& f, int k) {
+  const std::size_t title = TitleAt(f, k);
+  if (k < 2 || k != f.tournament.gameCount || title == kNoPlace || f.tournament.games[k]->resultCount != 0) return false;
+  const std::string_view held = f.Text();
   for (std::size_t at = title; at < held.size() && held[at] != kEndOfData; ++at) {
     const char c = held[at];
     if (!IsBlankOrTab(c) && c != '\r' && c != '\n') return false;
@@ -219,9 +216,9 @@ bool EndsInEmptyLines(int k) {
   return true;
 }
 
-std::string EmptyLinesAtEnd(int k) {
-  const std::string_view held = HeldResultsText();
-  const std::size_t title = TitleAt(k);
+std::string EmptyLinesAtEnd(const ResultsFile& f, int k) {
+  const std::string_view held = f.Text();
+  const std::size_t title = TitleAt(f, k);
   std::size_t end = held.find(kEndOfData, title);
   if (end == std::string_view::npos) end = held.size();
   std::size_t lines = 0;
@@ -236,27 +233,27 @@ std::string EmptyLinesAtEnd(int k) {
                    "löschen.";
 }
 
-void WarnAboutCountLines() {
-  for (int k = 1; k <= gameCount; ++k) {
-    const ReaderTrace::GameLines lines = LinesOfGame(k);
+void WarnAboutCountLines(const ResultsFile& f) {
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const ReaderTrace::GameLines lines = LinesOfGame(f, k);
     if (lines.countFiller == kNoPlace || lines.countToken == kNoPlace) continue;
     // A lost blank is told by the warning about the line's first character.
-    if (!BlankMissing(k).text.empty()) continue;
-    const std::string_view after = TextAfterCount(k);
+    if (!BlankMissing(f, k).text.empty()) continue;
+    const std::string_view after = TextAfterCount(f, k);
     if (after.empty()) continue;
     Cause cause;
     if (IsBlankOrTab(after.front())) {
-      cause = TitleMissing(k, after);
-      if (cause.text.empty()) cause = CountMissing(k, after);
+      cause = TitleMissing(f, k, after);
+      if (cause.text.empty()) cause = CountMissing(f, k, after);
     }
     if (cause.text.empty()) {
       const std::string_view ignored = WithoutOuterBlanks(after);
-      const std::string_view shown = HeldPrefix(ignored, 60);
+      const std::string_view shown = HeldPrefix(ignored, 60, f.Encoding());
       cause = {lines.countFiller,
-               "Hinter der Anzahl " + std::string(CountToken(k)) + " steht noch " +
-                   Quoted(shown) + (shown.size() < ignored.size() ? "…" : "") +
+               "Hinter der Anzahl " + std::string(CountToken(f, k)) + " steht noch " +
+                   f.Quoted(shown) + (shown.size() < ignored.size() ? "…" : "") +
                    "; das wird überlesen."};
     }
-    Warn(cause.offset, cause.text);
+    Warn(f, cause.offset, cause.text);
   }
 }

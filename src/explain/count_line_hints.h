@@ -7,6 +7,8 @@
 #ifndef QUIRALEN_EXPLAIN_COUNT_LINE_HINTS_H_
 #define QUIRALEN_EXPLAIN_COUNT_LINE_HINTS_H_
 
+#include "explain/explanation_text.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,13 +19,13 @@
 /// included; empty when only blanks, tabs or other bytes of 32 or less
 /// follow, when the count was
 /// found on a later line, or when none was read.
-std::string_view TextAfterCount(int k);
+std::string_view TextAfterCount(const ResultsFile& f, int k);
 
 /// True when a text that follows a number reads as the name of a result
 /// line: a blank or tab, then a name that some result line of the file has,
 /// or two or more words that each begin with a capital letter ("Jürgen
 /// Müller").
-bool ReadsAsName(std::string_view afterNumber);
+bool ReadsAsName(const ResultsFile& f, std::string_view afterNumber);
 
 /// The cause that game k's count line shows, at the line to change:
 /// - the count line lost its leading blank, so that its first character, a
@@ -34,30 +36,30 @@ bool ReadsAsName(std::string_view afterNumber);
 ///   from it on;
 /// - the count is missing: the count line reads as a result line.
 /// No text when none of these is so.
-Cause CauseInCountLine(int k);
+Cause CauseInCountLine(const ResultsFile& f, int k);
 
 /// The cause in game k's count line, or else, when game k's title is the
 /// surplus result line of the game before, the cause in that game's count
 /// line; only a cause known by its few words (`why`).
-Cause CauseOfGameLines(int k);
+Cause CauseOfGameLines(const ResultsFile& f, int k);
 
 /// A line read as game k's title, when the count was looked for at
 /// `countAt`, a line of text, and the line after that holds a count alone:
 /// a note without "*" (or the second line of a title). At game k's title
 /// line; not for a first game whose title line begins with its blank.
-Cause NoteReadAsTitle(int k, std::size_t countAt);
+Cause NoteReadAsTitle(const ResultsFile& f, int k, std::size_t countAt);
 
 /// True when game k is the last game, after another, has no results, and
 /// nothing but blanks, tabs and line ends stand from its title line on.
-bool EndsInEmptyLines(int k);
+bool EndsInEmptyLines(const ResultsFile& f, int k);
 
 /// The one sentence at such a game's title line: the empty lines after
 /// the last game begin a game without results and are to be deleted.
-std::string EmptyLinesAtEnd(int k);
+std::string EmptyLinesAtEnd(const ResultsFile& f, int k);
 
 /// After a complete run: a warning at every count line that holds more
 /// than its number, saying what was ignored, or that the count or the
 /// title is missing and whose result is lost.
-void WarnAboutCountLines();
+void WarnAboutCountLines(const ResultsFile& f);
 
 #endif  // QUIRALEN_EXPLAIN_COUNT_LINE_HINTS_H_

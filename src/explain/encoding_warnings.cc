@@ -9,7 +9,7 @@
 
 #include "base/diagnostics.h"
 #include "base/system_remedies.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
@@ -22,12 +22,9 @@
 
 namespace {
 
-Diagnostics& Out() { return TheDiagnostics(); }
-
 // Every warning waits for the held text, whose lines it counts.
-void Warn(std::size_t offset, std::string text) {
-  HandOverResultsFile();
-  Out().Warning(offset, std::move(text));
+void Warn(const ResultsFile& f, std::size_t offset, std::string text) {
+    f.out.Warning(offset, std::move(text));
 }
 
 // The characters of Windows-1252 for the bytes 80 to FF; 0 where it has
@@ -64,8 +61,8 @@ std::string HexByte(unsigned char byte) {
 
 // The column of an offset as a UTF-8 editor counts it: a well-formed
 // sequence is one character, every other byte one.
-std::size_t Utf8EditorColumn(std::size_t offset) {
-  const std::string_view held = HeldResultsText();
+std::size_t Utf8EditorColumn(const ResultsFile& f, std::size_t offset) {
+  const std::string_view held = f.Text();
   std::size_t start = offset;
   while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
   std::size_t column = 1;
@@ -80,8 +77,8 @@ std::size_t Utf8EditorColumn(std::size_t offset) {
 
 // A file that is not UTF-8 only because of a few bytes, or one cut inside
 // its last character.
-void WarnAboutDamagedUtf8(const TextPreparation& form) {
-  if (form.damagedAt == kNoOffset) return;
+void WarnAboutDamagedUtf8(const ResultsFile& f, const TextPreparation& form) {
+  if (form.damagedAt == kNoPlace) return;
   const unsigned char byte = form.damagedByte;
   const uint32_t inWindows = Windows1252Character(byte);
   std::string character;
@@ -95,9 +92,8 @@ void WarnAboutDamagedUtf8(const TextPreparation& form) {
                                                                     : QuotedName(character));
   const std::string readAs = "; die ganze Datei wurde deshalb als Codepage 437 gelesen, "
                              "jedes Byte ein Zeichen.";
-  HandOverResultsFile();
-  Out().WarningWithColumn(
-      form.damagedAt, Utf8EditorColumn(form.damagedAt),
+    f.out.WarningWithColumn(
+      form.damagedAt, Utf8EditorColumn(f, form.damagedAt),
       form.cutAtEnd
           ? "Die Datei endet mitten in einem UTF-8-Zeichen (Byte " + HexByte(byte) + ", " +
                 asWindows + ")" + readAs +
@@ -113,10 +109,9 @@ std::string OrderName(Utf16Order order) {
   return order == Utf16Order::kBigEndian ? "UTF-16BE" : "UTF-16LE";
 }
 
-void WarnAboutBrokenUtf16(const TextPreparation& form) {
+void WarnAboutBrokenUtf16(const ResultsFile& f, const TextPreparation& form) {
   if (form.brokenUtf16 == Utf16Order::kNone) return;
-  HandOverResultsFile();
-  Out().WarningAtPlace(
+    f.out.WarningAtPlace(
       form.utf16BreakAt, {form.utf16BreakLine, form.utf16BreakColumn},
       "Die Datei beginnt mit der Byte-Order-Mark von " + OrderName(form.brokenUtf16) +
           ", ist aber hier kein gültiges UTF-16 mehr (" +
@@ -161,9 +156,9 @@ bool LetterAt(std::string_view text, std::size_t i, bool ascii) {
 // page 437 stands beside a digit or a blank ("30°C", "m²"), a frame drawn
 // in it apart from the words. A file that holds UTF-8 is told of that
 // instead (TellAboutEncoding): its bytes in Windows-1252 are no example.
-void WarnAboutWindows1252() {
-  if (resultsEncoding != TextEncoding::kAsRead) return;
-  if (TheReaderTrace().form.damagedAt != kNoOffset) return;
+void WarnAboutWindows1252(const ResultsFile& f) {
+  if (f.Encoding() != TextEncoding::kAsRead) return;
+  if (f.Trace().form.damagedAt != kNoPlace) return;
   std::size_t firstAt = kNoPlace;
   std::string_view firstText;
   auto look = [&](std::string_view text, std::size_t at) {
@@ -180,16 +175,16 @@ void WarnAboutWindows1252() {
     }
     return true;
   };
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& game = *games[k];
-    if (!look(game.title.view(), TitleAt(k))) return;
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const GameRecord& game = *f.tournament.games[k];
+    if (!look(game.title.view(), TitleAt(f, k))) return;
     for (int i = 1; i <= game.resultCount; ++i) {
-      if (!look(nameTable.GetName(game.results[i]->playerId), ResultLineAt(k, i))) return;
+      if (!look(f.tournament.names.GetName(game.results[i]->playerId), ResultLineAt(f, k, i))) return;
     }
   }
   if (firstAt == kNoPlace) return;
   const std::string_view shown = WithoutOuterBlanks(firstText);
-  Warn(firstAt, "Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
+  Warn(f, firstAt, "Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
                 "Codepage 437 gelesen: " + QuotedName(AsCodePage437(shown)) +
                     " hieße in Windows-1252 " + QuotedName(AsWindows1252(shown)) +
                     ". Abhilfe: die Datei " + ToUtf8Remedy("WINDOWS-1252") + ".");
@@ -208,29 +203,27 @@ std::string Utf32Text(const TextPreparation& form) {
 
 }  // namespace
 
-void WarnAboutEncoding() {
-  WarnAboutWindows1252();
-  TellAboutEncoding(false);
+void WarnAboutEncoding(const ResultsFile& f) {
+  WarnAboutWindows1252(f);
+  TellAboutEncoding(f, false);
 }
 
-void TellAboutEncoding(bool failed) {
-  const TextPreparation& form = TheReaderTrace().form;
-  WarnAboutDamagedUtf8(form);
-  WarnAboutBrokenUtf16(form);
+void TellAboutEncoding(const ResultsFile& f, bool failed) {
+  const TextPreparation& form = f.Trace().form;
+  WarnAboutDamagedUtf8(f, form);
+  WarnAboutBrokenUtf16(f, form);
   if (form.utf16WithoutMark != Utf16Order::kNone) {
-    HandOverResultsFile();
-    if (failed) {
-      Out().Hint(0, Utf16WithoutMarkText(form.utf16WithoutMark));
+        if (failed) {
+      f.out.Hint(0, Utf16WithoutMarkText(form.utf16WithoutMark));
     } else {
-      Out().Warning(0, Utf16WithoutMarkText(form.utf16WithoutMark));
+      f.out.Warning(0, Utf16WithoutMarkText(form.utf16WithoutMark));
     }
   }
   if (form.utf32 != Utf16Order::kNone) {
-    HandOverResultsFile();
-    if (failed) {
-      Out().Hint(0, Utf32Text(form));
+        if (failed) {
+      f.out.Hint(0, Utf32Text(form));
     } else {
-      Out().Warning(0, Utf32Text(form));
+      f.out.Warning(0, Utf32Text(form));
     }
   }
 }

@@ -4,19 +4,21 @@
 #ifndef QUIRALEN_EXPLAIN_ENCODING_WARNINGS_H_
 #define QUIRALEN_EXPLAIN_ENCODING_WARNINGS_H_
 
+#include "explain/explanation_text.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 /// Warns of a file read byte for byte that looks like Windows-1252, then
 /// TellAboutEncoding. Part of WarnAboutReadResults, after a complete read.
-void WarnAboutEncoding();
+void WarnAboutEncoding(const ResultsFile& f);
 
 /// Tells what the reader noticed of the file's encoding: UTF-8 broken by a
 /// few bytes or cut inside a character, a UTF-16 mark whose text breaks,
 /// UTF-16 without its mark (a hint after a failure, else a warning). Part
 /// of WarnAboutEncoding; after a failure called by itself.
-void TellAboutEncoding(bool failed);
+void TellAboutEncoding(const ResultsFile& f, bool failed);
 
 /// The character of Windows-1252 for a byte; 0 for the five bytes it has
 /// none for.

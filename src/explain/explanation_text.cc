@@ -7,31 +7,18 @@
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/text_file.h"
 #include "base/utf8.h"
 #include "data/results_input.h"
-#include "data/results_reader.h"
+#include "data/tournament.h"
 
-namespace {
-
-Diagnostics& Out() { return TheDiagnostics(); }
-
-}  // namespace
-
-std::string_view HeldResultsText() { return TheResultsInput().Text(); }
-
-// Gives the diagnostics the results file's name and held text, once.
-void HandOverResultsFile() {
-  if (Out().ResultsFile().empty()) Out().SetResultsFile(JoinFileName(baseName, ".DAT"));
-  if (Out().ResultsText().empty() && !HeldResultsText().empty()) {
-    Out().KeepResultsText(HeldResultsText());
-  }
-}
-
-std::size_t LineOf(std::size_t offset) {
-  HandOverResultsFile();
-  return Out().PlaceOf(offset).line;
+// The results file of the base name, as the reader opened it.
+ResultsFile::ResultsFile(const Tournament& tournament, std::string_view baseName,
+                         Diagnostics& out)
+    : tournament(tournament), out(out) {
+  if (out.ResultsFile().empty()) out.SetResultsFile(JoinFileName(baseName, ".DAT"));
+  if (out.ResultsText().empty() && !Text().empty()) out.KeepResultsText(Text(), Encoding());
 }
 
 std::string NumberText(long long value) { return std::to_string(value); }
@@ -45,23 +32,23 @@ std::string LockedByAnotherProcess(const LockHolder& holder) {
 
 bool IsBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
-char HeldByte(std::size_t offset) {
-  return offset < HeldResultsText().size() ? HeldResultsText()[offset] : '\0';
+char ResultsFile::HeldByte(std::size_t offset) const {
+  return offset < Text().size() ? Text()[offset] : '\0';
 }
 
 // The character at an offset of the held text in quotation marks; in a
 // UTF-8 text the whole character, and beyond ASCII its code point beside
 // it, since it may look like another or show as nothing.
-std::string QuotedCharacter(std::size_t offset) {
+std::string ResultsFile::QuotedCharacter(std::size_t offset) const {
   const char byte = HeldByte(offset);
   uint32_t codePoint = 0;
-  const std::size_t length = resultsEncoding == TextEncoding::kUtf8 && offset < HeldResultsText().size()
-                                 ? Utf8Sequence(HeldResultsText(), offset, codePoint)
+  const std::size_t length = Encoding() == TextEncoding::kUtf8 && offset < Text().size()
+                                 ? Utf8Sequence(Text(), offset, codePoint)
                                  : 0;
   if (length <= 1) return Quoted(std::string_view(&byte, 1));
   char code[16];
   std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(codePoint));
-  return Quoted(HeldResultsText().substr(offset, length)) + code;
+  return Quoted(Text().substr(offset, length)) + code;
 }
 
 // A text without the blanks and tabs before and after it.
@@ -77,8 +64,8 @@ std::string_view AfterFiller(std::string_view line) {
 }
 
 // The bytes from the offset to its line end.
-std::string_view RestOfLine(std::size_t offset) {
-  const std::string_view held = HeldResultsText();
+std::string_view ResultsFile::RestOfLine(std::size_t offset) const {
+  const std::string_view held = Text();
   if (offset >= held.size()) return {};
   std::size_t end = offset;
   while (end < held.size() && held[end] != '\r' && held[end] != kEndOfData) ++end;
@@ -87,8 +74,8 @@ std::string_view RestOfLine(std::size_t offset) {
 
 // The bytes of the line that holds the offset, from its first byte to its
 // line end.
-std::string_view LineAround(std::size_t offset) {
-  const std::string_view held = HeldResultsText();
+std::string_view ResultsFile::LineAround(std::size_t offset) const {
+  const std::string_view held = Text();
   if (offset >= held.size()) return {};
   std::size_t start = offset;
   while (start > 0 && held[start - 1] != '\r' && held[start - 1] != '\n') --start;
@@ -97,13 +84,13 @@ std::string_view LineAround(std::size_t offset) {
 
 // The data line after the one that holds the offset, comment lines skipped,
 // without its filler; empty at the end of the file.
-std::string_view NextDataLine(std::size_t offset) {
+std::string_view ResultsFile::NextDataLine(std::size_t offset) const {
   const std::size_t at = NextDataLineAt(offset);
   return at == kNoPlace ? std::string_view() : AfterFiller(LineAround(at));
 }
 
-std::size_t NextDataLineAt(std::size_t offset) {
-  const std::string_view held = HeldResultsText();
+std::size_t ResultsFile::NextDataLineAt(std::size_t offset) const {
+  const std::string_view held = Text();
   std::size_t at = held.find('\r', offset);
   while (at != std::string_view::npos) {
     ++at;

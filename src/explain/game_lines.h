@@ -15,22 +15,22 @@
 /// The most games that a message names one by one.
 inline constexpr std::size_t kMaxGamesNamed = 5;
 
-/// Where game k's lines were found; all kNotRead for a game not begun.
-ReaderTrace::GameLines LinesOfGame(int k);
+/// Where game k's lines were found; all kNoPlace for a game not begun.
+ReaderTrace::GameLines LinesOfGame(const ResultsFile& f, int k);
 /// The lines of the game being read.
-ReaderTrace::GameLines LinesOfLastGame();
+ReaderTrace::GameLines LinesOfLastGame(const ResultsFile& f);
 /// The filler offset of game k's title line, or kNoPlace.
-std::size_t TitleAt(int k);
+std::size_t TitleAt(const ResultsFile& f, int k);
 /// "Partie 3 „Titel“ (Zeile 7)", the game named by its number, title and
 /// line.
-std::string OfGame(int k);
+std::string OfGame(const ResultsFile& f, int k);
 /// Where game k's result i stands in the reader's list of result lines.
-std::size_t ResultEntry(int k, int i);
+std::size_t ResultEntry(const ResultsFile& f, int k, int i);
 /// The filler offset of game k's result i; kNoPlace when unknown.
-std::size_t ResultLineAt(int k, int i);
+std::size_t ResultLineAt(const ResultsFile& f, int k, int i);
 /// The filler offset of the result line where player n's name came first;
 /// kNoPlace when unknown.
-std::size_t NameFirstAt(int n);
+std::size_t NameFirstAt(const ResultsFile& f, int n);
 
 /// A likely cause, as a hint at its line; no text when none is known.
 /// `why` says it in a few words for the error's own line ("die Anzahl
@@ -47,23 +47,23 @@ struct Cause {
 
 /// A count one too small: the surplus result line of game k - 1 became game
 /// k's title. Known when that title looks like a result line.
-Cause CountTooSmallBefore(int k);
+Cause CountTooSmallBefore(const ResultsFile& f, int k);
 /// The hints at the lines where game k's title or count looks like the
 /// cause of a fault.
-void HintAtGameLines(int k);
+void HintAtGameLines(const ResultsFile& f, int k);
 /// The line of game k that most likely has to be changed when it looks
 /// wrong: its title line when that lost its blank, else its count line.
-std::size_t LineToChange(int k);
+std::size_t LineToChange(const ResultsFile& f, int k);
 /// The sentence that ends an error whose cause stands on another line; ""
 /// for kNoPlace.
-std::string ChangeLine(std::size_t offset);
+std::string ChangeLine(const ResultsFile& f, std::size_t offset);
 /// The same for a cause, with its few words when it has them: " Zu ändern
 /// ist wahrscheinlich Zeile 2: die Anzahl fehlt."
-std::string ChangeLine(const Cause& cause);
+std::string ChangeLine(const ResultsFile& f, const Cause& cause);
 /// The first game whose title or count line looks wrong; 0 when none does.
-int FirstSuspectGame();
+int FirstSuspectGame(const ResultsFile& f);
 /// The hints for the first games that look wrong, when no game is known to
 /// be the cause.
-void HintAtSuspectGames();
+void HintAtSuspectGames(const ResultsFile& f);
 
 #endif  // QUIRALEN_EXPLAIN_GAME_LINES_H_

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
 #include "console/screen.h"
@@ -453,15 +453,12 @@ bool IsInvisibleFormat(char32_t character) {
          property->boundclass == UTF8PROC_BOUNDCLASS_CONTROL;
 }
 
-Diagnostics& Out() { return TheDiagnostics(); }
-
-void Warn(std::size_t offset, std::string text) {
-  HandOverResultsFile();
-  Out().Warning(offset, std::move(text));
+void Warn(const ResultsFile& f, std::size_t offset, std::string text) {
+    f.out.Warning(offset, std::move(text));
 }
 
-std::string LineNumber(std::size_t offset) {
-  return NumberText(static_cast<long long>(LineOf(offset)));
+std::string LineNumber(const ResultsFile& f, std::size_t offset) {
+  return NumberText(static_cast<long long>(f.LineOf(offset)));
 }
 
 std::string CodePoint(char32_t character) {
@@ -471,11 +468,11 @@ std::string CodePoint(char32_t character) {
 }
 
 // The number of games that each player stands in, a game counted once.
-std::vector<int> GamesOfPlayers() {
-  std::vector<int> count(static_cast<std::size_t>(playerCount) + 1, 0);
-  std::vector<int> lastGame(static_cast<std::size_t>(playerCount) + 1, 0);
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& game = *games[k];
+std::vector<int> GamesOfPlayers(const ResultsFile& f) {
+  std::vector<int> count(static_cast<std::size_t>(f.tournament.playerCount) + 1, 0);
+  std::vector<int> lastGame(static_cast<std::size_t>(f.tournament.playerCount) + 1, 0);
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const GameRecord& game = *f.tournament.games[k];
     for (int i = 1; i <= game.resultCount; ++i) {
       const std::size_t n = static_cast<std::size_t>(game.results[i]->playerId);
       if (lastGame[n] == k) continue;
@@ -505,12 +502,12 @@ const char* DifferenceText(SpellingDifference difference) {
 
 }  // namespace
 
-std::vector<std::string> NamesInUtf8() {
-  std::vector<std::string> names(static_cast<std::size_t>(playerCount) + 1);
-  for (int n = 1; n <= playerCount; ++n) {
-    const std::string_view name = nameTable.GetName(n);
+std::vector<std::string> NamesInUtf8(const ResultsFile& f) {
+  std::vector<std::string> names(static_cast<std::size_t>(f.tournament.playerCount) + 1);
+  for (int n = 1; n <= f.tournament.playerCount; ++n) {
+    const std::string_view name = f.tournament.names.GetName(n);
     std::string& text = names[static_cast<std::size_t>(n)];
-    if (resultsEncoding == TextEncoding::kUtf8) {
+    if (f.Encoding() == TextEncoding::kUtf8) {
       text.assign(name);
       continue;
     }
@@ -549,7 +546,7 @@ bool IsSpaceLike(char32_t character) {
   }
 }
 
-void WarnAboutInvisibleCharacters(const std::vector<std::string>& names) {
+void WarnAboutInvisibleCharacters(const ResultsFile& f, const std::vector<std::string>& names) {
   // Per name its key: case folded without blanks, tabs and the characters
   // FirstInvisibleCharacter finds.
   std::vector<std::size_t> holding;
@@ -597,18 +594,18 @@ void WarnAboutInvisibleCharacters(const std::vector<std::string>& names) {
     const std::string remedy = space ? "es durch ein gewöhnliches Leerzeichen ersetzen"
                                      : "es löschen";
     const int number = static_cast<int>(n);
-    const std::string_view name = nameTable.GetName(number);
+    const std::string_view name = f.tournament.names.GetName(number);
     const Key& key = byKey[keys[n]];
     const std::size_t like = key.plain != 0 ? key.plain : key.first != n ? key.first : key.second;
     if (like != 0) {
-      Warn(NameFirstAt(number),
-           "Der Name " + Quoted(name) + " sieht aus wie " +
-               Quoted(nameTable.GetName(static_cast<int>(like))) + " (Zeile " +
-               LineNumber(NameFirstAt(static_cast<int>(like))) + "), enthält aber " + what +
+      Warn(f, NameFirstAt(f, number),
+           "Der Name " + f.Quoted(name) + " sieht aus wie " +
+               f.Quoted(f.tournament.names.GetName(static_cast<int>(like))) + " (Zeile " +
+               LineNumber(f, NameFirstAt(f, static_cast<int>(like))) + "), enthält aber " + what +
                " und gilt deshalb als anderer Spieler; Abhilfe: " + remedy + ".");
     } else if (CharacterWidth(character) < 2) {
-      Warn(NameFirstAt(number),
-           "Der Name " + Quoted(name) + " enthält " + what +
+      Warn(f, NameFirstAt(f, number),
+           "Der Name " + f.Quoted(name) + " enthält " + what +
                (space ? ", das wie ein gewöhnliches aussieht" : ", das man nicht sieht") +
                ", aber beim Vergleich der Namen als eigenes Zeichen zählt; Abhilfe: " + remedy +
                ".");
@@ -616,16 +613,16 @@ void WarnAboutInvisibleCharacters(const std::vector<std::string>& names) {
   }
 }
 
-void WarnAboutSpellingsAlike(const std::vector<std::string>& names) {
-  if (playerCount < 2) return;
-  const std::vector<int> count = GamesOfPlayers();
+void WarnAboutSpellingsAlike(const ResultsFile& f, const std::vector<std::string>& names) {
+  if (f.tournament.playerCount < 2) return;
+  const std::vector<int> count = GamesOfPlayers(f);
   for (const SpellingsAlike& pair : FindSpellingsAlike(names, count)) {
     const int rarer = static_cast<int>(pair.rarer);
     const int other = static_cast<int>(pair.other);
-    Warn(NameFirstAt(rarer),
-         "Der Name " + Quoted(nameTable.GetName(rarer)) + " (in " + InGames(count[pair.rarer]) +
-             ") unterscheidet sich von " + Quoted(nameTable.GetName(other)) + " (Zeile " +
-             LineNumber(NameFirstAt(other)) + ", in " + InGames(count[pair.other]) + ") nur " +
+    Warn(f, NameFirstAt(f, rarer),
+         "Der Name " + f.Quoted(f.tournament.names.GetName(rarer)) + " (in " + InGames(count[pair.rarer]) +
+             ") unterscheidet sich von " + f.Quoted(f.tournament.names.GetName(other)) + " (Zeile " +
+             LineNumber(f, NameFirstAt(f, other)) + ", in " + InGames(count[pair.other]) + ") nur " +
              DifferenceText(pair.difference) +
              "; beide gelten als verschiedene Spieler – ist derselbe gemeint, den Namen "
              "überall gleich schreiben.");

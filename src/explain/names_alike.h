@@ -6,6 +6,8 @@
 #ifndef QUIRALEN_EXPLAIN_NAMES_ALIKE_H_
 #define QUIRALEN_EXPLAIN_NAMES_ALIKE_H_
 
+#include "explain/explanation_text.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,18 +57,18 @@ bool IsSpaceLike(char32_t character);
 
 /// The run's names in UTF-8, player n's at n (nothing at 0): a code page
 /// 437 name as the text it stands for.
-std::vector<std::string> NamesInUtf8();
+std::vector<std::string> NamesInUtf8(const ResultsFile& f);
 
 /// Warns, for every name of the run that holds a character
 /// FirstInvisibleCharacter finds, at its first line: of the name that it
 /// then looks like, when there is one, else of the character alone (not
 /// for a wide space, U+3000, which is the blank of East Asian text).
 /// `names[n]` is player n's name in UTF-8.
-void WarnAboutInvisibleCharacters(const std::vector<std::string>& names);
+void WarnAboutInvisibleCharacters(const ResultsFile& f, const std::vector<std::string>& names);
 
 /// Warns of every pair that FindSpellingsAlike finds among the run's
 /// players, at the rarer name's first line, with the other's line and how
 /// many games each stands in. `names[n]` is player n's name in UTF-8.
-void WarnAboutSpellingsAlike(const std::vector<std::string>& names);
+void WarnAboutSpellingsAlike(const ResultsFile& f, const std::vector<std::string>& names);
 
 #endif  // QUIRALEN_EXPLAIN_NAMES_ALIKE_H_

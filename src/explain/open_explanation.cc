@@ -9,7 +9,7 @@
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/text_file.h"
 #include "base/windows_names.h"
 #include "explain/base_name_hints.h"
@@ -18,8 +18,6 @@
 namespace {
 
 constexpr std::size_t kMaxCandidates = 5;
-
-Diagnostics& Out() { return TheDiagnostics(); }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -33,8 +31,8 @@ bool EndsWithDat(std::string_view name) {
 
 // Another process holds the results file's lock: a run of this program
 // when the system says so, otherwise a process named as far as it is known.
-void ExplainLockedResultsFile() {
-  const std::string name = baseName + ".DAT";
+void ExplainLockedResultsFile(std::string_view baseName, Diagnostics& out) {
+  const std::string name = std::string(baseName) + ".DAT";
   const LockHolder holder = TheFileSystem().LockHolderOf(name);
   std::string who;
   if (holder.thisProgram) {
@@ -42,7 +40,7 @@ void ExplainLockedResultsFile() {
   } else {
     who = LockedByAnotherProcess(holder);
   }
-  Out().ErrorOfFile(5, name,
+  out.ErrorOfFile(5, name,
                     "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(name)) +
                         " kann nicht geöffnet werden. " + who +
                         "; dieser Lauf ändert keinen Bericht.");
@@ -50,8 +48,8 @@ void ExplainLockedResultsFile() {
 
 // A name that Windows takes as no file's: a device, or a character that no
 // file name may hold. Only the Windows build raises this.
-void ExplainImpossibleName() {
-  const std::string name = baseName + ".DAT";
+void ExplainImpossibleName(std::string_view baseName, Diagnostics& out) {
+  const std::string name = std::string(baseName) + ".DAT";
   const WindowsNameFault fault = FindWindowsNameFault(name);
   std::string reason;
   if (fault.kind == WindowsNameFault::Kind::kDevice) {
@@ -65,7 +63,7 @@ void ExplainImpossibleName() {
              "dieser enthält " + QuotedName(fault.what) + ". Es wird nichts geöffnet; bitte den "
              "Basisnamen ohne dieses Zeichen eingeben.";
   }
-  Out().ErrorOfFile(2, name,
+  out.ErrorOfFile(2, name,
                     "Die Ergebnisdatei " + QuotedName(name) + " kann nicht geöffnet werden. " +
                         reason);
 }
@@ -86,7 +84,7 @@ std::string ReadProtection(const std::string& name) {
 
 // A blank or tab before or after the typed name, which belongs to the name:
 // said, with the file that exists without it. True when that file exists.
-bool HintAtOuterBlanks(const std::string& name) {
+bool HintAtOuterBlanks(std::string_view baseName, Diagnostics& out, const std::string& name) {
   const std::string_view bare = WithoutOuterBlanks(baseName);
   if (bare.size() == baseName.size() || bare.empty()) return false;
   const bool before = IsBlankOrTab(baseName.front());
@@ -97,16 +95,16 @@ bool HintAtOuterBlanks(const std::string& name) {
   const std::string bareFile = std::string(bare) + ".DAT";
   const bool exists = TheFileSystem().NameExists(bareFile);
   text += exists ? "; ohne es gibt es die Datei " + QuotedName(bareFile) + "." : ".";
-  Out().HintOfFile(name, text);
+  out.HintOfFile(name, text);
   return exists;
 }
 
-void ExplainOpen(int number) {
+void ExplainOpen(std::string_view baseName, Diagnostics& out, int number) {
   // Joined without the check of JoinFileName, which raised this error when
   // the name does not fit.
-  const std::string name = baseName + ".DAT";
+  const std::string name = std::string(baseName) + ".DAT";
   if (name.size() > kMaxFileName) {
-    Out().ErrorOfFile(number, name,
+    out.ErrorOfFile(number, name,
                       "Der Basisname ist " + NumberText(static_cast<long long>(baseName.size())) +
                           " Bytes lang; mit \".DAT\" wäre der Dateiname länger als " +
                           NumberText(static_cast<long long>(kMaxFileName)) +
@@ -142,15 +140,15 @@ void ExplainOpen(int number) {
   // Enter alone: the name tried is the extension.
   const std::string nothingTyped =
       baseName.empty() ? "Es wurde kein Basisname eingegeben, also wurde \".DAT\" versucht. " : "";
-  Out().ErrorOfFile(number, name,
+  out.ErrorOfFile(number, name,
                     nothingTyped + "Die Ergebnisdatei " +
                         QuotedName(TheFileSystem().FullFileName(name)) +
                         " kann nicht geöffnet werden. " + reason);
   if (EndsWithDat(baseName)) {
-    Out().HintOfFile(name, "Der Basisname wird ohne \".DAT\" eingegeben, also " +
+    out.HintOfFile(name, "Der Basisname wird ohne \".DAT\" eingegeben, also " +
                                QuotedName(baseName.substr(0, baseName.size() - 4)) + ".");
   }
-  if (number != 2 || HintAtOuterBlanks(name) || HintAtFileUnderOtherName(name)) return;
+  if (number != 2 || HintAtOuterBlanks(baseName, out, name) || HintAtFileUnderOtherName(name, out)) return;
 
   // The .DAT files beside it whose name differs only in letter case or
   // extension, or else the first few .DAT files there.
@@ -183,35 +181,35 @@ void ExplainOpen(int number) {
     text += " und " + NumberText(static_cast<long long>(listed.size() - kMaxCandidates)) + " weitere";
   }
   text += alike ? " (Groß- und Kleinschreibung zählen)." : ".";
-  Out().HintOfFile(name, text);
+  out.HintOfFile(name, text);
 }
 
 }  // namespace
 
-void ExplainErrorBeforeOpening(const RuntimeError& error) {
+void ExplainErrorBeforeOpening(const RuntimeError& error, Diagnostics& out) {
   // The only errors before the results file is named: a piped line that
   // is too long to be a base name, and memory that ran out.
   if (error.number == 203) {
-    Out().ErrorOfFile(203, "quiralen", "Kein Speicher mehr frei.");
+    out.ErrorOfFile(203, "quiralen", "Kein Speicher mehr frei.");
   } else if (error.number == 201) {
-    Out().ErrorOfFile(201, "quiralen",
+    out.ErrorOfFile(201, "quiralen",
                       "Die Zeile der Standardeingabe ist länger als " +
                           NumberText(static_cast<long long>(kMaxFileName)) +
                           " Bytes und kann kein Basisname sein; es wird keine Datei geöffnet.");
   }
 }
 
-void ExplainOpeningError(const RuntimeError& error) {
-  Out().SetResultsFile(baseName + ".DAT");
+void ExplainOpeningError(const RuntimeError& error, std::string_view baseName, Diagnostics& out) {
+  out.SetResultsFile(std::string(baseName) + ".DAT");
   if (error.site == file_io_site::kAtLocked) {
-    ExplainLockedResultsFile();
+    ExplainLockedResultsFile(baseName, out);
   } else if (error.site == file_io_site::kAtDeviceName ||
              error.site == file_io_site::kAtForbiddenCharacter) {
-    ExplainImpossibleName();
+    ExplainImpossibleName(baseName, out);
   } else if (error.number == 203) {
-    Out().ErrorOfFile(203, baseName + ".DAT",
+    out.ErrorOfFile(203, std::string(baseName) + ".DAT",
                       "Kein Speicher mehr frei beim Öffnen der Ergebnisdatei.");
   } else {
-    ExplainOpen(error.number);
+    ExplainOpen(baseName, out, error.number);
   }
 }

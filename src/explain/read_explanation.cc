@@ -20,8 +20,6 @@ namespace {
 
 using Item = ReaderTrace::Item;
 
-Diagnostics& Out() { return TheDiagnostics(); }
-
 constexpr std::string_view kDigitsThenOther = "auf die Ziffern folgen direkt andere Zeichen";
 
 // Why a token is no number, in words: the reader's rules tell what it is.
@@ -87,10 +85,10 @@ std::string AsDataLine(std::string_view line, bool count) {
 // The line read as the missing result of a count one too large is the next
 // game's title when a count line follows it and then as many result lines
 // (points, a blank, a name) as that count says.
-bool NextGameBeginsAt(std::size_t offset) {
-  const std::size_t countAt = NextDataLineAt(offset);
+bool NextGameBeginsAt(const ResultsFile& f, std::size_t offset) {
+  const std::size_t countAt = f.NextDataLineAt(offset);
   if (countAt == kNoPlace) return false;
-  const std::string_view countLine = AfterFiller(LineAround(countAt));
+  const std::string_view countLine = AfterFiller(f.LineAround(countAt));
   if (!StartsWithInteger(countLine, true)) return false;
   const std::string_view digits = WithoutOuterBlanks(countLine);
   if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -101,24 +99,24 @@ bool NextGameBeginsAt(std::size_t offset) {
   if (count < 1 || count > kMaxResults) return false;
   std::size_t at = countAt;
   for (int i = 0; i < count; ++i) {
-    at = NextDataLineAt(at);
-    if (at == kNoPlace || !StartsWithInteger(AfterFiller(LineAround(at)), false)) return false;
+    at = f.NextDataLineAt(at);
+    if (at == kNoPlace || !StartsWithInteger(AfterFiller(f.LineAround(at)), false)) return false;
   }
   return true;
 }
 
 // What most likely caused a number error, as a hint at its line; an empty
 // text when the error says everything itself.
-Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
-  const ReaderTrace& trace = TheReaderTrace();
-  const std::size_t start = TheResultsInput().TokenStart();
-  const int k = gameCount;
+Cause CauseOfBadNumber(const ResultsFile& f, std::string_view token, const std::string& why) {
+  const ReaderTrace& trace = f.Trace();
+  const std::size_t start = f.tournament.input.TokenStart();
+  const int k = f.tournament.gameCount;
   const bool count = trace.item == Item::kCount;
   const std::size_t filler =
-      count ? LinesOfLastGame().countFiller : (trace.resultAt.empty() ? kNoPlace : trace.resultAt.back());
-  const char fillerByte = filler == kNoPlace ? ' ' : HeldByte(filler);
+      count ? LinesOfLastGame(f).countFiller : (trace.resultAt.empty() ? kNoPlace : trace.resultAt.back());
+  const char fillerByte = filler == kNoPlace ? ' ' : f.HeldByte(filler);
   const bool letterFirst = !token.empty() && std::isalpha(static_cast<unsigned char>(token[0]));
-  const std::string_view line = LineAround(start);
+  const std::string_view line = f.LineAround(start);
   if (LooksLikeCsv(line)) {
     const std::string shape = AsDataLine(line, count);
     return {start, std::string("Die Zeile sieht nach der CSV-Datei einer Tabellenkalkulation aus "
@@ -127,33 +125,33 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
                             ? "die Zahlen und Namen stehen durch Leerzeichen getrennt"
                             : (count ? "die Zeile der Anzahl muss so aussehen: "
                                      : "eine Ergebniszeile muss so aussehen: ") +
-                                  Quoted(shape)) +
+                                  f.Quoted(shape)) +
                        ", jede Datenzeile mit einem Leerzeichen am Anfang. Die Datei als Text "
                        "speichern, nicht als CSV."};
   }
   if (filler != kNoPlace && !IsBlankOrTab(fillerByte) && fillerByte != '\r') {
     return {filler, "Der Zeile fehlt das Leerzeichen am Anfang: ihr erstes Zeichen " +
-                        QuotedCharacter(filler) + " wurde als Füllzeichen überlesen."};
+                        f.QuotedCharacter(filler) + " wurde als Füllzeichen überlesen."};
   }
   // A count that is too large because it is no count: the count or the
   // title line is missing, or the count line lost its blank.
-  const Cause inCountLine = count ? Cause{} : CauseInCountLine(k);
+  const Cause inCountLine = count ? Cause{} : CauseInCountLine(f, k);
   const Cause countTooLarge =
       !inCountLine.text.empty()
           ? inCountLine
-          : Cause{LinesOfLastGame().countFiller,
-                  "Die Partie hat laut dieser Zeile " + NumberText(games[k]->resultCount) +
+          : Cause{LinesOfLastGame(f).countFiller,
+                  "Die Partie hat laut dieser Zeile " + NumberText(f.tournament.games[k]->resultCount) +
                       " Ergebnisse; ist die Anzahl zu groß, werden die Zeilen der nächsten Partie "
                       "als Ergebnisse gelesen."};
   // A title that begins with digits (a date, a table) cannot be told by its
   // first character: the lines after it tell.
-  if (!count && !letterFirst && trace.result >= 2 && NextGameBeginsAt(start)) {
+  if (!count && !letterFirst && trace.result >= 2 && NextGameBeginsAt(f, start)) {
     return countTooLarge;
   }
   if (count) {
     // A count one too small: the surplus result line became this game's
     // title, and this game's title stands where its count should.
-    Cause tooSmall = CountTooSmallBefore(k);
+    Cause tooSmall = CountTooSmallBefore(f, k);
     if (!tooSmall.text.empty()) {
       if (tooSmall.why.empty()) {
         tooSmall.text += " Deren Titelzeile steht dann, wo die Anzahl erwartet wird.";
@@ -164,9 +162,9 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
   if (ClassifyNumberToken(token) == NumberForm::kDecimalFraction) return {};
   if (!count && letterFirst) {
     // The next game's title read as a result: its count line follows.
-    if (trace.result >= 2 && StartsWithInteger(NextDataLine(start), true)) return countTooLarge;
+    if (trace.result >= 2 && StartsWithInteger(f.NextDataLine(start), true)) return countTooLarge;
     // Points behind the name; a line without any points needs no more words.
-    if (RestOfLine(start + token.size()).find_first_of("0123456789") != std::string_view::npos) {
+    if (f.RestOfLine(start + token.size()).find_first_of("0123456789") != std::string_view::npos) {
       return {start, "Eine Ergebniszeile beginnt nach dem Füllzeichen mit den Punkten; "
                      "der Name folgt dahinter."};
     }
@@ -175,7 +173,7 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
   if (count && letterFirst) {
     // A note without "*" before a game: its title line stands where the
     // count is expected, and the game's count follows.
-    const Cause note = NoteReadAsTitle(k, start);
+    const Cause note = NoteReadAsTitle(f, k, start);
     if (!note.text.empty()) return note;
     return {start, "Nach der Titelzeile erwartet das Programm eine Zeile mit der "
                    "Anzahl der Ergebnisse; fehlt sie, oder ist der Titel zweizeilig?"};
@@ -188,74 +186,74 @@ Cause CauseOfBadNumber(std::string_view token, const std::string& why) {
 
 // The error names the line that has to be changed, when its cause stands
 // on another line; the hint there says why.
-void ExplainNumberFormat() {
-  const ReaderTrace& trace = TheReaderTrace();
-  const ResultsInput& input = TheResultsInput();
+void ExplainNumberFormat(const ResultsFile& f) {
+  const ReaderTrace& trace = f.Trace();
+  const ResultsInput& input = f.tournament.input;
   const std::size_t start = input.TokenStart();
-  const std::string_view token = HeldResultsText().substr(start, input.Position() - start);
-  const int k = gameCount;
+  const std::string_view token = f.Text().substr(start, input.Position() - start);
+  const int k = f.tournament.gameCount;
   std::string expected;
   if (trace.item == Item::kCount) {
-    expected = "die Anzahl der Ergebnisse der " + OfGame(k);
+    expected = "die Anzahl der Ergebnisse der " + OfGame(f, k);
   } else {
-    expected = "die Punkte des " + NumberText(trace.result) + ". Ergebnisses der " + OfGame(k);
+    expected = "die Punkte des " + NumberText(trace.result) + ". Ergebnisses der " + OfGame(f, k);
   }
   const std::string why = WhyNoNumber(token, trace.item);
-  const Cause cause = CauseOfBadNumber(token, why);
+  const Cause cause = CauseOfBadNumber(f, token, why);
   std::string text =
-      Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".";
-  if (!cause.text.empty() && cause.offset != kNoPlace && LineOf(cause.offset) != LineOf(start)) {
-    text += ChangeLine(cause);
+      f.Quoted(token) + " ist keine gültige Zahl (" + why + "); erwartet: " + expected + ".";
+  if (!cause.text.empty() && cause.offset != kNoPlace && f.LineOf(cause.offset) != f.LineOf(start)) {
+    text += ChangeLine(f, cause);
   }
-  Out().Error(106, start, true, text);
-  if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
+  f.out.Error(106, start, true, text);
+  if (!cause.text.empty()) f.out.Hint(cause.offset, cause.text);
 }
 
-void ExplainRangeWhileReading(const RuntimeError& error) {
-  const ReaderTrace& trace = TheReaderTrace();
-  const ResultsInput& input = TheResultsInput();
+void ExplainRangeWhileReading(const ResultsFile& f, const RuntimeError& error) {
+  const ReaderTrace& trace = f.Trace();
+  const ResultsInput& input = f.tournament.input;
   if (error.site.unit == unit::kNameTable) {
     const std::size_t at = trace.resultAt.empty() ? kNoPlace : trace.resultAt.back();
-    Out().Error(201, at, false,
-                playerCount >= kMaxPlayers
+    f.out.Error(201, at, false,
+                f.tournament.playerCount >= kMaxPlayers
                     ? "Mehr als " + NumberText(kMaxPlayers) + " verschiedene Spielernamen: "
                       "hier stünde der " + NumberText(kMaxPlayers + 1) + ". (in der " +
-                      OfGame(gameCount) + ")."
+                      OfGame(f, f.tournament.gameCount) + ")."
                     : "Der Speicher für Spielernamen (" + NumberText(kNamePoolSize) +
-                          " Zeichen) ist voll (in der " + OfGame(gameCount) + ").");
+                          " Zeichen) ist voll (in der " + OfGame(f, f.tournament.gameCount) + ").");
     return;
   }
   if (error.site == reader_site::kAtGameIndex) {
-    Out().Error(201, input.Position() > 0 ? input.Position() - 1 : 0, false,
+    f.out.Error(201, input.Position() > 0 ? input.Position() - 1 : 0, false,
                 "Mehr als " + NumberText(kMaxGames) + " Partien: hier beginnt die " +
                     NumberText(kMaxGames + 1) + ".");
   } else if (error.site == reader_site::kAtResultIndex) {
     // A count read from a result line or the next line is the cause.
-    const Cause cause = CauseInCountLine(gameCount);
-    Out().Error(201, input.Position(), false,
+    const Cause cause = CauseInCountLine(f, f.tournament.gameCount);
+    f.out.Error(201, input.Position(), false,
                 "Mehr als " + NumberText(kMaxResults) + " Ergebnisse in einer Partie: die " +
-                    OfGame(gameCount) + " nennt " + NumberText(games[gameCount]->resultCount) +
-                    "; hier stünde das " + NumberText(kMaxResults + 1) + "." + ChangeLine(cause));
-    if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
+                    OfGame(f, f.tournament.gameCount) + " nennt " + NumberText(f.tournament.games[f.tournament.gameCount]->resultCount) +
+                    "; hier stünde das " + NumberText(kMaxResults + 1) + "." + ChangeLine(f, cause));
+    if (!cause.text.empty()) f.out.Hint(cause.offset, cause.text);
   } else if (error.site == reader_site::kAtCountRange) {
     const std::size_t start = input.TokenStart();
-    const Cause cause = CauseInCountLine(gameCount);
-    Out().Error(201, start, true,
-                "Die Anzahl " + Quoted(HeldResultsText().substr(start, input.Position() - start)) +
-                    " der " + OfGame(gameCount) + " liegt nicht zwischen -32768 und 32767." +
-                    (cause.offset != kNoPlace && LineOf(cause.offset) != LineOf(start) ? ChangeLine(cause)
+    const Cause cause = CauseInCountLine(f, f.tournament.gameCount);
+    f.out.Error(201, start, true,
+                "Die Anzahl " + f.Quoted(f.Text().substr(start, input.Position() - start)) +
+                    " der " + OfGame(f, f.tournament.gameCount) + " liegt nicht zwischen -32768 und 32767." +
+                    (cause.offset != kNoPlace && f.LineOf(cause.offset) != f.LineOf(start) ? ChangeLine(f, cause)
                                                                           : std::string()));
-    if (!cause.text.empty()) Out().Hint(cause.offset, cause.text);
+    if (!cause.text.empty()) f.out.Hint(cause.offset, cause.text);
   } else {
-    Out().Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
+    f.out.Error(201, input.Position(), false, "Ein Wert liegt außerhalb seines Bereichs.");
   }
 }
 
 // The bound on what is read from a source of unknown size.
-void ExplainReadBound() {
+void ExplainReadBound(const ResultsFile& f) {
   const std::string bound =
       NumberText(static_cast<long long>(kMaxUnsizedInput >> 20)) + " MiB";
-  Out().Error(203, kNoPlace, false,
+  f.out.Error(203, kNoPlace, false,
               TheFileSystem().ReadsRegularFile()
                   ? "Die Ergebnisdatei ist beim Lesen um mehr als " + bound +
                         " gewachsen; weiter liest das Programm über ihre Größe hinaus nicht."
@@ -265,18 +263,18 @@ void ExplainReadBound() {
 
 }  // namespace
 
-void ExplainReadingError(const RuntimeError& error) {
+void ExplainReadingError(const ResultsFile& f, const RuntimeError& error) {
   if (error.number == 106) {
-    ExplainNumberFormat();
+    ExplainNumberFormat(f);
   } else if (error.number == 201) {
-    ExplainRangeWhileReading(error);
+    ExplainRangeWhileReading(f, error);
   } else if (error.number == 203 && error.site == file_io_site::kAtReadBound) {
-    ExplainReadBound();
+    ExplainReadBound(f);
   } else if (error.number == 203) {
-    Out().Error(203, TheResultsInput().Position(), false,
+    f.out.Error(203, f.tournament.input.Position(), false,
                 "Kein Speicher mehr frei beim Lesen der Ergebnisdatei.");
   } else {
-    Out().Error(error.number, kNoPlace, false,
+    f.out.Error(error.number, kNoPlace, false,
                 "Die Ergebnisdatei kann nicht gelesen werden. " +
                     ReasonOfFileError(error.number));
   }

@@ -5,10 +5,12 @@
 #ifndef QUIRALEN_EXPLAIN_READ_EXPLANATION_H_
 #define QUIRALEN_EXPLAIN_READ_EXPLANATION_H_
 
+#include "explain/explanation_text.h"
+
 #include "base/runtime_error.h"
 
 /// Explains an error raised while the results file was read (106, 201,
 /// 203, or the file's error number).
-void ExplainReadingError(const RuntimeError& error);
+void ExplainReadingError(const ResultsFile& f, const RuntimeError& error);
 
 #endif  // QUIRALEN_EXPLAIN_READ_EXPLANATION_H_

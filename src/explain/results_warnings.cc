@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/system_remedies.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
@@ -32,8 +32,6 @@ namespace {
 
 using Item = ReaderTrace::Item;
 
-Diagnostics& Out() { return TheDiagnostics(); }
-
 // A letter in lower case: ASCII, and the umlauts of code page 437.
 char FoldedCase(char c) {
   const unsigned char byte = static_cast<unsigned char>(c);
@@ -48,59 +46,58 @@ char FoldedCase(char c) {
 }
 
 // Every warning waits for the held text, whose lines it counts.
-void Warn(std::size_t offset, std::string text) {
-  HandOverResultsFile();
-  Out().Warning(offset, std::move(text));
+void Warn(const ResultsFile& f, std::size_t offset, std::string text) {
+    f.out.Warning(offset, std::move(text));
 }
 
 // True for the results that the file's end left empty: the last ones of
 // the last game.
-bool PastEnd(int k, int i) {
-  const std::size_t pastEnd = TheReaderTrace().resultsPastEnd;
-  return k == gameCount && static_cast<std::size_t>(games[k]->resultCount - i) < pastEnd;
+bool PastEnd(const ResultsFile& f, int k, int i) {
+  const std::size_t pastEnd = f.Trace().resultsPastEnd;
+  return k == f.tournament.gameCount && static_cast<std::size_t>(f.tournament.games[k]->resultCount - i) < pastEnd;
 }
 
 bool IsNameless(std::string_view name) { return WithoutOuterBlanks(name).empty(); }
 
-std::string LineNumber(std::size_t offset) {
-  return NumberText(static_cast<long long>(LineOf(offset)));
+std::string LineNumber(const ResultsFile& f, std::size_t offset) {
+  return NumberText(static_cast<long long>(f.LineOf(offset)));
 }
 
 // A text of the file shown with at most 60 characters.
-std::string QuotedShort(std::string_view text) {
+std::string QuotedShort(const ResultsFile& f, std::string_view text) {
   constexpr std::size_t kShown = 60;
   // Cut by characters: a cut inside a UTF-8 character would show its bytes.
-  const std::string_view shown = HeldPrefix(text, kShown);
-  return shown.size() == text.size() ? Quoted(text) : Quoted(shown) + "…";
+  const std::string_view shown = HeldPrefix(text, kShown, f.Encoding());
+  return shown.size() == text.size() ? f.Quoted(text) : f.Quoted(shown) + "…";
 }
 
 
-void WarnAboutNoGame() {
-  if (gameCount > 0) return;
-  Warn(kNoPlace, "Die Ergebnisdatei enthält keine Partie (sie ist leer oder hat nur "
+void WarnAboutNoGame(const ResultsFile& f) {
+  if (f.tournament.gameCount > 0) return;
+  Warn(f, kNoPlace, "Die Ergebnisdatei enthält keine Partie (sie ist leer oder hat nur "
                  "Kommentarzeilen); die Auswertungen bleiben ohne Spieler.");
 }
 
-void WarnAboutMissingResults() {
-  const std::size_t missing = TheReaderTrace().resultsPastEnd;
-  if (missing == 0 || gameCount == 0) return;
-  const GameRecord& game = *games[gameCount];
+void WarnAboutMissingResults(const ResultsFile& f) {
+  const std::size_t missing = f.Trace().resultsPastEnd;
+  if (missing == 0 || f.tournament.gameCount == 0) return;
+  const GameRecord& game = *f.tournament.games[f.tournament.gameCount];
   const long long found = game.resultCount - static_cast<long long>(missing);
-  Warn(LinesOfGame(gameCount).countFiller,
-       "Die " + OfGame(gameCount) + " hat laut dieser Zeile " + NumberText(game.resultCount) +
+  Warn(f, LinesOfGame(f, f.tournament.gameCount).countFiller,
+       "Die " + OfGame(f, f.tournament.gameCount) + " hat laut dieser Zeile " + NumberText(game.resultCount) +
            " Ergebnisse, die Datei enthält aber nur " + NumberText(found) + "; " +
            (missing == 1 ? "das fehlende zählt"
                          : "die " + NumberText(static_cast<long long>(missing)) + " fehlenden zählen") +
            " als Spieler ohne Namen mit 0 Punkten.");
 }
 
-void WarnAboutNamelessResults() {
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& game = *games[k];
+void WarnAboutNamelessResults(const ResultsFile& f) {
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const GameRecord& game = *f.tournament.games[k];
     for (int i = 1; i <= game.resultCount; ++i) {
-      const std::string_view name = nameTable.GetName(game.results[i]->playerId);
-      if (PastEnd(k, i) || !IsNameless(name)) continue;
-      Warn(ResultLineAt(k, i),
+      const std::string_view name = f.tournament.names.GetName(game.results[i]->playerId);
+      if (PastEnd(f, k, i) || !IsNameless(name)) continue;
+      Warn(f, ResultLineAt(f, k, i),
            name.empty() ? "Das Ergebnis hat keinen Namen; alle Ergebnisse ohne Namen zählen für "
                           "denselben Spieler."
                         : "Das Ergebnis hat keinen Namen, nur Leerzeichen oder Tabulatoren.");
@@ -109,25 +106,25 @@ void WarnAboutNamelessResults() {
 }
 
 // The same name twice in one game: the later lines, each with the first.
-void WarnAboutRepeatedNames() {
+void WarnAboutRepeatedNames(const ResultsFile& f) {
   // Per player: the last game it was met in and its first line there.
-  std::vector<int16_t> gameOf(static_cast<std::size_t>(playerCount) + 1, 0);
-  std::vector<std::size_t> firstAt(static_cast<std::size_t>(playerCount) + 1, kNoPlace);
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& game = *games[k];
+  std::vector<int16_t> gameOf(static_cast<std::size_t>(f.tournament.playerCount) + 1, 0);
+  std::vector<std::size_t> firstAt(static_cast<std::size_t>(f.tournament.playerCount) + 1, kNoPlace);
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const GameRecord& game = *f.tournament.games[k];
     for (int i = 1; i <= game.resultCount; ++i) {
       const int16_t n = game.results[i]->playerId;
-      const std::size_t at = ResultLineAt(k, i);
+      const std::size_t at = ResultLineAt(f, k, i);
       const std::size_t slot = static_cast<std::size_t>(n);
       if (gameOf[slot] != k) {
         gameOf[slot] = static_cast<int16_t>(k);
         firstAt[slot] = at;
         continue;
       }
-      const std::string_view name = nameTable.GetName(n);
-      if (PastEnd(k, i) || IsNameless(name)) continue;
-      Warn(at, "Der Name " + Quoted(name) + " steht in der " + OfGame(k) + " schon in Zeile " +
-                   LineNumber(firstAt[slot]) + "; beide Ergebnisse zählen für denselben Spieler.");
+      const std::string_view name = f.tournament.names.GetName(n);
+      if (PastEnd(f, k, i) || IsNameless(name)) continue;
+      Warn(f, at, "Der Name " + f.Quoted(name) + " steht in der " + OfGame(f, k) + " schon in Zeile " +
+                   LineNumber(f, firstAt[slot]) + "; beide Ergebnisse zählen für denselben Spieler.");
     }
   }
 }
@@ -135,20 +132,20 @@ void WarnAboutRepeatedNames() {
 // Where names and titles are cut, in characters of the held text.
 constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxTextLength);
 
-void WarnAboutCutTitles() {
-  for (std::size_t start : TheReaderTrace().cutTitles) {
-    const std::string_view written = RestOfLine(start);
-    Warn(start, "Der Titel ist länger als " + NumberText(kMaxTextLength) + " Zeichen; es gilt nur " +
-                    Quoted(HeldPrefix(written, kLimit)) + ", der Rest " +
-                    QuotedShort(written.substr(HeldPrefixLength(written, kLimit))) +
+void WarnAboutCutTitles(const ResultsFile& f) {
+  for (std::size_t start : f.Trace().cutTitles) {
+    const std::string_view written = f.RestOfLine(start);
+    Warn(f, start, "Der Titel ist länger als " + NumberText(kMaxTextLength) + " Zeichen; es gilt nur " +
+                    f.Quoted(HeldPrefix(written, kLimit, f.Encoding())) + ", der Rest " +
+                    QuotedShort(f, written.substr(HeldPrefixLength(written, kLimit, f.Encoding()))) +
                     " wird überlesen.");
   }
 }
 
 // Per entry of resultAt: where its name's text begins when it was cut,
 // else kNoPlace.
-std::vector<std::size_t> CutNameStarts() {
-  const ReaderTrace& trace = TheReaderTrace();
+std::vector<std::size_t> CutNameStarts(const ResultsFile& f) {
+  const ReaderTrace& trace = f.Trace();
   std::vector<std::size_t> starts(trace.resultAt.size(), kNoPlace);
   for (const ReaderTrace::CutName& cut : trace.cutNames) {
     if (cut.result < starts.size()) starts[cut.result] = cut.start;
@@ -164,15 +161,15 @@ struct WrittenName {
 
 // The warning for a cut name written in a way not met before; `first` is
 // the player's first way, or nullptr when this is it.
-void WarnAboutCutName(std::string_view text, bool cut, std::size_t at, const WrittenName* first) {
+void WarnAboutCutName(const ResultsFile& f, std::string_view text, bool cut, std::size_t at, const WrittenName* first) {
   if (first != nullptr) {
-    Warn(at, "Der Name " + QuotedShort(text) + " wird auf " + NumberText(kMaxTextLength) +
-                 " Zeichen gekürzt und fällt so mit " + QuotedShort(first->text) + " (Zeile " +
-                 LineNumber(first->at) + ") zusammen; beide gelten als derselbe Spieler.");
+    Warn(f, at, "Der Name " + QuotedShort(f, text) + " wird auf " + NumberText(kMaxTextLength) +
+                 " Zeichen gekürzt und fällt so mit " + QuotedShort(f, first->text) + " (Zeile " +
+                 LineNumber(f, first->at) + ") zusammen; beide gelten als derselbe Spieler.");
   } else if (cut) {
-    Warn(at, "Der Name ist länger als " + NumberText(kMaxTextLength) + " Zeichen; es gilt nur " +
-                 Quoted(HeldPrefix(text, kLimit)) + ", der Rest " +
-                 QuotedShort(text.substr(HeldPrefixLength(text, kLimit))) +
+    Warn(f, at, "Der Name ist länger als " + NumberText(kMaxTextLength) + " Zeichen; es gilt nur " +
+                 f.Quoted(HeldPrefix(text, kLimit, f.Encoding())) + ", der Rest " +
+                 QuotedShort(f, text.substr(HeldPrefixLength(text, kLimit, f.Encoding()))) +
                  " wird überlesen.");
   }
 }
@@ -180,34 +177,34 @@ void WarnAboutCutName(std::string_view text, bool cut, std::size_t at, const Wri
 // A cut name is told once per way it is written, at its first line; when
 // the cut makes it one player with a name written otherwise (cut as well,
 // or of exactly 50 characters), both lines are named.
-void WarnAboutCutNames() {
-  if (TheReaderTrace().cutNames.empty()) return;
-  const std::vector<std::size_t> starts = CutNameStarts();
-  std::vector<bool> hasCut(static_cast<std::size_t>(playerCount) + 1, false);
-  for (int k = 1; k <= gameCount; ++k) {
-    for (int i = 1; i <= games[k]->resultCount; ++i) {
-      const std::size_t entry = ResultEntry(k, i);
+void WarnAboutCutNames(const ResultsFile& f) {
+  if (f.Trace().cutNames.empty()) return;
+  const std::vector<std::size_t> starts = CutNameStarts(f);
+  std::vector<bool> hasCut(static_cast<std::size_t>(f.tournament.playerCount) + 1, false);
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    for (int i = 1; i <= f.tournament.games[k]->resultCount; ++i) {
+      const std::size_t entry = ResultEntry(f, k, i);
       if (entry < starts.size() && starts[entry] != kNoPlace) {
-        hasCut[static_cast<std::size_t>(games[k]->results[i]->playerId)] = true;
+        hasCut[static_cast<std::size_t>(f.tournament.games[k]->results[i]->playerId)] = true;
       }
     }
   }
   // Per player with a cut name: the ways its name is written, in file order.
-  std::vector<std::vector<WrittenName>> ways(static_cast<std::size_t>(playerCount) + 1);
-  for (int k = 1; k <= gameCount; ++k) {
-    for (int i = 1; i <= games[k]->resultCount; ++i) {
-      const int16_t n = games[k]->results[i]->playerId;
+  std::vector<std::vector<WrittenName>> ways(static_cast<std::size_t>(f.tournament.playerCount) + 1);
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    for (int i = 1; i <= f.tournament.games[k]->resultCount; ++i) {
+      const int16_t n = f.tournament.games[k]->results[i]->playerId;
       if (!hasCut[static_cast<std::size_t>(n)]) continue;
-      const std::size_t entry = ResultEntry(k, i);
+      const std::size_t entry = ResultEntry(f, k, i);
       const std::size_t start = entry < starts.size() ? starts[entry] : kNoPlace;
-      const std::string_view text = start != kNoPlace ? RestOfLine(start) : nameTable.GetName(n);
+      const std::string_view text = start != kNoPlace ? f.RestOfLine(start) : f.tournament.names.GetName(n);
       std::vector<WrittenName>& known = ways[static_cast<std::size_t>(n)];
       if (std::any_of(known.begin(), known.end(),
                       [&](const WrittenName& way) { return way.text == text; })) {
         continue;
       }
-      const std::size_t at = ResultLineAt(k, i);
-      WarnAboutCutName(text, start != kNoPlace, at, known.empty() ? nullptr : &known.front());
+      const std::size_t at = ResultLineAt(f, k, i);
+      WarnAboutCutName(f, text, start != kNoPlace, at, known.empty() ? nullptr : &known.front());
       known.push_back({text, at});
     }
   }
@@ -216,9 +213,9 @@ void WarnAboutCutNames() {
 // A German spelling of the umlauts and ß written out (ä as ae, Ä as Ae, ß
 // as ss): in the held text, UTF-8 in NFC from a UTF-8 file, else code page
 // 437 bytes.
-void SpellOutUmlauts(std::string_view name, std::string& key) {
+void SpellOutUmlauts(const ResultsFile& f, std::string_view name, std::string& key) {
   key.clear();
-  if (resultsEncoding == TextEncoding::kUtf8) {
+  if (f.Encoding() == TextEncoding::kUtf8) {
     // The umlauts and ß are two bytes each in UTF-8: C3 followed by these.
     for (std::size_t i = 0; i < name.size(); ++i) {
       const char* spelled = nullptr;
@@ -266,9 +263,9 @@ void SpellOutUmlauts(std::string_view name, std::string& key) {
 // The name without blanks and tabs, its letters in lower case: a UTF-8
 // text by the full Unicode case folding (Şahin and şahin, ΑΛΦΑ and αλφα), a
 // code page text by its letters' bytes.
-void FoldCaseAndBlanks(std::string_view name, std::string& key) {
+void FoldCaseAndBlanks(const ResultsFile& f, std::string_view name, std::string& key) {
   key.clear();
-  if (resultsEncoding == TextEncoding::kUtf8) {
+  if (f.Encoding() == TextEncoding::kUtf8) {
     std::string bare;
     for (char c : name) {
       if (!IsBlankOrTab(c)) bare += c;
@@ -281,17 +278,17 @@ void FoldCaseAndBlanks(std::string_view name, std::string& key) {
   }
 }
 
-using NameKey = void (*)(std::string_view name, std::string& key);
+using NameKey = void (*)(const ResultsFile& f, std::string_view name, std::string& key);
 
 // Pairs of different names with the same key, the later name first and the
 // first name of that key second, in the order of the later names. Every
 // complete run makes this check, so it compares hashes of the keys first.
-std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
+std::vector<std::pair<int, int>> NamesAlike(const ResultsFile& f, NameKey keyOf) {
   std::vector<std::pair<uint64_t, int>> hashes;
-  hashes.reserve(static_cast<std::size_t>(playerCount));
+  hashes.reserve(static_cast<std::size_t>(f.tournament.playerCount));
   std::string key;
-  for (int n = 1; n <= playerCount; ++n) {
-    keyOf(nameTable.GetName(n), key);
+  for (int n = 1; n <= f.tournament.playerCount; ++n) {
+    keyOf(f, f.tournament.names.GetName(n), key);
     uint64_t hash = 14695981039346656037u;  // FNV-1a of the key
     for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
     hashes.push_back({hash, n});
@@ -305,11 +302,11 @@ std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
     // Within a group the numbers ascend; each is matched to the first of
     // its group whose key is the same.
     for (std::size_t j = i + 1; j < end; ++j) {
-      keyOf(nameTable.GetName(hashes[j].second), key);
-      for (std::size_t f = i; f < j; ++f) {
-        keyOf(nameTable.GetName(hashes[f].second), other);
+      keyOf(f, f.tournament.names.GetName(hashes[j].second), key);
+      for (std::size_t first = i; first < j; ++first) {
+        keyOf(f, f.tournament.names.GetName(hashes[first].second), other);
         if (other == key) {
-          alike.push_back({hashes[j].second, hashes[f].second});
+          alike.push_back({hashes[j].second, hashes[first].second});
           break;
         }
       }
@@ -325,28 +322,28 @@ std::vector<std::pair<int, int>> NamesAlike(NameKey keyOf) {
 // folding makes "ß" and "ss" one, which the umlaut warning tells better),
 // and a later name in `toldBefore` has had its warning already. Gives the
 // later names it told of.
-std::vector<int> WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnlyIn,
+std::vector<int> WarnAboutNamesAlike(const ResultsFile& f, NameKey keyOf, std::string_view differsOnlyIn,
                                      std::initializer_list<NameKey> toldBy = {},
                                      const std::vector<int>& toldBefore = {}) {
   std::vector<int> toldOf;
-  if (playerCount < 2) return toldOf;
+  if (f.tournament.playerCount < 2) return toldOf;
   std::string laterKey;
   std::string firstKey;
-  for (const std::pair<int, int>& pair : NamesAlike(keyOf)) {
+  for (const std::pair<int, int>& pair : NamesAlike(f, keyOf)) {
     const int later = pair.first;
     const int first = pair.second;
     const bool told = std::any_of(toldBy.begin(), toldBy.end(), [&](NameKey other) {
-      other(nameTable.GetName(later), laterKey);
-      other(nameTable.GetName(first), firstKey);
+      other(f, f.tournament.names.GetName(later), laterKey);
+      other(f, f.tournament.names.GetName(first), firstKey);
       return laterKey == firstKey;
     });
     if (told || std::find(toldBefore.begin(), toldBefore.end(), later) != toldBefore.end()) {
       continue;
     }
     toldOf.push_back(later);
-    Warn(NameFirstAt(later), "Der Name " + Quoted(nameTable.GetName(later)) +
-                                 " unterscheidet sich von " + Quoted(nameTable.GetName(first)) +
-                                 " (Zeile " + LineNumber(NameFirstAt(first)) + ") nur in " +
+    Warn(f, NameFirstAt(f, later), "Der Name " + f.Quoted(f.tournament.names.GetName(later)) +
+                                 " unterscheidet sich von " + f.Quoted(f.tournament.names.GetName(first)) +
+                                 " (Zeile " + LineNumber(f, NameFirstAt(f, first)) + ") nur in " +
                                  std::string(differsOnlyIn) +
                                  "; beide gelten als verschiedene Spieler.");
   }
@@ -355,8 +352,8 @@ std::vector<int> WarnAboutNamesAlike(NameKey keyOf, std::string_view differsOnly
 
 // The name case folded and without its marks; a code page 437 name is
 // first made the Unicode text it stands for.
-void FoldCaseAndMarks(std::string_view name, std::string& key) {
-  if (resultsEncoding == TextEncoding::kUtf8) {
+void FoldCaseAndMarks(const ResultsFile& f, std::string_view name, std::string& key) {
+  if (f.Encoding() == TextEncoding::kUtf8) {
     FoldCaseWithoutMarksInto(name, key);
     return;
   }
@@ -366,14 +363,14 @@ void FoldCaseAndMarks(std::string_view name, std::string& key) {
 // A name that begins with a number and a blank: the points were most
 // likely written with a thousands separator ("1 250"). Told once per name,
 // at its first line.
-void WarnAboutNumberedNames() {
-  std::vector<bool> told(static_cast<std::size_t>(playerCount) + 1, false);
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& game = *games[k];
+void WarnAboutNumberedNames(const ResultsFile& f) {
+  std::vector<bool> told(static_cast<std::size_t>(f.tournament.playerCount) + 1, false);
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const GameRecord& game = *f.tournament.games[k];
     for (int i = 1; i <= game.resultCount; ++i) {
       const int16_t n = game.results[i]->playerId;
-      const std::string_view name = nameTable.GetName(n);
-      if (told[static_cast<std::size_t>(n)] || PastEnd(k, i) || !StartsWithInteger(name, false)) {
+      const std::string_view name = f.tournament.names.GetName(n);
+      if (told[static_cast<std::size_t>(n)] || PastEnd(f, k, i) || !StartsWithInteger(name, false)) {
         continue;
       }
       told[static_cast<std::size_t>(n)] = true;
@@ -393,59 +390,59 @@ void WarnAboutNumberedNames() {
         }
         example = " (" + points + joined + ", nicht " + points + " " + std::string(groups) + ")";
       }
-      Warn(ResultLineAt(k, i),
-           "Der Name " + Quoted(name) + " beginnt mit einer Zahl und einem Leerzeichen: die "
+      Warn(f, ResultLineAt(f, k, i),
+           "Der Name " + f.Quoted(name) + " beginnt mit einer Zahl und einem Leerzeichen: die "
            "Punkte enden am ersten Leerzeichen, hier sind es also " + points + ", und " +
-               Quoted(group) + " gehört zum Namen. Punkte werden ohne Tausendertrennzeichen "
+               f.Quoted(group) + " gehört zum Namen. Punkte werden ohne Tausendertrennzeichen "
                "geschrieben" + example + ".");
     }
   }
 }
 
-void WarnAboutOddFillers() {
-  const ReaderTrace& trace = TheReaderTrace();
+void WarnAboutOddFillers(const ResultsFile& f) {
+  const ReaderTrace& trace = f.Trace();
   for (const ReaderTrace::OddFiller& odd : trace.oddFillers) {
-    const char filler = HeldByte(odd.offset);
+    const char filler = f.HeldByte(odd.offset);
     if (filler == '\r') {
-      Warn(odd.offset, odd.item == Item::kTitle
+      Warn(f, odd.offset, odd.item == Item::kTitle
                            ? "Leerzeile zwischen Partien: sie wird als Füllzeichen "
                              "der folgenden Titelzeile gelesen, die Zeile danach "
                              "wird Teil des Titels."
                            : "Leerzeile innerhalb einer Partie.");
     } else {
-      Warn(odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
-                       "Zeichen " + QuotedCharacter(odd.offset) +
-                       " wird als Füllzeichen überlesen" + ReadInsteadOf(odd) + ".");
+      Warn(f, odd.offset, "Die Zeile beginnt nicht mit einem Leerzeichen: ihr erstes "
+                       "Zeichen " + f.QuotedCharacter(odd.offset) +
+                       " wird als Füllzeichen überlesen" + ReadInsteadOf(f, odd) + ".");
     }
   }
-  Out().MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
+  f.out.MoreWarnings(trace.oddFillerCount - trace.oddFillers.size());
 }
 
 }  // namespace
 
-void WarnAboutReadResults() {
-  WarnAboutSpreadsheetExport();
-  WarnAboutNoGame();
-  WarnAboutMissingResults();
-  WarnAboutNamelessResults();
-  WarnAboutCutTitles();
-  WarnAboutCutNames();
-  WarnAboutRepeatedNames();
-  std::vector<int> told = WarnAboutNamesAlike(
+void WarnAboutReadResults(const ResultsFile& f) {
+  WarnAboutSpreadsheetExport(f);
+  WarnAboutNoGame(f);
+  WarnAboutMissingResults(f);
+  WarnAboutNamelessResults(f);
+  WarnAboutCutTitles(f);
+  WarnAboutCutNames(f);
+  WarnAboutRepeatedNames(f);
+  std::vector<int> told = WarnAboutNamesAlike(f, 
       FoldCaseAndBlanks, "Groß-/Kleinschreibung, Leerzeichen oder Tabulatoren", {SpellOutUmlauts});
-  const std::vector<int> toldByUmlauts = WarnAboutNamesAlike(
+  const std::vector<int> toldByUmlauts = WarnAboutNamesAlike(f, 
       SpellOutUmlauts, "der Schreibweise der Umlaute oder des ß (ä/ae, ö/oe, ü/ue, ß/ss)");
   told.insert(told.end(), toldByUmlauts.begin(), toldByUmlauts.end());
   // A name told of already needs no second warning for its marks.
-  WarnAboutNamesAlike(FoldCaseAndMarks,
+  WarnAboutNamesAlike(f, FoldCaseAndMarks,
                       "den diakritischen Zeichen (ü/u, ş/s, é/e) oder der "
                       "Groß-/Kleinschreibung",
                       {FoldCaseAndBlanks, SpellOutUmlauts}, told);
-  const std::vector<std::string> names = NamesInUtf8();
-  WarnAboutInvisibleCharacters(names);
-  WarnAboutSpellingsAlike(names);
-  WarnAboutNumberedNames();
-  WarnAboutCountLines();
-  WarnAboutOddFillers();
-  WarnAboutEncoding();
+  const std::vector<std::string> names = NamesInUtf8(f);
+  WarnAboutInvisibleCharacters(f, names);
+  WarnAboutSpellingsAlike(f, names);
+  WarnAboutNumberedNames(f);
+  WarnAboutCountLines(f);
+  WarnAboutOddFillers(f);
+  WarnAboutEncoding(f);
 }

@@ -9,6 +9,8 @@
 #ifndef QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_
 #define QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_
 
+#include "explain/explanation_text.h"
+
 /// Warns of a file without games, of results that the file's end left
 /// missing, of results without a name, of titles and names cut at 50
 /// characters, of a name twice in one game, of names that differ only in
@@ -18,6 +20,6 @@
 /// with a number and a blank, of data lines whose filler is no blank or
 /// tab, of empty lines, and then WarnAboutEncoding. Everything goes to
 /// TheDiagnostics().
-void WarnAboutReadResults();
+void WarnAboutReadResults(const ResultsFile& f);
 
 #endif  // QUIRALEN_EXPLAIN_RESULTS_WARNINGS_H_

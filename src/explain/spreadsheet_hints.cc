@@ -26,8 +26,8 @@ struct Line {
 
 // The data lines of the held text, comments and empty lines left out; a
 // line ends at a CR or an LF.
-std::vector<Line> FirstDataLines() {
-  const std::string_view held = HeldResultsText();
+std::vector<Line> FirstDataLines(const ResultsFile& f) {
+  const std::string_view held = f.Text();
   std::vector<Line> lines;
   for (std::size_t at = 0; at < held.size() && lines.size() < kLinesLookedAt;) {
     std::size_t end = held.find_first_of("\r\n", at);
@@ -90,9 +90,9 @@ struct Export {
   std::vector<Line> lines;  // the first data lines
 };
 
-Export FindExport() {
+Export FindExport(const ResultsFile& f) {
   Export found;
-  found.lines = FirstDataLines();
+  found.lines = FirstDataLines(f);
   std::size_t best = 1;  // two lines at least
   for (char separator : {'\t', ';', ','}) {
     std::size_t count = 0;
@@ -116,7 +116,7 @@ Export FindExport() {
   return found;
 }
 
-std::string ExportText(const Export& form) {
+std::string ExportText(const ResultsFile& f, const Export& form) {
   std::string what;
   switch (form.separator) {
     case '\t': what = "tabulatorgetrennter Text"; break;
@@ -125,7 +125,7 @@ std::string ExportText(const Export& form) {
   }
   std::string shown;
   for (std::size_t i = 0; i < form.lines.size() && i < kLinesShown; ++i) {
-    shown += (i == 0 ? "" : ", ") + Quoted(AsDataLine(form.lines[i].text, form.separator));
+    shown += (i == 0 ? "" : ", ") + f.Quoted(AsDataLine(form.lines[i].text, form.separator));
   }
   return "Die Datei sieht nach dem Export einer Tabellenkalkulation aus: " + what +
          (form.emptyFirstColumn ? ", die erste Spalte leer" : "") +
@@ -136,56 +136,54 @@ std::string ExportText(const Export& form) {
 
 }  // namespace
 
-bool ExplainAsSpreadsheetExport(int number) {
+bool ExplainAsSpreadsheetExport(const ResultsFile& f, int number) {
   // The errors that a file in another form raises; a fault of the system
   // or of memory is explained as it is.
   if (number != 106 && number != 201 && number != 200 && number != 205 && number != 207 &&
       number != 215) {
     return false;
   }
-  const Export form = FindExport();
+  const Export form = FindExport(f);
   if (form.separator == 0) return false;
-  TheDiagnostics().Error(number, form.lines.front().at, false, ExportText(form));
+  TheDiagnostics().Error(number, form.lines.front().at, false, ExportText(f, form));
   return true;
 }
 
-void WarnAboutSpreadsheetExport() {
+void WarnAboutSpreadsheetExport(const ResultsFile& f) {
   // The names that begin with a tab, at the first.
   std::size_t firstAt = kNoPlace;
   std::size_t tabbed = 0;
   std::string_view firstName;
   int firstPoints = 0;
-  for (int k = 1; k <= gameCount; ++k) {
-    const GameRecord& game = *games[k];
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const GameRecord& game = *f.tournament.games[k];
     for (int i = 1; i <= game.resultCount; ++i) {
-      const std::string_view name = nameTable.GetName(game.results[i]->playerId);
+      const std::string_view name = f.tournament.names.GetName(game.results[i]->playerId);
       if (name.empty() || name.front() != '\t') continue;
       if (tabbed++ == 0) {
-        firstAt = ResultLineAt(k, i);
+        firstAt = ResultLineAt(f, k, i);
         firstName = name;
         firstPoints = game.results[i]->points;
       }
     }
   }
   if (tabbed > 0) {
-    HandOverResultsFile();
-    TheDiagnostics().Warning(
+        TheDiagnostics().Warning(
         firstAt,
-        "Der Name " + Quoted(firstName) + " beginnt mit einem Tabulator" +
+        "Der Name " + f.Quoted(firstName) + " beginnt mit einem Tabulator" +
             (tabbed > 1 ? " (so in " + NumberText(static_cast<long long>(tabbed)) +
                               " Ergebniszeilen)"
                         : std::string()) +
             ": so speichert eine Tabellenkalkulation tabulatorgetrennten Text (etwa als "
             "Unicode-Text), und der Tabulator gehört zum Namen. Abhilfe: jeden Tabulator durch "
             "ein Leerzeichen ersetzen; die Zeile muss so aussehen: " +
-            Quoted(" " + NumberText(firstPoints) + " " + std::string(WithoutOuterBlanks(firstName))) +
+            f.Quoted(" " + NumberText(firstPoints) + " " + std::string(WithoutOuterBlanks(firstName))) +
             ".");
     return;
   }
   // An export whose lines lack their blank, read all the same.
-  if (TheReaderTrace().oddFillerCount == 0) return;
-  const Export form = FindExport();
+  if (f.Trace().oddFillerCount == 0) return;
+  const Export form = FindExport(f);
   if (form.separator == 0) return;
-  HandOverResultsFile();
-  TheDiagnostics().Warning(form.lines.front().at, ExportText(form));
+    TheDiagnostics().Warning(form.lines.front().at, ExportText(f, form));
 }

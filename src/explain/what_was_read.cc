@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/utf8.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
@@ -25,10 +25,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Where the reader's number after a filler began: the bytes of 32 or less
 // after the filler's character skipped, line ends included, as the reader
 // skips them.
-std::size_t NumberAfterFiller(std::size_t filler) {
-  const std::string_view held = HeldResultsText();
+std::size_t NumberAfterFiller(const ResultsFile& f, std::size_t filler) {
+  const std::string_view held = f.Text();
   std::size_t at = filler + 1;
-  if (resultsEncoding == TextEncoding::kUtf8) {
+  if (f.Encoding() == TextEncoding::kUtf8) {
     uint32_t codePoint = 0;
     const std::size_t length = Utf8Sequence(held, filler, codePoint);
     at = filler + (length > 0 ? length : 1);
@@ -40,55 +40,55 @@ std::size_t NumberAfterFiller(std::size_t filler) {
 }
 
 // " aus Zeile 4" when what was read stands on a later line than the filler.
-std::string FromLine(std::size_t filler, std::size_t read) {
-  if (read >= HeldResultsText().size() || LineOf(read) == LineOf(filler)) return {};
-  return " aus Zeile " + NumberText(static_cast<long long>(LineOf(read)));
+std::string FromLine(const ResultsFile& f, std::size_t filler, std::size_t read) {
+  if (read >= f.Text().size() || f.LineOf(read) == f.LineOf(filler)) return {};
+  return " aus Zeile " + NumberText(static_cast<long long>(f.LineOf(read)));
 }
 
 // The game whose result has that entry in the reader's list; 0 when none.
-int GameOfResult(std::size_t entry) {
-  const std::vector<ReaderTrace::GameLines>& lines = TheReaderTrace().gameLines;
+int GameOfResult(const ResultsFile& f, std::size_t entry) {
+  const std::vector<ReaderTrace::GameLines>& lines = f.Trace().gameLines;
   // The last game whose results begin at or before the entry holds it.
   const auto after = std::upper_bound(
       lines.begin(), lines.end(), entry,
       [](std::size_t e, const ReaderTrace::GameLines& game) { return e < game.firstResult; });
   const int k = static_cast<int>(after - lines.begin());
-  if (k < 1 || k > gameCount) return 0;
+  if (k < 1 || k > f.tournament.gameCount) return 0;
   const std::size_t first = lines[static_cast<std::size_t>(k) - 1].firstResult;
-  return entry - first < static_cast<std::size_t>(std::max<int16_t>(games[k]->resultCount, 0)) ? k
+  return entry - first < static_cast<std::size_t>(std::max<int16_t>(f.tournament.games[k]->resultCount, 0)) ? k
                                                                                                 : 0;
 }
 
-std::string ResultRead(std::size_t filler) {
-  const std::vector<std::size_t>& resultAt = TheReaderTrace().resultAt;
+std::string ResultRead(const ResultsFile& f, std::size_t filler) {
+  const std::vector<std::size_t>& resultAt = f.Trace().resultAt;
   const auto found = std::lower_bound(resultAt.begin(), resultAt.end(), filler);
   if (found == resultAt.end() || *found != filler) return {};
   const std::size_t entry = static_cast<std::size_t>(found - resultAt.begin());
-  const int k = GameOfResult(entry);
+  const int k = GameOfResult(f, entry);
   if (k == 0) return {};
-  const int i = static_cast<int>(entry - LinesOfGame(k).firstResult) + 1;
-  const ResultRecord& result = *games[k]->results[i];
-  const std::string_view name = WithoutOuterBlanks(nameTable.GetName(result.playerId));
+  const int i = static_cast<int>(entry - LinesOfGame(f, k).firstResult) + 1;
+  const ResultRecord& result = *f.tournament.games[k]->results[i];
+  const std::string_view name = WithoutOuterBlanks(f.tournament.names.GetName(result.playerId));
   return "; gelesen: " + NumberText(result.points) + " Punkte " +
-         (name.empty() ? std::string("ohne Namen") : "für " + Quoted(name)) +
-         FromLine(filler, NumberAfterFiller(filler));
+         (name.empty() ? std::string("ohne Namen") : "für " + f.Quoted(name)) +
+         FromLine(f, filler, NumberAfterFiller(f, filler));
 }
 
 }  // namespace
 
-std::string ReadInsteadOf(const ReaderTrace::OddFiller& odd) {
+std::string ReadInsteadOf(const ResultsFile& f, const ReaderTrace::OddFiller& odd) {
   // A NUL filler is UTF-16 read byte for byte, which the warnings about
   // the encoding tell; what was read of it says nothing more.
-  if (HeldByte(odd.offset) == '\0') return {};
-  if (odd.item == Item::kResult) return ResultRead(odd.offset);
-  for (int k = 1; k <= gameCount; ++k) {
-    const ReaderTrace::GameLines lines = LinesOfGame(k);
+  if (f.HeldByte(odd.offset) == '\0') return {};
+  if (odd.item == Item::kResult) return ResultRead(f, odd.offset);
+  for (int k = 1; k <= f.tournament.gameCount; ++k) {
+    const ReaderTrace::GameLines lines = LinesOfGame(f, k);
     if (odd.item == Item::kTitle && lines.titleFiller == odd.offset) {
-      return "; gelesen: der Titel " + Quoted(games[k]->title.view());
+      return "; gelesen: der Titel " + f.Quoted(f.tournament.games[k]->title.view());
     }
     if (odd.item == Item::kCount && lines.countFiller == odd.offset) {
-      return "; gelesen: die Anzahl " + NumberText(games[k]->resultCount) +
-             FromLine(odd.offset, lines.countToken);
+      return "; gelesen: die Anzahl " + NumberText(f.tournament.games[k]->resultCount) +
+             FromLine(f, odd.offset, lines.countToken);
     }
   }
   return {};

@@ -4,6 +4,8 @@
 #ifndef QUIRALEN_EXPLAIN_WHAT_WAS_READ_H_
 #define QUIRALEN_EXPLAIN_WHAT_WAS_READ_H_
 
+#include "explain/explanation_text.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,7 @@
 /// „Jürgen Müller“", "; gelesen: die Anzahl 129 aus Zeile 3", "; gelesen:
 /// der Titel „artie 2“". Empty when the line is none of the games read,
 /// and for a NUL filler (UTF-16 read byte for byte).
-std::string ReadInsteadOf(const ReaderTrace::OddFiller& odd);
+std::string ReadInsteadOf(const ResultsFile& f, const ReaderTrace::OddFiller& odd);
 
 /// The groups of three digits, each after one blank, with which a name
 /// begins (" 250 000 Anna" gives "250 000"): the rest of points written

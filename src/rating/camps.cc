@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/tables.h"
+#include "data/tournament.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ struct Opponents {
   std::vector<std::size_t> of;
 };
 
-Opponents OpponentsOfAll() {
+Opponents OpponentsOfAll(const Tournament& t) {
   Opponents graph;
-  graph.start.assign(Slot(playerCount) + 2, 0);
-  auto each = [](auto meet) {
-    for (int k = 1; k <= gameCount; ++k) {
-      const GameRecord& game = *games[k];
+  graph.start.assign(Slot(t.playerCount) + 2, 0);
+  auto each = [&t](auto meet) {
+    for (int k = 1; k <= t.gameCount; ++k) {
+      const GameRecord& game = *t.games[k];
       if (game.resultCount != 2) continue;
       meet(Slot(game.results[1]->playerId), Slot(game.results[2]->playerId));
     }
@@ -43,19 +44,19 @@ Opponents OpponentsOfAll() {
 
 }  // namespace
 
-TwoCamps FindTwoCamps() {
+TwoCamps FindTwoCamps(const Tournament& t) {
   TwoCamps camps;
   // A game of three or more puts two players of one camp together.
-  for (int k = 1; k <= gameCount; ++k) {
-    if (games[k]->resultCount > 2) return camps;
-    if (camps.game == 0 && games[k]->resultCount == 2 &&
-        games[k]->results[1]->points != games[k]->results[2]->points) {
+  for (int k = 1; k <= t.gameCount; ++k) {
+    if (t.games[k]->resultCount > 2) return camps;
+    if (camps.game == 0 && t.games[k]->resultCount == 2 &&
+        t.games[k]->results[1]->points != t.games[k]->results[2]->points) {
       camps.game = k;
     }
   }
   if (camps.game == 0) return camps;
-  const std::size_t players = Slot(playerCount);
-  const Opponents graph = OpponentsOfAll();
+  const std::size_t players = Slot(t.playerCount);
+  const Opponents graph = OpponentsOfAll(t);
   // Per player: 0 not yet met, else its camp, 1 or 2; each part of the
   // tournament coloured from its lowest player on, breadth first.
   std::vector<uint8_t> camp(players + 1, 0);

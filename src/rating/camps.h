@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/tournament.h"
+
 /// The players in two camps, each in the order of the players' numbers
 /// (in each part of the tournament that has no game with the others, its
 /// lowest player's camp first); empty camps when there are none.
@@ -24,6 +26,6 @@ struct TwoCamps {
 /// an odd number of games, puts two players of one camp together), and at
 /// least one game has unequal points (with equal points everywhere the
 /// strengths stay as they are).
-TwoCamps FindTwoCamps();
+TwoCamps FindTwoCamps(const Tournament& tournament);
 
 #endif  // QUIRALEN_RATING_CAMPS_H_

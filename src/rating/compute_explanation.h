@@ -5,10 +5,12 @@
 #ifndef QUIRALEN_RATING_COMPUTE_EXPLANATION_H_
 #define QUIRALEN_RATING_COMPUTE_EXPLANATION_H_
 
+#include "explain/explanation_text.h"
+
 #include "base/runtime_error.h"
 
 /// Explains an error raised after the results file was read that concerns
 /// no report file (200, 203, 205, 207, 215, and any other).
-void ExplainComputingError(const RuntimeError& error);
+void ExplainComputingError(const ResultsFile& f, const RuntimeError& error);
 
 #endif  // QUIRALEN_RATING_COMPUTE_EXPLANATION_H_

@@ -23,12 +23,12 @@ void CopyReal(Real& to, const Real& from) { std::memcpy(&to, &from, sizeof(Real)
 // The convergence test's sum and the next factor's weighted sum over the
 // strengths that the records hold and those before them, in the order of
 // the players, each with its formula. False when a flag was raised.
-bool MeasureRecords(const int16_t* gamesPlayed, Real& sum, Real& weighted) {
+bool MeasureRecords(const Tournament& t, const int16_t* gamesPlayed, Real& sum, Real& weighted) {
   ClearRealFaults();
   Real squares = 0.0L;
   Real products = 0.0L;
-  for (int p = 1; p <= playerCount; ++p) {
-    const PlayerRecord& record = *players[p];
+  for (int p = 1; p <= t.playerCount; ++p) {
+    const PlayerRecord& record = *t.players[p];
     squares = AddSquaredChange<P>(squares, record.strength, record.previousStrength);
     products = AddWeightedStrength<P>(products, gamesPlayed[p], record.strength);
   }
@@ -41,7 +41,7 @@ bool MeasureRecords(const int16_t* gamesPlayed, Real& sum, Real& weighted) {
 }  // namespace
 
 bool FastCycles::Make() {
-  if (playerCount < 1 || playerCount > kMaxPlayers || gameCount < 1 || gameCount > kMaxGames) {
+  if (tournament_.playerCount < 1 || tournament_.playerCount > kMaxPlayers || tournament_.gameCount < 1 || tournament_.gameCount > kMaxGames) {
     return false;
   }
   try {
@@ -52,30 +52,30 @@ bool FastCycles::Make() {
 }
 
 bool FastCycles::TakeUp() {
-  const int count = playerCount;
+  const int count = tournament_.playerCount;
   for (int p = 1; p <= count; ++p) {
-    if (!P::Holds(players[p]->strength)) return false;
+    if (!P::Holds(tournament_.players[p]->strength)) return false;
   }
-  if (!MeasureRecords(gamesPlayed_.data(), deviation_, weighted_)) return false;
+  if (!MeasureRecords(tournament_, gamesPlayed_.data(), deviation_, weighted_)) return false;
   ++generation_;
   Pair* pairs = Strengths(generation_);
-  for (int p = 1; p <= count; ++p) pairs[p] = P::Split(players[p]->strength);
+  for (int p = 1; p <= count; ++p) pairs[p] = P::Split(tournament_.players[p]->strength);
   recordsAt_ = generation_;
   active_ = true;
   return true;
 }
 
 bool FastCycles::MakeArrays() {
-  const int count = playerCount;
+  const int count = tournament_.playerCount;
   const auto playerSlots = static_cast<std::size_t>(count) + 1;
-  const auto gameSlots = static_cast<std::size_t>(gameCount) + 1;
+  const auto gameSlots = static_cast<std::size_t>(tournament_.gameCount) + 1;
   // What the checked first cycle has met already: no player number outside
   // 1..playerCount, no more than 100 results in a game and at least two,
   // no player without results, no more than 32767 results.
   firstEntry_.assign(playerSlots + 1, 0);
   int total = 0;
-  for (int game = 1; game <= gameCount; ++game) {
-    const GameRecord& record = *games[game];
+  for (int game = 1; game <= tournament_.gameCount; ++game) {
+    const GameRecord& record = *tournament_.games[game];
     if (record.resultCount < 2 || record.resultCount > kMaxResults) return false;
     for (int16_t i = 1; i <= record.resultCount; ++i) {
       const ResultRecord& result = *record.results[i];
@@ -105,8 +105,8 @@ bool FastCycles::MakeArrays() {
   valueLo_.resize(entries);
   gameOf_.resize(entries);
   std::vector<int32_t> next(firstEntry_.begin(), firstEntry_.end() - 1);
-  for (int game = 1; game <= gameCount; ++game) {
-    const GameRecord& record = *games[game];
+  for (int game = 1; game <= tournament_.gameCount; ++game) {
+    const GameRecord& record = *tournament_.games[game];
     resultCount_[static_cast<std::size_t>(game)] = record.resultCount;
     otherCount_[static_cast<std::size_t>(game)] = static_cast<float>(record.resultCount - 1);
     for (int16_t i = 1; i <= record.resultCount; ++i) {
@@ -120,21 +120,23 @@ bool FastCycles::MakeArrays() {
   }
   // Four games are summed side by side; those of like result counts end
   // together.
-  gameOrder_.resize(static_cast<std::size_t>(gameCount));
-  for (int game = 1; game <= gameCount; ++game) {
+  gameOrder_.resize(static_cast<std::size_t>(tournament_.gameCount));
+  for (int game = 1; game <= tournament_.gameCount; ++game) {
     gameOrder_[static_cast<std::size_t>(game - 1)] = static_cast<int16_t>(game);
   }
   std::stable_sort(gameOrder_.begin(), gameOrder_.end(),
-                   [](int16_t a, int16_t b) { return games[a]->resultCount < games[b]->resultCount; });
+                   [this](int16_t a, int16_t b) {
+                     return tournament_.games[a]->resultCount < tournament_.games[b]->resultCount;
+                   });
   firstPlayer_.assign(gameSlots, 0);
   playerOf_.resize(entries);
   std::size_t at = 0;
-  for (int k = 0; k < gameCount; ++k) {
-    const GameRecord& record = *games[gameOrder_[static_cast<std::size_t>(k)]];
+  for (int k = 0; k < tournament_.gameCount; ++k) {
+    const GameRecord& record = *tournament_.games[gameOrder_[static_cast<std::size_t>(k)]];
     firstPlayer_[static_cast<std::size_t>(k)] = static_cast<int32_t>(at);
     for (int16_t i = 1; i <= record.resultCount; ++i) playerOf_[at++] = record.results[i]->playerId;
   }
-  firstPlayer_[static_cast<std::size_t>(gameCount)] = static_cast<int32_t>(at);
+  firstPlayer_[static_cast<std::size_t>(tournament_.gameCount)] = static_cast<int32_t>(at);
   return true;
 }
 
@@ -192,7 +194,7 @@ FastCycles::Outcome FastCycles::Cycle() {
   };
   auto add = [before](Real sum, int16_t player) { return AddToStrengthSum<P>(sum, before[player]); };
   int k = 0;
-  for (; k + 4 <= gameCount; k += 4) {
+  for (; k + 4 <= tournament_.gameCount; k += 4) {
     const int16_t* p0 = playerOf + firstPlayer[k];
     const int16_t* p1 = playerOf + firstPlayer[k + 1];
     const int16_t* p2 = playerOf + firstPlayer[k + 2];
@@ -215,12 +217,12 @@ FastCycles::Outcome FastCycles::Cycle() {
     for (int32_t i = n0; i < firstPlayer[k + 4] - firstPlayer[k + 3]; ++i) s3 = add(s3, p3[i]);
     finishGame(k + 3, s3);
   }
-  for (; k < gameCount; ++k) {
+  for (; k < tournament_.gameCount; ++k) {
     Real s = 0.0L;
     for (int32_t i = firstPlayer[k]; i < firstPlayer[k + 1]; ++i) s = add(s, playerOf[i]);
     finishGame(k, s);
   }
-  if (RealFaultRaised(gameLevels[order[gameCount - 1]])) {
+  if (RealFaultRaised(gameLevels[order[tournament_.gameCount - 1]])) {
     Leave();
     ++count_.faulted;
     return Outcome::kFaulted;
@@ -234,7 +236,7 @@ FastCycles::Outcome FastCycles::Cycle() {
   // The pass, and in the same sweep over the players, in their order, the
   // convergence test's measure and the next factor's weighted sum.
   Pair* after = Strengths(to);
-  const int count = playerCount;
+  const int count = tournament_.playerCount;
   Real squares = 0.0L;
   Real weighted = 0.0L;
   for (int p = 1; p <= count; ++p) {
@@ -277,16 +279,16 @@ void FastCycles::WriteBack(int generation) {
   const Pair* sums = Sums(generation);
   const Real* gameLevels = GameLevels(generation);
   const Real factor = factors_[generation & 1];
-  for (int p = 1; p <= playerCount; ++p) {
-    PlayerRecord& record = *players[p];
+  for (int p = 1; p <= tournament_.playerCount; ++p) {
+    PlayerRecord& record = *tournament_.players[p];
     const Real strength = P::Of(before[p]);
     const Real absolute = AbsoluteOf(p, sums, strength, factor);
     record.previousStrength = strength;
     record.absolute = absolute;
     record.strength = StrengthFrom<P>(absolute, gamesPlayed_[static_cast<std::size_t>(p)]);
   }
-  for (int game = 1; game <= gameCount; ++game) {
-    GameRecord& record = *games[game];
+  for (int game = 1; game <= tournament_.gameCount; ++game) {
+    GameRecord& record = *tournament_.games[game];
     CopyReal(record.gameLevel, gameLevels[game]);
     const int16_t otherCount = static_cast<int16_t>(record.resultCount - 1);
     for (int16_t i = 1; i <= record.resultCount; ++i) {

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "data/tournament.h"
 #include "rating/pair_arithmetic.h"
 
 /// What the fast form did in one iteration: cycles kept, cycles handed
@@ -63,6 +64,9 @@ struct FastCycleCount {
 
 class FastCycles {
  public:
+  /// The fast form of the tournament's cycles, made by Make.
+  explicit FastCycles(Tournament& tournament) : tournament_(tournament) {}
+
   /// False when the fast form cannot be taken (see above).
   bool Make();
 
@@ -95,6 +99,8 @@ class FastCycles {
 
  private:
   bool MakeArrays();
+
+  Tournament& tournament_;
   void WriteBack(int generation);
   Real AbsoluteOf(int p, const Pair* sums, Real strength, Real factor) const;
   // Leaves the fast form; the records hold what the last cycle left.

@@ -8,6 +8,7 @@
 #include "base/runtime_error.h"
 #include "console/console.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 
 namespace {
 
@@ -49,15 +50,16 @@ RatingKey KeyOf(Real rating) {
 // into the records.
 class SelectionTree {
  public:
-  void Sort(int count) {
+  void Sort(Tournament& tournament) {
+    const int count = tournament.playerCount;
     leaves_ = 1;
     while (leaves_ < count) leaves_ *= 2;
-    for (int place = 1; place <= count; ++place) key_[place] = KeyOf(players[place]->rating);
+    for (int place = 1; place <= count; ++place) key_[place] = KeyOf(tournament.players[place]->rating);
     for (int i = 0; i < leaves_; ++i) node_[leaves_ + i] = i < count ? i + 1 : 0;
     for (int i = leaves_ - 1; i >= 1; --i) node_[i] = Better(node_[2 * i], node_[2 * i + 1]);
     for (int k = 1; k <= count - 1; ++k) {
       const int best = node_[1];
-      SwapPlayerRecords(k, best);
+      SwapPlayerRecords(tournament, k, best);
       std::swap(key_[k], key_[best]);
       Set(k, 0);
       if (best != k) Set(best, best);
@@ -85,11 +87,12 @@ class SelectionTree {
   RatingKey key_[kMaxPlayers + 1];
 };
 
+// Scratch of the sort, 112 KiB: kept here rather than on the stack.
 SelectionTree selectionTree;
 
 // The factor and rating of one player, with the mean games per player.
-void ComputeFinalRating(int player, Real meanGames) {
-  PlayerRecord& record = PlayerAt(player, kAtPlayer);
+void ComputeFinalRating(Tournament& tournament, int player, Real meanGames) {
+  PlayerRecord& record = tournament.PlayerAt(player, kAtPlayer);
   const Real games = static_cast<Real>(record.gamesPlayed);
   // (gamesPlayed + m) - 1.0, then the quotient: three roundings.
   const Real sum = Add(games, meanGames, kAtDenominatorSum);
@@ -100,25 +103,26 @@ void ComputeFinalRating(int player, Real meanGames) {
 
 }  // namespace
 
-void ComputeFinalRatings() {
+void ComputeFinalRatings(Tournament& tournament) {
+  const int16_t playerCount = tournament.playerCount;
   int32_t total = 0;
   for (int player = 1; player <= playerCount; ++player) {
-    total = CheckedAdd32(total, PlayerAt(player, kAtPlayer).gamesPlayed, kAtTotal);
+    total = CheckedAdd32(total, tournament.PlayerAt(player, kAtPlayer).gamesPlayed, kAtTotal);
   }
   if (playerCount < 1) return;
   // The same quotient for every player.
   const Real meanGames = Divide(static_cast<Real>(total),
                                 static_cast<Real>(playerCount), kAtMeanGames);
   for (int player = 1; player <= playerCount; ++player) {
-    ComputeFinalRating(player, meanGames);
+    ComputeFinalRating(tournament, player, meanGames);
   }
 }
 
-void SortRankingList() {
+void SortRankingList(Tournament& tournament) {
   ShowAt(1, 19, " Sortieren der Rangliste aller Spieler");
-  selectionTree.Sort(playerCount);
+  selectionTree.Sort(tournament);
 }
 
-void SwapPlayerRecords(int a, int b) {
-  std::swap(PlayerAt(a, kAtPlayer), PlayerAt(b, kAtPlayer));
+void SwapPlayerRecords(Tournament& tournament, int a, int b) {
+  std::swap(tournament.PlayerAt(a, kAtPlayer), tournament.PlayerAt(b, kAtPlayer));
 }

@@ -7,12 +7,10 @@
 #include "base/runtime_error.h"
 #include "console/console.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 #include "rating/fast_cycles.h"
 #include "rating/levels.h"
 #include "rating/strengths.h"
-
-int16_t passNumber;
-Real deviation;
 
 namespace {
 
@@ -24,7 +22,7 @@ FastCycleCount fastCycleCount;
 
 // Shows the deviation that a convergence test has measured; true when
 // converged. The threshold itself counts as converged.
-bool ShowDeviation() {
+bool ShowDeviation(Real deviation) {
   const bool converged = deviation <= convergenceThreshold;
   ShowAt(20, 16, "Abweichung vom Fixpunkt: ");
   TheConsole().Write(FormatReal(deviation, 13, 8));
@@ -50,39 +48,39 @@ namespace {
 // is made the checked sweeps' way from the records that the last cycle
 // left, after a fault flag with the checked pass, so that the fault is
 // raised where it always has been.
-void CycleToFixedPoint(FastCycles& fast) {
+void CycleToFixedPoint(Tournament& t, FastCycles& fast, IterationState& state) {
   bool fastMade = false;
   bool fastUsable = false;
   while (true) {
     bool converged;
     if (fast.active()) {
-      deviation = fast.deviation();
-      converged = ShowDeviation();
+      state.deviation = fast.deviation();
+      converged = ShowDeviation(state.deviation);
     } else {
-      converged = FixedPointReached();
+      converged = FixedPointReached(t, state.deviation);
     }
     if (converged) return;
-    passNumber = CheckedAdd16(passNumber, 1, kAtPassNumber);
+    state.passNumber = CheckedAdd16(state.passNumber, 1, kAtPassNumber);
 #ifdef QUIRALEN_FUZZ_MAX_PASSES
-    if (passNumber > QUIRALEN_FUZZ_MAX_PASSES) RaiseRuntimeError(215, kAtPassNumber);
+    if (state.passNumber > QUIRALEN_FUZZ_MAX_PASSES) RaiseRuntimeError(215, kAtPassNumber);
 #endif
     ShowAt(20, 15, "Durchgang Nr. ");
-    TheConsole().Write(FormatInteger(passNumber, 0));
+    TheConsole().Write(FormatInteger(state.passNumber, 0));
     if (fast.active()) {
       const FastCycles::Outcome outcome = fast.Cycle();
       if (outcome == FastCycles::Outcome::kKept) continue;
-      ComputeGameLevelStep();
+      ComputeGameLevelStep(t);
       if (outcome == FastCycles::Outcome::kFaulted) {
-        ComputeStrengthPassChecked();
+        ComputeStrengthPassChecked(t);
       } else {
-        ComputeStrengthPass();
+        ComputeStrengthPass(t);
       }
-    } else if (passNumber == 1) {
-      ComputeLevelStep();
-      ComputeStrengthPass();
+    } else if (state.passNumber == 1) {
+      ComputeLevelStep(t);
+      ComputeStrengthPass(t);
     } else {
-      ComputeGameLevelStep();
-      ComputeStrengthPass();
+      ComputeGameLevelStep(t);
+      ComputeStrengthPass(t);
     }
     if (!fastCyclesAllowed) continue;
     if (!fastMade) {
@@ -95,16 +93,22 @@ void CycleToFixedPoint(FastCycles& fast) {
 
 }  // namespace
 
-void RunIteration() {
-  if (iterationObserver != nullptr) iterationObserver(false);
+IterationState RunIteration(Tournament& tournament) {
+  IterationState state;
+  RunIteration(tournament, state);
+  return state;
+}
+
+void RunIteration(Tournament& tournament, IterationState& state) {
+  if (iterationObserver != nullptr) iterationObserver(false, tournament, state);
   fastCycleCount = {};
-  ComputeStrengthPass();
+  ComputeStrengthPass(tournament);
   ShowAt(1, 14, " Iteration unter Verwendung der Partie-Niveaus: ");
-  passNumber = 0;
+  state.passNumber = 0;
   // What the fast form makes lives as long as the iteration.
-  FastCycles fast;
+  FastCycles fast(tournament);
   try {
-    CycleToFixedPoint(fast);
+    CycleToFixedPoint(tournament, fast, state);
   } catch (...) {
     // Whatever ends the iteration early (215 at the pass number, a break
     // at the console) finds the records as the last cycle left them.
@@ -116,23 +120,27 @@ void RunIteration() {
   fastCycleCount = fast.count();
   // Without a single cycle no level step has given the games their relative
   // value; the report shows the value a level step would give.
-  if (passNumber == 0) {
-    for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
+  if (state.passNumber == 0) {
+    for (int game = 1; game <= tournament.gameCount; ++game) {
+      ComputeRelativeGameValue(tournament, game);
+    }
   }
-  if (iterationObserver != nullptr) iterationObserver(true);
+  if (iterationObserver != nullptr) iterationObserver(true, tournament, state);
 }
 
-bool FixedPointReached() {
+bool FixedPointReached(Tournament& tournament, Real& deviation) {
   // Unchecked into a sum of its own first; a fault measures again with
   // every check, which raises.
   Real sum;
-  if (SumSquaredChanges(sum)) {
+  if (SumSquaredChanges(tournament, sum)) {
     deviation = sum;
   } else {
-    MeasureDeviationChecked();
+    MeasureDeviationChecked(tournament, deviation);
   }
-  return ShowDeviation();
+  return ShowDeviation(deviation);
 }
 
 // Sums in place, as the checked measure always has.
-void MeasureDeviationChecked() { SumSquaredChangesChecked(deviation); }
+void MeasureDeviationChecked(Tournament& tournament, Real& deviation) {
+  SumSquaredChangesChecked(tournament, deviation);
+}

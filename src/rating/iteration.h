@@ -2,9 +2,10 @@
 // test, pass number, level step and strength pass until the strengths
 // reach their fixed point. It owns what only it needs: the pass number,
 // the deviation, each player's list of results and the fast form of a
-// cycle, all made from the tables as they stand when it starts. Nothing
-// changes the tables while it runs, and what it made for itself is given
-// back when it ends.
+// cycle, all made from the tournament as it stands when it starts, and
+// hands back where it ended. Nothing changes the tournament's tables but
+// the iteration while it runs, and what it made for itself is given back
+// when it ends.
 #ifndef QUIRALEN_RATING_ITERATION_H_
 #define QUIRALEN_RATING_ITERATION_H_
 
@@ -12,33 +13,40 @@
 
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "data/tournament.h"
 #include "rating/fast_cycles.h"
-
-/// The number of the current cycle of the iteration.
-extern int16_t passNumber;
 
 /// The Real nearest to 10^-8; a deviation equal to it counts as converged.
 constexpr Real convergenceThreshold = 1e-8L;
 
-/// Sum of the squared changes of all strengths, set by each convergence test.
-extern Real deviation;
+/// Where the iteration stands: the number of the current cycle, and the
+/// sum of the squared changes of all strengths that the last convergence
+/// test measured.
+struct IterationState {
+  int16_t passNumber = 0;
+  Real deviation = 0;
+};
 
 /// The first strength pass and the iteration's message, then convergence
 /// test, pass number, level step and strength pass until the strengths
 /// reach their fixed point; 215 beyond 32767 cycles. Made once the relative
-/// results are known.
-void RunIteration();
+/// results are known. Returns where it ended.
+IterationState RunIteration(Tournament& tournament);
+/// The same, keeping in `state` where it stands, also when it raises.
+void RunIteration(Tournament& tournament, IterationState& state);
 
-/// Measures and shows the deviation (message 8); true when converged.
-bool FixedPointReached();
+/// Measures the deviation into `deviation` and shows it (message 8); true
+/// when converged.
+bool FixedPointReached(Tournament& tournament, Real& deviation);
 /// deviation := the sum of the squared changes, every operation checked
 /// (205 on overflow); what FixedPointReached falls back on after a fault.
-void MeasureDeviationChecked();
+void MeasureDeviationChecked(Tournament& tournament, Real& deviation);
 
-/// Told when the iteration starts (false) and when it has ended (true):
-/// lets a measurement time the iteration within a whole run. The program
-/// installs none.
-using IterationObserver = void (*)(bool ended);
+/// Told when the iteration starts (false) and when it has ended (true),
+/// with the tournament and where the iteration stands: lets a measurement
+/// time the iteration within a whole run. The program installs none.
+using IterationObserver = void (*)(bool ended, const Tournament& tournament,
+                                   const IterationState& state);
 void SetIterationObserver(IterationObserver observer);
 
 /// Lets tests choose whether the cycles after the first may take the fast

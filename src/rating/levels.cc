@@ -26,6 +26,8 @@ using levels_site::kAtRelativeGameValue;
 // about to replace.
 struct CheckedStrengths {
   using Arithmetic = CheckedArithmetic;
+  // The players' records.
+  PlayerRecord* const* players;
   // Player numbers beyond it are a range fault.
   int16_t playerLimit = kMaxPlayers;
 
@@ -86,14 +88,14 @@ struct UncheckedStrengths {
 
 // factor := the total of gamesPlayed / the sum of gamesPlayed * strength.
 template <typename Strengths>
-bool FactorOfStep(Strengths& strengths, Real& factor) {
+bool FactorOfStep(Tournament& t, Strengths& strengths, Real& factor) {
   using A = typename Strengths::Arithmetic;
   Real weighted = 0.0L;
   int16_t gamesSum = 0;
-  if (!A::CountFits(playerCount, kMaxPlayers)) return false;
-  for (int player = 1; player <= playerCount; ++player) {
+  if (!A::CountFits(t.playerCount, kMaxPlayers)) return false;
+  for (int player = 1; player <= t.playerCount; ++player) {
     if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
-    const PlayerRecord& record = *players[player];
+    const PlayerRecord& record = *t.players[player];
     strengths.MeetPlayer(player, record);
     weighted = AddWeightedStrength<A>(weighted, record.gamesPlayed, record.strength);
     // A 16-bit sum: more than 32767 results in all overflow here.
@@ -106,10 +108,10 @@ bool FactorOfStep(Strengths& strengths, Real& factor) {
 // Every subjective level of a game uses the same sum S of its players'
 // strengths, and the game level is written after the last of them.
 template <typename Strengths>
-bool GameLevels(Strengths& strengths, int game, Real factor) {
+bool GameLevels(Tournament& t, Strengths& strengths, int game, Real factor) {
   using A = typename Strengths::Arithmetic;
   if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
-  GameRecord& record = *games[game];
+  GameRecord& record = *t.games[game];
   const int16_t n = record.resultCount;
   if (!A::CountFits(n, kMaxResults)) return false;
   Real strengthSum = 0.0L;
@@ -137,9 +139,9 @@ bool GameLevels(Strengths& strengths, int game, Real factor) {
 }
 
 template <typename A>
-bool RelativeGameValue(int game) {
+bool RelativeGameValue(Tournament& t, int game) {
   if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
-  GameRecord& record = *games[game];
+  GameRecord& record = *t.games[game];
   const int16_t n = record.resultCount;
   if (!A::CountFits(n, kMaxResults)) return false;
   // Integer partial sums below 2^38: the sum is exact.
@@ -172,65 +174,67 @@ bool RelativeGameValue(int game) {
 // (see UncheckedStrengths), so what the step leaves behind is what the checked
 // step alone would leave. The flags are sticky: they are cleared once, and
 // after a checked part (which raises when the flags were right) once more.
-void ComputeGameLevelStep() {
-  if (playerCount > kMaxPlayers || gameCount > kMaxGames) {
-    if (gameCount >= 1) {
-      const Real factor = NormalisationFactor();
-      for (int game = 1; game <= gameCount; ++game) ComputeGameLevels(game, factor);
+void ComputeGameLevelStep(Tournament& t) {
+  if (t.playerCount > kMaxPlayers || t.gameCount > kMaxGames) {
+    if (t.gameCount >= 1) {
+      const Real factor = NormalisationFactor(t);
+      for (int game = 1; game <= t.gameCount; ++game) ComputeGameLevels(t, game, factor);
     }
     return;
   }
   ClearRealFaults();
-  if (gameCount < 1) return;
-  UncheckedStrengths strengths{playerCount};
+  if (t.gameCount < 1) return;
+  UncheckedStrengths strengths{t.playerCount};
   Real factor;
-  if (!FactorOfStep(strengths, factor)) {
-    factor = NormalisationFactor();
-    for (int game = 1; game <= gameCount; ++game) ComputeGameLevels(game, factor);
+  if (!FactorOfStep(t, strengths, factor)) {
+    factor = NormalisationFactor(t);
+    for (int game = 1; game <= t.gameCount; ++game) ComputeGameLevels(t, game, factor);
     return;
   }
-  for (int game = 1; game <= gameCount; ++game) {
-    if (!GameLevels(strengths, game, factor)) {
-      ComputeGameLevels(game, factor);
+  for (int game = 1; game <= t.gameCount; ++game) {
+    if (!GameLevels(t, strengths, game, factor)) {
+      ComputeGameLevels(t, game, factor);
       ClearRealFaults();
     }
   }
 }
 
 // The relative game values follow every game level, as in the checked step.
-void ComputeLevelStep() {
-  ComputeGameLevelStep();
-  if (gameCount > kMaxGames) {
-    for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
+void ComputeLevelStep(Tournament& t) {
+  ComputeGameLevelStep(t);
+  if (t.gameCount > kMaxGames) {
+    for (int game = 1; game <= t.gameCount; ++game) ComputeRelativeGameValue(t, game);
     return;
   }
   ClearRealFaults();
-  for (int game = 1; game <= gameCount; ++game) {
-    if (!RelativeGameValue<PlainArithmetic>(game)) {
-      ComputeRelativeGameValue(game);
+  for (int game = 1; game <= t.gameCount; ++game) {
+    if (!RelativeGameValue<PlainArithmetic>(t, game)) {
+      ComputeRelativeGameValue(t, game);
       ClearRealFaults();
     }
   }
 }
 
-void ComputeLevelStepChecked() {
-  if (gameCount >= 1) {
-    const Real factor = NormalisationFactor();
-    for (int game = 1; game <= gameCount; ++game) ComputeGameLevels(game, factor);
+void ComputeLevelStepChecked(Tournament& t) {
+  if (t.gameCount >= 1) {
+    const Real factor = NormalisationFactor(t);
+    for (int game = 1; game <= t.gameCount; ++game) ComputeGameLevels(t, game, factor);
   }
-  for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
+  for (int game = 1; game <= t.gameCount; ++game) ComputeRelativeGameValue(t, game);
 }
 
-Real NormalisationFactor() {
-  CheckedStrengths strengths;
+Real NormalisationFactor(Tournament& t) {
+  CheckedStrengths strengths{t.players};
   Real factor = 0.0L;
-  FactorOfStep(strengths, factor);
+  FactorOfStep(t, strengths, factor);
   return factor;
 }
 
-void ComputeGameLevels(int game, Real factor) {
-  CheckedStrengths strengths;
-  GameLevels(strengths, game, factor);
+void ComputeGameLevels(Tournament& t, int game, Real factor) {
+  CheckedStrengths strengths{t.players};
+  GameLevels(t, strengths, game, factor);
 }
 
-void ComputeRelativeGameValue(int game) { RelativeGameValue<CheckedArithmetic>(game); }
+void ComputeRelativeGameValue(Tournament& t, int game) {
+  RelativeGameValue<CheckedArithmetic>(t, game);
+}

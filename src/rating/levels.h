@@ -4,23 +4,24 @@
 
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "data/tournament.h"
 
 /// One level step over all games: the game levels and subjective levels,
 /// then the relative game values.
-void ComputeLevelStep();
+void ComputeLevelStep(Tournament& tournament);
 /// The step without the relative game values, which depend on nothing that
 /// a cycle changes: the iteration forms them in its first cycle only.
-void ComputeGameLevelStep();
+void ComputeGameLevelStep(Tournament& tournament);
 /// The same step with every operation checked as it is made: what
 /// ComputeLevelStep falls back on after a fault.
-void ComputeLevelStepChecked();
+void ComputeLevelStepChecked(Tournament& tournament);
 /// Total results / weighted strength sum; 215 beyond 32767 results, 200
 /// when the weighted sum is 0.
-Real NormalisationFactor();
+Real NormalisationFactor(Tournament& tournament);
 /// gameLevel and every subjectiveLevel of one game; 207 for one result.
-void ComputeGameLevels(int game, Real factor);
+void ComputeGameLevels(Tournament& tournament, int game, Real factor);
 /// relativeGameValue := sum of points / (n * referenceValue).
-void ComputeRelativeGameValue(int game);
+void ComputeRelativeGameValue(Tournament& tournament, int game);
 
 /// Sites of runtime errors that tests check by name, and those of the
 /// formulas (rating/cycle_formulas.h); the other sites of the unit are

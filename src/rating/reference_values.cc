@@ -4,6 +4,7 @@
 #include "base/runtime_error.h"
 #include "console/console.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ using reference_values_site::kAtLocalValue;
 
 // referenceValue of one game: its position-weighted mean of points; 207
 // for a game without results, 215 when points times weight overflows.
-void ComputeGameReferenceValue(int game) {
+void ComputeGameReferenceValue(Tournament& tournament, int game) {
   CheckIndex(game, 1, kMaxGames, kAtGame);
-  GameRecord& record = *games[game];
+  GameRecord& record = *tournament.games[game];
   const int16_t n = record.resultCount;
   Real weightedPoints = 0.0L;
   int32_t weightSum = 0;
@@ -41,9 +42,9 @@ void ComputeGameReferenceValue(int game) {
 
 // localValue of every result of one game: points / referenceValue; 207 or
 // 200 when the reference value is 0.
-void ComputeGameRelativeResults(int game) {
+void ComputeGameRelativeResults(Tournament& tournament, int game) {
   CheckIndex(game, 1, kMaxGames, kAtGame);
-  GameRecord& record = *games[game];
+  GameRecord& record = *tournament.games[game];
   for (int16_t i = 1; i <= record.resultCount; ++i) {
     CheckIndex(i, 1, kMaxResults, kAtResult);
     ResultRecord& result = *record.results[i];
@@ -56,9 +57,11 @@ void ComputeGameRelativeResults(int game) {
 
 }  // namespace
 
-void ComputeReferenceValues() {
+void ComputeReferenceValues(Tournament& tournament) {
   ShowAt(1, 11, " Berechnung der Referenzwerte f\x81r alle Partien");
-  for (int game = 1; game <= gameCount; ++game) ComputeGameReferenceValue(game);
+  for (int game = 1; game <= tournament.gameCount; ++game) {
+    ComputeGameReferenceValue(tournament, game);
+  }
 }
 
 int32_t PositionWeight(int16_t n, int16_t i) {
@@ -67,8 +70,10 @@ int32_t PositionWeight(int16_t n, int16_t i) {
   return CheckedSubtract16(end, i, kAtWeightMirror);
 }
 
-void ComputeRelativeResults() {
+void ComputeRelativeResults(Tournament& tournament) {
   ShowAt(1, 12, " Berechnung der relativen Partie-Ergebnisse aller Spieler");
-  for (int game = 1; game <= gameCount; ++game) ComputeGameRelativeResults(game);
+  for (int game = 1; game <= tournament.gameCount; ++game) {
+    ComputeGameRelativeResults(tournament, game);
+  }
 }
 

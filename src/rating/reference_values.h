@@ -5,15 +5,16 @@
 #include <cstdint>
 
 #include "base/runtime_error.h"
+#include "data/tournament.h"
 
 /// Shows " Berechnung der Referenzwerte für alle Partien" and computes
 /// every game's reference value.
-void ComputeReferenceValues();
+void ComputeReferenceValues(Tournament& tournament);
 /// min(i, n + 1 - i) as the file format weighs positions.
 int32_t PositionWeight(int16_t n, int16_t i);
 /// Shows " Berechnung der relativen Partie-Ergebnisse aller Spieler" and
 /// computes every result's local value.
-void ComputeRelativeResults();
+void ComputeRelativeResults(Tournament& tournament);
 
 /// Sites of runtime errors that tests check by name; the other sites of
 /// the unit are numbered where they are raised.

@@ -20,6 +20,8 @@ using strengths_site::kAtGamesPlayed;
 // absolute, and its arithmetic. It sums into the records themselves.
 struct CheckedSums {
   using Arithmetic = CheckedArithmetic;
+  // The players' records.
+  PlayerRecord* const* players;
   // Player numbers beyond it are a range fault.
   int16_t playerLimit = kMaxPlayers;
 
@@ -70,10 +72,10 @@ struct UncheckedSums {
 // access; the checked one raises it instead.
 
 template <typename Sums>
-bool ResetPlayerForPass(Sums& sums, int player) {
+bool ResetPlayerForPass(Tournament& t, Sums& sums, int player) {
   using A = typename Sums::Arithmetic;
   if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
-  PlayerRecord& record = *players[player];
+  PlayerRecord& record = *t.players[player];
   // A copy keeps every bit.
   std::memcpy(&record.previousStrength, &record.strength, sizeof(Real));
   sums.Reset(player, record);
@@ -92,10 +94,10 @@ bool AddResultToPlayer(Sums& sums, const ResultRecord& result) {
 }
 
 template <typename Sums>
-bool AddGameToStrengths(Sums& sums, int game) {
+bool AddGameToStrengths(Tournament& t, Sums& sums, int game) {
   using A = typename Sums::Arithmetic;
   if (!A::IndexFits(game, kMaxGames, kAtGame)) return false;
-  const GameRecord& record = *games[game];
+  const GameRecord& record = *t.games[game];
   const int16_t n = record.resultCount;
   if (!A::CountFits(n, kMaxResults)) return false;
   for (int16_t i = 1; i <= n; ++i) {
@@ -106,10 +108,10 @@ bool AddGameToStrengths(Sums& sums, int game) {
 }
 
 template <typename Sums>
-bool FinishPlayerStrength(Sums& sums, int player) {
+bool FinishPlayerStrength(Tournament& t, Sums& sums, int player) {
   using A = typename Sums::Arithmetic;
   if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
-  PlayerRecord& record = *players[player];
+  PlayerRecord& record = *t.players[player];
   sums.Finish(player, record);
   record.strength = StrengthFrom<A>(sums.Absolute(player), sums.GamesPlayed(player));
   return true;
@@ -125,18 +127,18 @@ bool FinishPlayerStrength(Sums& sums, int player) {
 // gameCount <= kMaxGames, so that it can end early only in a game, after
 // every player has been reset.
 template <typename Sums>
-bool StrengthPass(Sums& sums) {
+bool StrengthPass(Tournament& t, Sums& sums) {
   using A = typename Sums::Arithmetic;
-  const int16_t count = playerCount;
+  const int16_t count = t.playerCount;
   sums.Start(count);
   for (int player = 1; player <= count; ++player) {
-    if (!ResetPlayerForPass(sums, player)) return false;
+    if (!ResetPlayerForPass(t, sums, player)) return false;
   }
-  for (int game = 1; game <= gameCount; ++game) {
-    if (!AddGameToStrengths(sums, game)) return false;
+  for (int game = 1; game <= t.gameCount; ++game) {
+    if (!AddGameToStrengths(t, sums, game)) return false;
   }
   for (int player = 1; player <= count; ++player) {
-    if (!FinishPlayerStrength(sums, player)) return false;
+    if (!FinishPlayerStrength(t, sums, player)) return false;
   }
   return A::NoFault();
 }
@@ -145,12 +147,12 @@ bool StrengthPass(Sums& sums) {
 // the change, its square, the sum, each rounded. False when the plain
 // arithmetic faulted.
 template <typename A>
-bool SquaredChangesSum(Real& sum) {
+bool SquaredChangesSum(Tournament& t, Real& sum) {
   sum = 0.0L;
-  if (!A::CountFits(playerCount, kMaxPlayers)) return false;
-  for (int player = 1; player <= playerCount; ++player) {
+  if (!A::CountFits(t.playerCount, kMaxPlayers)) return false;
+  for (int player = 1; player <= t.playerCount; ++player) {
     if (!A::IndexFits(player, kMaxPlayers, kAtPlayer)) return false;
-    const PlayerRecord& record = *players[player];
+    const PlayerRecord& record = *t.players[player];
     sum = AddSquaredChange<A>(sum, record.strength, record.previousStrength);
   }
   return A::NoFault(sum);
@@ -158,9 +160,9 @@ bool SquaredChangesSum(Real& sum) {
 
 // Puts back the strengths of players 1 to last that a pass has saved in
 // previousStrength, as bytes: every bit, without a slow x87 store.
-void RestoreStrengths(int last) {
+void RestoreStrengths(Tournament& t, int last) {
   for (int player = 1; player <= last; ++player) {
-    std::memcpy(&players[player]->strength, &players[player]->previousStrength, sizeof(Real));
+    std::memcpy(&t.players[player]->strength, &t.players[player]->previousStrength, sizeof(Real));
   }
 }
 
@@ -173,24 +175,26 @@ void RestoreStrengths(int last) {
 // same values in the same order, so it stops at the first faulting
 // operation with that operation's error, and it leaves behind what the
 // checked pass alone would leave.
-void ComputeStrengthPass() {
-  if (playerCount <= kMaxPlayers && gameCount <= kMaxGames) {
+void ComputeStrengthPass(Tournament& t) {
+  if (t.playerCount <= kMaxPlayers && t.gameCount <= kMaxGames) {
     ClearRealFaults();
-    UncheckedSums sums{playerCount};
-    if (StrengthPass(sums)) return;
-    RestoreStrengths(playerCount);
+    UncheckedSums sums{t.playerCount};
+    if (StrengthPass(t, sums)) return;
+    RestoreStrengths(t, t.playerCount);
   }
-  ComputeStrengthPassChecked();
+  ComputeStrengthPassChecked(t);
 }
 
-void ComputeStrengthPassChecked() {
-  CheckedSums sums;
-  StrengthPass(sums);
+void ComputeStrengthPassChecked(Tournament& t) {
+  CheckedSums sums{t.players};
+  StrengthPass(t, sums);
 }
 
-bool SumSquaredChanges(Real& sum) {
+bool SumSquaredChanges(Tournament& t, Real& sum) {
   ClearRealFaults();
-  return SquaredChangesSum<PlainArithmetic>(sum);
+  return SquaredChangesSum<PlainArithmetic>(t, sum);
 }
 
-void SumSquaredChangesChecked(Real& sum) { SquaredChangesSum<CheckedArithmetic>(sum); }
+void SumSquaredChangesChecked(Tournament& t, Real& sum) {
+  SquaredChangesSum<CheckedArithmetic>(t, sum);
+}

@@ -5,19 +5,20 @@
 
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "data/tournament.h"
 #include "data/tables.h"
 
 /// One strength pass over all players and games, game by game.
-void ComputeStrengthPass();
+void ComputeStrengthPass(Tournament& tournament);
 /// The same pass with every operation checked as it is made: what
 /// ComputeStrengthPass falls back on after a fault.
-void ComputeStrengthPassChecked();
+void ComputeStrengthPassChecked(Tournament& tournament);
 /// sum := the sum of the squared changes of all players, unchecked; false
 /// when it faulted.
-bool SumSquaredChanges(Real& sum);
+bool SumSquaredChanges(Tournament& tournament, Real& sum);
 /// The same sum with every operation checked, made in `sum` itself (205 on
 /// overflow).
-void SumSquaredChangesChecked(Real& sum);
+void SumSquaredChangesChecked(Tournament& tournament, Real& sum);
 
 /// Sites of runtime errors that tests check by name, and those of the
 /// formulas (rating/cycle_formulas.h); the other sites of the unit are

@@ -7,13 +7,13 @@
 #include "base/field_format.h"
 #include "base/real.h"
 #include "base/real_arithmetic.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "console/console.h"
-#include "data/name_table.h"
 #include "data/ranking_points.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 
 namespace {
 
@@ -29,88 +29,108 @@ constexpr std::string_view kColumnHeader =
     "Punkte  lok.Wert  subj.Niveau  RL-Punkte";
 static_assert(kColumnHeader.size() == 40);
 
-// The full stops after each player's name, counted once per name while the
-// report is written (-1: not yet counted); a game written on its own counts
-// them as it goes.
-int8_t dotsOfPlayer[kMaxPlayers + 1];
-bool dotsKept = false;
+// One report being written: the tournament, the file, and the full stops
+// after each player's name, counted once per name (-1: not yet counted);
+// a game written on its own counts them as it goes.
+class GameEvaluationWriter {
+ public:
+  GameEvaluationWriter(const Tournament& tournament, TextFile& report)
+      : tournament_(tournament), report_(report) {}
 
-// The full stops fill to 32 columns however wide the name's characters are.
-int DotsAfter(int16_t playerId, std::string_view name) {
-  if (!dotsKept || playerId < 1 || playerId > kMaxPlayers) return NameDots(HeldWidth(name));
-  int8_t& dots = dotsOfPlayer[playerId];
-  if (dots < 0) dots = static_cast<int8_t>(NameDots(HeldWidth(name)));
-  return dots;
-}
+  void KeepDots() {
+    std::memset(dotsOfPlayer_, -1, sizeof dotsOfPlayer_);
+    dotsKept_ = true;
+  }
 
-void WriteResultLine(const GameRecord& game, int16_t r) {
-  const ResultRecord& result = ResultAt(game, r, kAtResultIndex);
-  reportFile.WriteInteger(r, 3);
-  reportFile.Write(".) ");
-  std::string_view name = nameTable.GetName(result.playerId);
-  reportFile.WriteHeld(name);
-  reportFile.WriteRepeated('.', static_cast<std::size_t>(DotsAfter(result.playerId, name)));
-  reportFile.WriteInteger(result.points, 7);
-  reportFile.WriteReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1);
-  reportFile.Write(" %");
-  reportFile.WriteReal(result.subjectiveLevel, 11, 5);
-  // What this result added to the player's absolute in the last strength
-  // pass; formed anew here, never stored.
-  Real rankingPoints = RankingPoints<CheckedRealArithmetic>(result, kAtRankingPoints);
-  reportFile.WriteReal(rankingPoints, 12, 5);
-  reportFile.WriteLineEnd();
-}
+  void WriteGame(int16_t game) {
+    const GameRecord& record = tournament_.GameAt(game, kAtGameIndex);
+    report_.WriteLineEnd();
+
+    report_.Write(kIndent);
+    report_.WriteHeld(record.title.view(), tournament_.Encoding());
+    report_.WriteLineEnd();
+
+    report_.Write(kIndent);
+    report_.Write("Partieniveau:        ");
+    report_.WriteReal(Multiply(record.gameLevel, 100, kAtGameLevel), 10, 1);
+    report_.Write(" %");
+    report_.WriteLineEnd();
+
+    report_.Write(kIndent);
+    report_.Write("Referenzwert:        ");
+    report_.WriteReal(record.referenceValue, 10, 1);
+    report_.WriteLineEnd();
+
+    report_.Write(kIndent);
+    report_.Write("Relativer Spielwert: ");
+    report_.WriteReal(Multiply(record.relativeGameValue, 100, kAtRelativeGameValue), 10, 1);
+    report_.Write(" %");
+    report_.WriteLineEnd();
+
+    report_.WriteLineEnd();
+    report_.WriteRepeated(' ', 39);
+    report_.Write(kColumnHeader);
+    report_.WriteLineEnd();
+
+    for (int16_t r = 1; r <= record.resultCount; ++r) WriteResultLine(record, r);
+    report_.WriteLineEnd();
+  }
+
+ private:
+  // The full stops fill to 32 columns however wide the name's characters
+  // are.
+  int DotsAfter(int16_t playerId, std::string_view name) {
+    const TextEncoding encoding = tournament_.Encoding();
+    if (!dotsKept_ || playerId < 1 || playerId > kMaxPlayers) {
+      return NameDots(HeldWidth(name, encoding));
+    }
+    int8_t& dots = dotsOfPlayer_[playerId];
+    if (dots < 0) dots = static_cast<int8_t>(NameDots(HeldWidth(name, encoding)));
+    return dots;
+  }
+
+  void WriteResultLine(const GameRecord& game, int16_t r) {
+    const ResultRecord& result = ResultAt(game, r, kAtResultIndex);
+    report_.WriteInteger(r, 3);
+    report_.Write(".) ");
+    std::string_view name = tournament_.names.GetName(result.playerId);
+    report_.WriteHeld(name, tournament_.Encoding());
+    report_.WriteRepeated('.', static_cast<std::size_t>(DotsAfter(result.playerId, name)));
+    report_.WriteInteger(result.points, 7);
+    report_.WriteReal(Multiply(result.localValue, 100, kAtLocalValue), 8, 1);
+    report_.Write(" %");
+    report_.WriteReal(result.subjectiveLevel, 11, 5);
+    // What this result added to the player's absolute in the last strength
+    // pass; formed anew here, never stored.
+    Real rankingPoints = RankingPoints<CheckedRealArithmetic>(result, kAtRankingPoints);
+    report_.WriteReal(rankingPoints, 12, 5);
+    report_.WriteLineEnd();
+  }
+
+  const Tournament& tournament_;
+  TextFile& report_;
+  int8_t dotsOfPlayer_[kMaxPlayers + 1];
+  bool dotsKept_ = false;
+};
 
 }  // namespace
 
-void WriteGameEvaluationReport() {
+void WriteGameEvaluationReport(const Tournament& tournament, std::string_view baseName,
+                               TextFile& report) {
   ShowAt(1, 18, " Ausgabe der Liste der Partie-Bewertungen");
-  reportFile.Create(JoinFileName(baseName, ".PAR"));
-  reportFile.Write(" Bewertete Partien:");
-  reportFile.WriteLineEnd();
-  reportFile.Write(" ");
-  reportFile.WriteRepeated('=', 18);
-  reportFile.WriteLineEnd();
-  reportFile.WriteLineEnd();
-  std::memset(dotsOfPlayer, -1, sizeof dotsOfPlayer);
-  dotsKept = true;
-  struct Forget {
-    ~Forget() { dotsKept = false; }
-  } forget;
-  for (int16_t game = 1; game <= gameCount; ++game) WriteGameEvaluation(game);
-  reportFile.Close();
+  report.Create(JoinFileName(baseName, ".PAR"));
+  report.Write(" Bewertete Partien:");
+  report.WriteLineEnd();
+  report.Write(" ");
+  report.WriteRepeated('=', 18);
+  report.WriteLineEnd();
+  report.WriteLineEnd();
+  GameEvaluationWriter writer(tournament, report);
+  writer.KeepDots();
+  for (int16_t game = 1; game <= tournament.gameCount; ++game) writer.WriteGame(game);
+  report.Close();
 }
 
-void WriteGameEvaluation(int16_t game) {
-  const GameRecord& record = GameAt(game, kAtGameIndex);
-  reportFile.WriteLineEnd();
-
-  reportFile.Write(kIndent);
-  reportFile.WriteHeld(record.title.view());
-  reportFile.WriteLineEnd();
-
-  reportFile.Write(kIndent);
-  reportFile.Write("Partieniveau:        ");
-  reportFile.WriteReal(Multiply(record.gameLevel, 100, kAtGameLevel), 10, 1);
-  reportFile.Write(" %");
-  reportFile.WriteLineEnd();
-
-  reportFile.Write(kIndent);
-  reportFile.Write("Referenzwert:        ");
-  reportFile.WriteReal(record.referenceValue, 10, 1);
-  reportFile.WriteLineEnd();
-
-  reportFile.Write(kIndent);
-  reportFile.Write("Relativer Spielwert: ");
-  reportFile.WriteReal(Multiply(record.relativeGameValue, 100, kAtRelativeGameValue), 10, 1);
-  reportFile.Write(" %");
-  reportFile.WriteLineEnd();
-
-  reportFile.WriteLineEnd();
-  reportFile.WriteRepeated(' ', 39);
-  reportFile.Write(kColumnHeader);
-  reportFile.WriteLineEnd();
-
-  for (int16_t r = 1; r <= record.resultCount; ++r) WriteResultLine(record, r);
-  reportFile.WriteLineEnd();
+void WriteGameEvaluation(const Tournament& tournament, int16_t game, TextFile& report) {
+  GameEvaluationWriter(tournament, report).WriteGame(game);
 }

@@ -7,14 +7,14 @@
 #include "base/field_format.h"
 #include "base/real.h"
 #include "base/real_arithmetic.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/runtime_error.h"
 #include "base/text_file.h"
 #include "base/utf8.h"
 #include "console/console.h"
-#include "data/name_table.h"
 #include "data/ranking_points.h"
 #include "data/tables.h"
+#include "data/tournament.h"
 
 namespace {
 
@@ -108,9 +108,9 @@ std::string_view ReferenceOf(uint32_t codePoint, char (&number)[16]) {
 // replaced), so no entity is escaped twice. The text is never cut: a name
 // of 50 characters grows to at most 50 references, and every one stays
 // whole. In a UTF-8 text a character beyond ASCII is replaced as a whole.
-void EscapeInto(std::string_view name, std::string& w) {
+void EscapeInto(std::string_view name, TextEncoding encoding, std::string& w) {
   w.assign(name);
-  const bool utf8 = resultsEncoding == TextEncoding::kUtf8;
+  const bool utf8 = encoding == TextEncoding::kUtf8;
   for (std::size_t i = 0; i < w.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(w[i]);
     // An "&amp;" that the name holds already stays as it is.
@@ -130,51 +130,55 @@ void EscapeInto(std::string_view name, std::string& w) {
   w.erase(0, std::min(w.find_first_not_of(' '), w.size()));
 }
 
-// Reused from row to row so that a long escaped name is not allocated anew.
-std::string escapedName;
-
 }  // namespace
 
-std::string EscapeHtml(std::string_view name) {
+std::string EscapeHtml(std::string_view name, TextEncoding encoding) {
   std::string w;
-  EscapeInto(name, w);
+  EscapeInto(name, encoding, w);
   return w;
 }
 
-void WriteHtmlRankingList() {
+void WriteHtmlRankingList(const Tournament& tournament, std::string_view baseName,
+                          TextFile& report) {
   ShowAt(1, 20, " Ausgeben der HTML-Rangliste aller Spieler");
-  reportFile.Create(JoinFileName(baseName, ".HTM"));
+  report.Create(JoinFileName(baseName, ".HTM"));
   for (std::string_view line : kHeadLines) {
-    reportFile.Write(line);
-    reportFile.WriteLineEnd();
+    report.Write(line);
+    report.WriteLineEnd();
   }
-  for (int16_t place = 1; place <= playerCount; ++place) WriteHtmlRankingRow(place);
+  // Reused from row to row so that a long escaped name is not allocated
+  // anew.
+  std::string escapedName;
+  for (int16_t place = 1; place <= tournament.playerCount; ++place) {
+    WriteHtmlRankingRow(tournament, place, report, escapedName);
+  }
   for (std::string_view line : kTailLines) {
-    reportFile.Write(line);
-    reportFile.WriteLineEnd();
+    report.Write(line);
+    report.WriteLineEnd();
   }
-  reportFile.Close();
+  report.Close();
 }
 
-void WriteHtmlRankingRow(int16_t place) {
-  const PlayerRecord& player = PlayerAt(place, kAtPlace);
-  reportFile.Write(" <tr><td>");
-  reportFile.WriteInteger(place, 0);
-  reportFile.Write(".</td><td class=\"name\">");
-  EscapeInto(nameTable.GetName(player.nameId), escapedName);
-  reportFile.Write(escapedName);
-  reportFile.Write("</td><td>");
-  reportFile.WriteReal(player.absolute, 6, 4);
-  reportFile.Write("</td><td>");
+void WriteHtmlRankingRow(const Tournament& tournament, int16_t place, TextFile& report,
+                         std::string& escapedName) {
+  const PlayerRecord& player = tournament.PlayerAt(place, kAtPlace);
+  report.Write(" <tr><td>");
+  report.WriteInteger(place, 0);
+  report.Write(".</td><td class=\"name\">");
+  EscapeInto(tournament.names.GetName(player.nameId), tournament.Encoding(), escapedName);
+  report.Write(escapedName);
+  report.Write("</td><td>");
+  report.WriteReal(player.absolute, 6, 4);
+  report.Write("</td><td>");
   Real average =
       AverageRankingPoints<CheckedRealArithmetic>(player.absolute, player.gamesPlayed, kAtAverage);
-  reportFile.WriteReal(average, 6, 4);
-  reportFile.Write("</td><td>");
-  reportFile.WriteInteger(player.gamesPlayed, 0);
-  reportFile.Write(" / ");
-  reportFile.WriteReal(player.participationFactor, 5, 3);
-  reportFile.Write("</td><td>");
-  reportFile.WriteReal(player.rating, 6, 4);
-  reportFile.Write("</td></tr>");
-  reportFile.WriteLineEnd();
+  report.WriteReal(average, 6, 4);
+  report.Write("</td><td>");
+  report.WriteInteger(player.gamesPlayed, 0);
+  report.Write(" / ");
+  report.WriteReal(player.participationFactor, 5, 3);
+  report.Write("</td><td>");
+  report.WriteReal(player.rating, 6, 4);
+  report.Write("</td></tr>");
+  report.WriteLineEnd();
 }

@@ -1,22 +1,22 @@
 #include "report/write_explanation.h"
 
 #include <string>
+#include <string_view>
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
-#include "base/run_settings.h"
+#include "base/held_text.h"
 #include "base/text_file.h"
 #include "explain/explanation_text.h"
 
 namespace {
 
-Diagnostics& Out() { return TheDiagnostics(); }
-
 // A report that the file system refused to create for what it is: the
 // results file under another name, a terminal, a FIFO that no one reads, or
 // a report whose lock another run or process holds;
 // "" for any other error.
-std::string RefusedReportReason(const RuntimeError& error, const std::string& name) {
+std::string RefusedReportReason(const RuntimeError& error, const std::string& name,
+                                std::string_view baseName) {
   if (error.site == file_io_site::kAtReportLocked) {
     const LockHolder holder = TheFileSystem().LockHolderOf(name);
     const std::string who = holder.thisProgram
@@ -31,7 +31,7 @@ std::string RefusedReportReason(const RuntimeError& error, const std::string& na
            "sie); die Ergebnisdatei wird nie überschrieben.";
   }
   if (error.site == file_io_site::kAtResultsFileReplaced) {
-    return "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(baseName + ".DAT")) +
+    return "Die Ergebnisdatei " + QuotedName(TheFileSystem().FullFileName(std::string(baseName) + ".DAT")) +
            " wurde während des Laufs ersetzt (neu gespeichert); die Berichte dieses Laufs "
            "gehörten zum alten Text. Kein Bericht wird mehr geändert; bitte das Programm "
            "noch einmal starten.";
@@ -60,9 +60,10 @@ std::string WriteProtection(const std::string& name) {
   return {};
 }
 
-void ExplainReportFault(const RuntimeError& error, const std::string& name) {
+void ExplainReportFault(const RuntimeError& error, const std::string& name,
+                        std::string_view baseName, Diagnostics& out) {
   const int number = error.number;
-  std::string reason = RefusedReportReason(error, name);
+  std::string reason = RefusedReportReason(error, name, baseName);
   if (reason.empty() && number == 3) reason = PathFaultReason(name);
   if (reason.empty() && number == 5) {
     reason = TheFileSystem().IsDirectoryName(name) ? "Das ist ein Verzeichnis." : WriteProtection(name);
@@ -72,18 +73,19 @@ void ExplainReportFault(const RuntimeError& error, const std::string& name) {
   const char* failed = error.site == file_io_site::kAtCreateFifo ? "geöffnet"
                        : number <= 5                             ? "angelegt"
                                                                  : "geschrieben";
-  Out().ErrorOfFile(number, name,
-                    "Die Datei kann nicht " + std::string(failed) + " werden. " + reason);
+  out.ErrorOfFile(number, name,
+                  "Die Datei kann nicht " + std::string(failed) + " werden. " + reason);
 }
 
 }  // namespace
 
-bool ConcernsReportFile(const RuntimeError& error) {
+bool ConcernsReportFile(const RuntimeError& error, const TextFile& report) {
   const bool fileError = error.number == 3 || error.number == 4 || error.number == 5 ||
                          error.number == 101 || (error.number >= 150 && error.number <= 162);
-  return fileError && !reportFile.Name().empty();
+  return fileError && !report.Name().empty();
 }
 
-void ExplainWritingError(const RuntimeError& error) {
-  ExplainReportFault(error, reportFile.Name());
+void ExplainWritingError(const RuntimeError& error, const TextFile& report,
+                         std::string_view baseName, Diagnostics& out) {
+  ExplainReportFault(error, report.Name(), baseName, out);
 }

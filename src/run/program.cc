@@ -1,8 +1,5 @@
 #include "run/program.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -60,11 +57,6 @@ bool HoldReserves() {
   return true;
 }
 
-// The message of a 203 made without the heap.
-void FormatMemoryMessage(char (&out)[64], Site site) {
-  std::snprintf(out, sizeof out, "Runtime error 203 at %04X:%04X.\r\n", site.unit, site.point);
-}
-
 }  // namespace
 
 int RunOnUserTerminal() {
@@ -76,9 +68,9 @@ int RunOnUserTerminal() {
   OpenStandardDescriptors();
   // The message is made in place, without the heap, when memory ran out
   // outside the run itself.
-  char fixedMessage[64] = "";
+  RuntimeErrorText fixedMessage = "";
   if (!HoldReserves()) {
-    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+    FormatRuntimeErrorMessage(fixedMessage, 203, kAtTerminalMemory);
     WriteAll(1, fixedMessage);
     WriteDiagnosticsLost(2);
     EndConsoleRun();
@@ -86,11 +78,13 @@ int RunOnUserTerminal() {
   }
   std::string message;
   int exitCode;
+  // Kept until the diagnostics are written: they quote its held text.
+  Evaluation run;
   try {
     std::unique_ptr<Terminal> terminal = OpenUserTerminal();
     Console console(*terminal);
     SetConsole(&console);
-    exitCode = RunProgram(&message);
+    exitCode = RunProgram(run, &message);
     // A runtime error message starts at the screen's cursor; the shell's
     // prompt after the run on a line of its own.
     console.EndRun(!message.empty() && terminal->ShowsStandardOutput());
@@ -99,7 +93,7 @@ int RunOnUserTerminal() {
     SetConsole(nullptr);
     exitCode = 203;
     message.clear();
-    FormatMemoryMessage(fixedMessage, kAtTerminalMemory);
+    FormatRuntimeErrorMessage(fixedMessage, 203, kAtTerminalMemory);
     TheDiagnostics().MarkLost();
   }
   // The runtime error message goes to standard output after all console

@@ -1,7 +1,6 @@
 #include "run/results_diagnostics.h"
 
 #include "base/diagnostics.h"
-#include "data/results_reader.h"
 #include "explain/explanation_text.h"
 #include "explain/open_explanation.h"
 #include "explain/read_explanation.h"
@@ -15,30 +14,30 @@ using Phase = ReaderTrace::Phase;
 
 // The phase the reader's trace names picks the explainer; after a complete
 // read, an error of the report in work is the writing's, any other the
-// computation's.
-void ExplainRuntimeError(const RuntimeError& error) {
-  if (TheDiagnostics().HasError()) return;
-  const Phase phase = TheReaderTrace().phase;
+// computation's. A run without a tournament ended before its prompt.
+void ExplainRuntimeError(const RuntimeError& error, const Evaluation& run, Diagnostics& out) {
+  if (out.HasError()) return;
+  const Phase phase = run.tournament ? run.tournament->trace.phase : Phase::kBeforeOpen;
   if (phase == Phase::kBeforeOpen) {
-    ExplainErrorBeforeOpening(error);
+    ExplainErrorBeforeOpening(error, out);
     return;
   }
   if (phase == Phase::kOpening) {
-    ExplainOpeningError(error);
+    ExplainOpeningError(error, run.baseName, out);
     return;
   }
-  HandOverResultsFile();
+  const ResultsFile file{*run.tournament, run.baseName, out};
   if (phase == Phase::kReading) {
-    if (!ExplainAsSpreadsheetExport(error.number)) ExplainReadingError(error);
-  } else if (ConcernsReportFile(error)) {
-    ExplainWritingError(error);
-  } else if (!ExplainAsSpreadsheetExport(error.number)) {
-    ExplainComputingError(error);
+    if (!ExplainAsSpreadsheetExport(file, error.number)) ExplainReadingError(file, error);
+  } else if (ConcernsReportFile(error, run.report)) {
+    ExplainWritingError(error, run.report, run.baseName, out);
+  } else if (!ExplainAsSpreadsheetExport(file, error.number)) {
+    ExplainComputingError(file, error);
   }
-  TellAboutEncoding(true);
+  TellAboutEncoding(file, true);
 }
 
-void WarnAboutResultsFile() {
-  if (TheReaderTrace().phase != Phase::kRead) return;
-  WarnAboutReadResults();
+void WarnAboutResultsFile(const Evaluation& run, Diagnostics& out) {
+  if (!run.tournament || run.tournament->trace.phase != Phase::kRead) return;
+  WarnAboutReadResults(ResultsFile{*run.tournament, run.baseName, out});
 }

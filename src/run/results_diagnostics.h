@@ -1,16 +1,18 @@
 // The explanations of a run's end and the warnings about its results file:
 // the phase that the reader's trace names picks the explainer (opening,
 // reading, computing, writing the reports), and the warnings follow a
-// complete read only. Everything goes to TheDiagnostics().
+// complete read only.
 #ifndef QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
 #define QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_
 
+#include "base/diagnostics.h"
 #include "base/runtime_error.h"
+#include "run/run_sequence.h"
 
 /// Explains the runtime error that ended the run, with its place in the
 /// results file or the report it concerns and, where known, its likely
 /// cause; once the file was read, what its encoding looks like follows.
-void ExplainRuntimeError(const RuntimeError& error);
+void ExplainRuntimeError(const RuntimeError& error, const Evaluation& run, Diagnostics& out);
 
 /// After a complete run: warns of a file without games, of results that the
 /// file's end left missing, of results without a name, of titles and names
@@ -19,6 +21,6 @@ void ExplainRuntimeError(const RuntimeError& error);
 /// in their diacritics, of a name that begins with a number, of data lines
 /// whose filler is no blank or tab, of empty lines and of the file's
 /// encoding.
-void WarnAboutResultsFile();
+void WarnAboutResultsFile(const Evaluation& run, Diagnostics& out);
 
 #endif  // QUIRALEN_RUN_RESULTS_DIAGNOSTICS_H_

@@ -1,5 +1,6 @@
 #include "run/run_sequence.h"
 
+#include <memory>
 #include <new>
 
 #include "base/diagnostics.h"
@@ -10,9 +11,8 @@
 #include "console/banner.h"
 #include "console/base_name_prompt.h"
 #include "console/console.h"
-#include "data/name_table.h"
 #include "data/results_reader.h"
-#include "data/tables.h"
+#include "data/tournament.h"
 #include "rating/final_rating.h"
 #include "rating/iteration.h"
 #include "rating/reference_values.h"
@@ -47,54 +47,43 @@ void Safely(Explain explain) {
 
 void SetBeforeExplaining(void (*giveBackMemory)()) { beforeExplaining = giveBackMemory; }
 
-// Everything a run keeps is set here, and only here, to what it is at
-// program start: a second run in the same process (the tests) starts as the
-// first.
-void StartUp() {
+void RunMainSequence(Evaluation& run) {
+  run.tournament = std::make_unique<Tournament>();
+  Tournament& tournament = *run.tournament;
+  ShowBanner();
+  run.baseName = AskBaseName();
+  ReadResultsFile(TheFileSystem(), run.baseName, tournament);
+  ComputeReferenceValues(tournament);
+  ComputeRelativeResults(tournament);
+  run.iteration = RunIteration(tournament);
+  WriteGameEvaluationReport(tournament, run.baseName, run.report);
+  ComputeFinalRatings(tournament);
+  SortRankingList(tournament);
+  WriteRankingList(tournament, run.baseName, run.report);
+  WriteHtmlRankingList(tournament, run.baseName, run.report);
+}
+
+int RunProgram(Evaluation& run, std::string* message) {
   // A break while a file is opened or read ends the run there as at the
   // console.
   SetInterruptCheck([] { TheConsole().CheckBreak(); });
   TheDiagnostics().Reset();
-  ResetTables();
-  nameTable.Reset();
-  ResetBaseName();
-  ResetReader();
-  reportFile.Abandon();
-  passNumber = 0;
-  deviation = 0;
-}
-
-void RunMainSequence() {
-  ShowBanner();
-  ReadResultsFile();
-  ComputeReferenceValues();
-  ComputeRelativeResults();
-  RunIteration();
-  WriteGameEvaluationReport();
-  ComputeFinalRatings();
-  SortRankingList();
-  WriteRankingList();
-  WriteHtmlRankingList();
-}
-
-int RunProgram(std::string* message) {
   try {
-    StartUp();
-    RunMainSequence();
-    Safely(WarnAboutResultsFile);
+    RunMainSequence(run);
+    Safely([&run] { WarnAboutResultsFile(run, TheDiagnostics()); });
     return 0;
   } catch (const RuntimeError& error) {
-    reportFile.KeepWrittenBlocks();
+    run.report.KeepWrittenBlocks();
     *message = RuntimeErrorMessage(error.number, error.site);
-    Safely([&error] { ExplainRuntimeError(error); });
+    Safely([&] { ExplainRuntimeError(error, run, TheDiagnostics()); });
     return error.number;
   } catch (const UserBreak&) {
-    reportFile.KeepWrittenBlocks();
+    run.report.KeepWrittenBlocks();
     return 255;
   } catch (const std::bad_alloc&) {
-    reportFile.KeepWrittenBlocks();
+    run.report.KeepWrittenBlocks();
     *message = RuntimeErrorMessage(203, kAtMemory);
-    Safely([] { ExplainRuntimeError(RuntimeError{203, kAtMemory}); });
+    Safely([&run] { ExplainRuntimeError(RuntimeError{203, kAtMemory}, run, TheDiagnostics()); });
     return 203;
   }
 }

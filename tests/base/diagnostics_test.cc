@@ -42,16 +42,17 @@ TEST(LineStarts, CrAndCrLfEndLinesAndOffsetsFindTheirLine) {
 }
 
 TEST(Shown, ControlBytesAndBytesWithoutACharacterAsHex) {
-  resultsEncoding = TextEncoding::kAsRead;
-  EXPECT_EQ(" M\\x81ller", Shown(" M\x81ller"));  // code page 437: no character known
-  EXPECT_EQ("\\x1B[31m\\x09\\x0A\\x0D\\x00\\x7F", Shown(std::string("\x1b[31m\t\n\r\0\x7f", 10)));
-  resultsEncoding = TextEncoding::kUtf8;
+  constexpr TextEncoding kAsRead = TextEncoding::kAsRead;
+  constexpr TextEncoding kUtf8 = TextEncoding::kUtf8;
+  // Code page 437: no character known.
+  EXPECT_EQ(" M\\x81ller", Shown(" M\x81ller", kAsRead));
+  EXPECT_EQ("\\x1B[31m\\x09\\x0A\\x0D\\x00\\x7F",
+            Shown(std::string("\x1b[31m\t\n\r\0\x7f", 10), kAsRead));
   // A UTF-8 file's characters as they are, in any script; its control
   // characters (C1 too) as hex.
   EXPECT_EQ(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2",
-            Shown(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2"));
-  EXPECT_EQ("\\xC2\\x80\\xC2\\x9F\\x1B", Shown("\xC2\x80\xC2\x9F\x1b"));
-  resultsEncoding = TextEncoding::kAsRead;
+            Shown(" M\xC3\xBCller \xC2\xA0\xC3\xBF \xC5\x81 \xE7\x8E\x8B \xF0\x9F\x8E\xB2", kUtf8));
+  EXPECT_EQ("\\xC2\\x80\\xC2\\x9F\\x1B", Shown("\xC2\x80\xC2\x9F\x1b", kUtf8));
 }
 
 TEST(ShownName, ValidUtf8StaysAndEverythingElseIsHex) {
@@ -110,7 +111,7 @@ TEST(WriteDiagnostics, TheFixedLineFollowsWhatCouldBeFormed) {
   diagnostics.Reset();
   EXPECT_EQ("", Written());
   diagnostics.SetResultsFile("T.DAT");
-  diagnostics.Warning(Diagnostics::kNoPlace, "Eine Warnung.");
+  diagnostics.Warning(kNoPlace, "Eine Warnung.");
   EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n", Written());
   diagnostics.MarkLost();
   EXPECT_EQ("T.DAT: Warnung: Eine Warnung.\n" + std::string(kDiagnosticsLost), Written());
@@ -183,9 +184,8 @@ TEST(Utf8PrefixLength, EveryCutEndsAfterWholeCharacters) {
 class DiagnosticsTest : public testing::Test {
  protected:
   void SetUp() override {
-    resultsEncoding = TextEncoding::kAsRead;
     d_.SetResultsFile("T.DAT");
-    d_.KeepResultsText("* x\r\n Partie 1\r\n 2\r\n 30A\r\n");
+    d_.KeepResultsText("* x\r\n Partie 1\r\n 2\r\n 30A\r\n", TextEncoding::kAsRead);
   }
   Diagnostics d_;
 };
@@ -199,7 +199,7 @@ TEST_F(DiagnosticsTest, NothingToSayIsNothing) {
 TEST_F(DiagnosticsTest, ErrorsWithLineAndColumnHintsWithLineOthersWithTheFile) {
   d_.Error(106, 21, true, "Zahl?");      // "30A" in line 4, column 2
   d_.Hint(7, "Partie!");                 // line 2
-  d_.Hint(Diagnostics::kNoPlace, "allgemein");
+  d_.Hint(kNoPlace, "allgemein");
   d_.ErrorOfFile(101, "T.PAR", "voll");
   EXPECT_TRUE(d_.HasError());
   EXPECT_EQ(
@@ -213,7 +213,7 @@ TEST_F(DiagnosticsTest, ErrorsWithLineAndColumnHintsWithLineOthersWithTheFile) {
 TEST_F(DiagnosticsTest, WarningsInFileOrderAfterTheErrorsAndCut) {
   for (int i = 0; i < 25; ++i) d_.Warning(static_cast<std::size_t>(25 - i), "w");
   d_.MoreWarnings(3);
-  d_.Error(215, Diagnostics::kNoPlace, false, "e");
+  d_.Error(215, kNoPlace, false, "e");
   const std::string text = d_.Render();
   EXPECT_EQ(0u, text.find("T.DAT: Fehler 215: e\nT.DAT:1: Warnung: w\n"));
   std::size_t lines = 0;

@@ -37,17 +37,15 @@ TEST(TextFile, HeldTextIsWrittenAsItIs) {
       {TextEncoding::kUtf8, " M\xc3\xbcller \xc5\x81ukasz \xf0\x9f\x8e\xb2 \xe7\x8e\x8b"},
   };
   for (const Case& c : kCases) {
-    resultsEncoding = c.held;
     FakeFileSystem fs;
     TextFile file;
     file.Create("T.LST");
     file.Write("\x81");
-    file.WriteHeld(c.text);
-    file.WriteHeld(std::string(300, c.text[3]));  // across blocks
+    file.WriteHeld(c.text, c.held);
+    file.WriteHeld(std::string(300, c.text[3]), c.held);  // across blocks
     file.Close();
     EXPECT_EQ("\x81" + c.text + std::string(300, c.text[3]), fs.Contents("T.LST"));
   }
-  resultsEncoding = TextEncoding::kAsRead;
 }
 
 // Characters and columns of a held text: a code page byte is one of each;
@@ -74,14 +72,14 @@ TEST(HeldTextOfAnEncoding, CharactersCutsAndColumns) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    resultsEncoding = c.held;
-    EXPECT_EQ(c.characters, HeldLength(c.text));
-    EXPECT_EQ(c.width, HeldWidth(c.text));
-    EXPECT_EQ(c.prefixOf3, HeldPrefixLength(c.text, 3));
-    EXPECT_EQ(c.text, HeldPrefix(c.text, 50));
-    EXPECT_EQ("", HeldPrefix(c.text, 0));
+    // All of the text lies in its characters, and the last of them counts.
+    EXPECT_EQ(c.text.size(), HeldPrefixLength(c.text, c.characters, c.held));
+    EXPECT_LT(HeldPrefixLength(c.text, c.characters - 1, c.held), c.text.size());
+    EXPECT_EQ(c.width, HeldWidth(c.text, c.held));
+    EXPECT_EQ(c.prefixOf3, HeldPrefixLength(c.text, 3, c.held));
+    EXPECT_EQ(c.text, HeldPrefix(c.text, 50, c.held));
+    EXPECT_EQ("", HeldPrefix(c.text, 0, c.held));
   }
-  resultsEncoding = TextEncoding::kAsRead;
 }
 
 TEST(TextFile, KeepsTheNameOfTheFileLastCreated) {

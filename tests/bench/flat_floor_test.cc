@@ -25,18 +25,18 @@ const FlatTournament* floorRun = nullptr;
 std::string difference;
 
 // At the end of the program's iteration, before the reports and the sort.
-void CompareWithFloor(bool ended) {
+void CompareWithFloor(bool ended, const Tournament& t, const IterationState& state) {
   if (!ended) return;
   const FlatTournament& f = *floorRun;
   auto differs = [](const std::string& what) {
     if (difference.empty()) difference = what;
   };
-  if (passNumber != f.cycles) differs("cycles " + std::to_string(passNumber));
-  if (static_cast<std::size_t>(playerCount) != f.strength.size()) differs("player count");
-  if (static_cast<std::size_t>(gameCount) != f.gameSize.size()) differs("game count");
+  if (state.passNumber != f.cycles) differs("cycles " + std::to_string(state.passNumber));
+  if (static_cast<std::size_t>(t.playerCount) != f.strength.size()) differs("player count");
+  if (static_cast<std::size_t>(t.gameCount) != f.gameSize.size()) differs("game count");
   if (!difference.empty()) return;
-  for (int p = 1; p <= playerCount; ++p) {
-    const PlayerRecord& record = *players[p];
+  for (int p = 1; p <= t.playerCount; ++p) {
+    const PlayerRecord& record = *t.players[p];
     const auto k = static_cast<std::size_t>(p - 1);
     if (record.gamesPlayed != f.gamesPlayed[k] || !SameBits(record.absolute, f.absolute[k]) ||
         !SameBits(record.strength, f.strength[k]) ||
@@ -45,8 +45,8 @@ void CompareWithFloor(bool ended) {
     }
   }
   std::size_t r = 0;
-  for (int g = 1; g <= gameCount; ++g) {
-    const GameRecord& game = *games[g];
+  for (int g = 1; g <= t.gameCount; ++g) {
+    const GameRecord& game = *t.games[g];
     const auto k = static_cast<std::size_t>(g - 1);
     if (game.resultCount != f.gameSize[k] || !SameBits(game.referenceValue, f.referenceValue[k]) ||
         !SameBits(game.gameLevel, f.gameLevel[k]) ||
@@ -81,7 +81,8 @@ TEST(FlatFloor, ComputesWhatTheProgramComputesToTheLastBit) {
     difference.clear();
     SetIterationObserver(CompareWithFloor);
     std::string message;
-    const int exitCode = RunProgram(&message);
+    Evaluation run;
+    const int exitCode = RunProgram(run, &message);
     SetIterationObserver(nullptr);
     SetConsole(nullptr);
     EXPECT_EQ(0, exitCode) << message;

@@ -1,12 +1,11 @@
 // The prompt for the base name: where it stands, and that the typed line
-// becomes the base name as it stands, or leaves it alone at a break.
+// is the base name as it stands, and that a break returns none.
 #include "console/base_name_prompt.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "base/run_settings.h"
 #include "base/runtime_error.h"
 #include "console/console.h"
 #include "support/fake_terminal.h"
@@ -18,14 +17,11 @@ const std::string kPrompt = " Basisname der auszuwertenden Datei (ohne .DAT): ";
 
 class BaseNamePrompt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetConsole(&console_);
-    baseName = "before";
-  }
-  void TearDown() override {
-    SetConsole(nullptr);
-    ResetBaseName();
-  }
+  void SetUp() override { SetConsole(&console_); }
+  void TearDown() override { SetConsole(nullptr); }
+  // What the run keeps of the prompt: its name as it was before, until the
+  // prompt returns one.
+  std::string baseName = "before";
   FakeTerminal terminal_;
   Console console_{terminal_};
 };
@@ -46,7 +42,7 @@ TEST_F(BaseNamePrompt, TheTypedLineIsTheBaseNameAsItStands) {
     SCOPED_TRACE(c.keys);
     console_.ClearScreen();
     terminal_.Type(c.keys);
-    AskBaseName();
+    baseName = AskBaseName();
     EXPECT_EQ(c.name, baseName);
     std::string row8 = kPrompt + c.row8;
     while (!row8.empty() && row8.back() == ' ') row8.pop_back();
@@ -62,13 +58,13 @@ TEST_F(BaseNamePrompt, APipedLineOf255BytesIsKeptWhole) {
   terminal_.keysFromScript = true;
   const std::string name(255, 'n');
   terminal_.Type(name + "\n");
-  AskBaseName();
+  baseName = AskBaseName();
   EXPECT_EQ(name, baseName);
 
   // One byte more is no base name: the run stops before baseName changes.
   baseName = "before";
   terminal_.Type(name + "x\n");
-  EXPECT_EQ(201, RuntimeErrorOf(AskBaseName));
+  EXPECT_EQ(201, RuntimeErrorOf([&] { baseName = AskBaseName(); }));
   EXPECT_EQ("before", baseName);
 }
 
@@ -77,14 +73,9 @@ TEST_F(BaseNamePrompt, ABreakAtThePromptLeavesTheBaseNameAlone) {
   terminal_.Type("ab");
   terminal_.Press(FakeTerminal::kBreakKey);
   terminal_.Type("cd\r");
-  EXPECT_THROW(AskBaseName(), UserBreak);
+  EXPECT_THROW(baseName = AskBaseName(), UserBreak);
   EXPECT_EQ("before", baseName);
   EXPECT_EQ(kPrompt + "ab^C", console_.screen().Row(8));
-}
-
-TEST_F(BaseNamePrompt, ResetEmptiesTheBaseName) {
-  ResetBaseName();
-  EXPECT_EQ("", baseName);
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ TEST(PrepareHeldText, NotesWhereUtf8BreaksAndUtf16WithoutItsMark) {
     bool cut;
     Utf16Order withoutMark;
   };
-  const std::size_t kNone = kNoOffset;
+  const std::size_t kNone = kNoPlace;
   const Case kCases[] = {
       {"valid UTF-8", " J\xC3\xBCrgen\r\n", kNone, 0, false, Utf16Order::kNone},
       {"code page 437 umlauts alone", " J\x81rgen Gro\xE1\r\n", kNone, 0, false, Utf16Order::kNone},
@@ -468,7 +468,7 @@ TEST(Start, ReadsUtf16AsItsUtf8TextAndPlacesABreakInTheHeldText) {
   EXPECT_EQ(4u, form.utf16BreakByte);
   EXPECT_EQ(5u, form.utf16BreakAt);
   EXPECT_EQ('\0', input.Rest()[form.utf16BreakAt]);
-  EXPECT_EQ(kNoOffset, form.damagedAt);
+  EXPECT_EQ(kNoPlace, form.damagedAt);
   // The place told is that of the UTF-16 text, where CR LF is one line end
   // and a pair one character.
   struct Place {

@@ -12,12 +12,12 @@
 
 #include "base/file_io.h"
 #include "base/runtime_error.h"
+#include "console/base_name_prompt.h"
 #include "console/console.h"
-#include "data/name_table.h"
 #include "data/tables.h"
 #include "support/fake_file_system.h"
 #include "support/fake_terminal.h"
-#include "support/fresh_tables.h"
+#include "support/tournament_builder.h"
 #include "support/runtime_error_of.h"
 #include "support/test_files.h"
 
@@ -48,15 +48,15 @@ std::string Visible(std::string_view text) {
 }
 
 // One line per game: "[title] count: points[name]=playerId ...".
-std::string Describe() {
+std::string Describe(const Tournament& t) {
   std::string out;
-  for (int g = 1; g <= gameCount; ++g) {
-    const GameRecord& game = GameAt(g);
+  for (int g = 1; g <= t.gameCount; ++g) {
+    const GameRecord& game = t.GameAt(g);
     out += "[" + Visible(game.title.view()) + "] " + std::to_string(game.resultCount) + ":";
     for (int r = 1; r <= game.resultCount; ++r) {
       const ResultRecord& result = ResultAt(game, r);
       out += " " + std::to_string(result.points) + "[" +
-             Visible(nameTable.GetName(result.playerId)) + "]=" +
+             Visible(t.names.GetName(result.playerId)) + "]=" +
              std::to_string(result.playerId);
     }
     out += "\n";
@@ -66,26 +66,26 @@ std::string Describe() {
 
 // What every complete read leaves: starting values, numbering by first
 // appearance, and every player named by a result.
-void ExpectStartingValues() {
-  std::vector<bool> named(playerCount + 1, false);
+void ExpectStartingValues(const Tournament& t) {
+  std::vector<bool> named(t.playerCount + 1, false);
   int highestSoFar = 0;
-  for (int g = 1; g <= gameCount; ++g) {
-    const GameRecord& game = GameAt(g);
+  for (int g = 1; g <= t.gameCount; ++g) {
+    const GameRecord& game = t.GameAt(g);
     EXPECT_EQ(1, game.gameLevel) << "game " << g;
     for (int r = 1; r <= game.resultCount; ++r) {
       const ResultRecord& result = ResultAt(game, r);
       EXPECT_EQ(1, result.subjectiveLevel);
       ASSERT_GE(result.playerId, 1);
-      ASSERT_LE(result.playerId, playerCount);
+      ASSERT_LE(result.playerId, t.playerCount);
       EXPECT_LE(result.playerId, highestSoFar + 1) << "numbered out of order";
       if (result.playerId > highestSoFar) highestSoFar = result.playerId;
       named[result.playerId] = true;
     }
   }
-  EXPECT_EQ(playerCount, highestSoFar);
-  for (int i = 1; i <= playerCount; ++i) {
-    EXPECT_EQ(i, PlayerAt(i).nameId);
-    EXPECT_EQ(0, PlayerAt(i).strength);
+  EXPECT_EQ(t.playerCount, highestSoFar);
+  for (int i = 1; i <= t.playerCount; ++i) {
+    EXPECT_EQ(i, t.PlayerAt(i).nameId);
+    EXPECT_EQ(0, t.PlayerAt(i).strength);
     EXPECT_TRUE(named[i]) << "player " << i;
   }
 }
@@ -98,11 +98,9 @@ std::string Row(std::initializer_list<std::pair<int, std::string>> texts) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
-class ReaderTest : public FreshTablesTest {
+class ReaderTest : public TournamentTest {
  protected:
   void SetUp() override {
-    FreshTablesTest::SetUp();
-    ResetReader();
     // Every console write asks for a pending break once, after its text is
     // on the screen; row 10 is kept as it is at each of those moments, so
     // that a test sees every progress message.
@@ -114,8 +112,6 @@ class ReaderTest : public FreshTablesTest {
   }
   void TearDown() override {
     SetConsole(nullptr);
-    FreshTablesTest::TearDown();
-    ResetReader();
   }
 
   // Reads the bytes as T.DAT, typed base name "T"; returns the runtime
@@ -123,7 +119,13 @@ class ReaderTest : public FreshTablesTest {
   int Read(const std::string& bytes, const std::string& typed = "T\r") {
     files_.Put("T.DAT", bytes);
     Type(typed);
-    return RuntimeErrorOf(ReadResultsFile);
+    return RuntimeErrorOf([&] { AskAndRead(); });
+  }
+  // The prompt for the base name, then the read of its file, as a run
+  // makes them.
+  void AskAndRead() {
+    baseName_ = AskBaseName();
+    ReadResultsFile(files_, baseName_, t());
   }
   // The keys typed from now on, and then the end of input; no display.
   void Type(const std::string& keys) {
@@ -132,6 +134,7 @@ class ReaderTest : public FreshTablesTest {
   }
 
   FakeFileSystem files_;
+  std::string baseName_;
   FakeTerminal terminal_ = FakeTerminal::Typing("");
   Console console_{terminal_};
   std::vector<std::string> row10AtWrites_;
@@ -228,13 +231,12 @@ const FileCase kFileCases[] = {
 TEST_F(ReaderTest, Fixtures) {
   for (const FileCase& c : kFileCases) {
     SCOPED_TRACE(c.fixture);
-    ResetTournament();
-    ResetReader();
+    Fresh();
     ASSERT_EQ(c.error, Read(Fixture(c.fixture)));
     if (c.error != 0) continue;
-    EXPECT_EQ(c.games, Describe());
-    EXPECT_EQ(c.players, playerCount);
-    ExpectStartingValues();
+    EXPECT_EQ(c.games, Describe(t()));
+    EXPECT_EQ(c.players, t().playerCount);
+    ExpectStartingValues(t());
     // The results file is only read.
     EXPECT_TRUE(files_.Created().empty());
     EXPECT_EQ(Fixture(c.fixture), files_.Contents("T.DAT"));
@@ -272,18 +274,17 @@ TEST_F(ReaderTest, GamesWithoutResultsShowOnlyTheGameCount) {
 TEST_F(ReaderTest, ResultsFileIsBaseNameAsTypedWithDat) {
   files_.Put(" a b .DAT", " P\r\n 1\r\n 5 X\r\n");
   Type(" a b \r");
-  ReadResultsFile();
-  EXPECT_EQ(" a b ", baseName);
-  EXPECT_EQ(1, gameCount);
+  AskAndRead();
+  EXPECT_EQ(" a b ", baseName_);
+  EXPECT_EQ(1, t().gameCount);
 
   // An empty line names the file ".DAT".
-  ResetTournament();
-  ResetReader();
+  Fresh();
   files_.Put(".DAT", " P\r\n 1\r\n 5 X\r\n");
   Type("\r");
-  ReadResultsFile();
-  EXPECT_EQ("", baseName);
-  EXPECT_EQ(1, gameCount);
+  AskAndRead();
+  EXPECT_EQ("", baseName_);
+  EXPECT_EQ(1, t().gameCount);
 }
 
 TEST_F(ReaderTest, AnUnopenedFileShowsNoReadingMessage) {
@@ -294,7 +295,7 @@ TEST_F(ReaderTest, AnUnopenedFileShowsNoReadingMessage) {
 TEST_F(ReaderTest, AFailedReadComesAfterTheReadingMessage) {
   files_.FailRead("T.DAT", 162);
   Type("T\r");
-  EXPECT_EQ(162, RuntimeErrorOf(ReadResultsFile));
+  EXPECT_EQ(162, RuntimeErrorOf([&] { AskAndRead(); }));
   EXPECT_EQ(" Einlesen der Partie-Daten:", console_.screen().Row(10));
   EXPECT_TRUE(files_.Created().empty()) << "the reader creates no file";
 }
@@ -313,9 +314,9 @@ std::string NumberedName(int n) { return " N" + std::to_string(n); }
 TEST_F(ReaderTest, AHundredResultsReadAndTheHundredAndFirstStops) {
   const auto line = [](int i) { return " " + std::to_string(i) + NumberedName(i); };
   ASSERT_EQ(0, Read(GameText("P", 100, line)));
-  EXPECT_EQ(100, GameAt(1).resultCount);
-  EXPECT_EQ(100, playerCount);
-  EXPECT_EQ(100, ResultAt(GameAt(1), 100).points);
+  EXPECT_EQ(100, t().GameAt(1).resultCount);
+  EXPECT_EQ(100, t().playerCount);
+  EXPECT_EQ(100, ResultAt(t().GameAt(1), 100).points);
   // The 100th message fills the row to column 80.
   EXPECT_EQ(Row({{2, "Einlesen der Partie-Daten: "},
                  {31, "Daten von    1 Partien eingelesen"},
@@ -323,28 +324,26 @@ TEST_F(ReaderTest, AHundredResultsReadAndTheHundredAndFirstStops) {
             console_.screen().Row(10));
 
   // The 101st line is not read: its bad number would be 106.
-  ResetTournament();
-  ResetReader();
+  Fresh();
   std::string file = GameText("P", 100, line);
   file.replace(file.find("\r\n 100\r\n"), 8, "\r\n 101\r\n");
   file += " x\r\n";
   EXPECT_EQ(201, Read(file));
-  EXPECT_EQ(100, playerCount);
+  EXPECT_EQ(100, t().playerCount);
 }
 
 TEST_F(ReaderTest, TwoThousandGamesReadAndTheNextStops) {
   std::string file;
   for (int g = 1; g <= 2000; ++g) file += GameText("G" + std::to_string(g), 0, {});
   ASSERT_EQ(0, Read(file));
-  EXPECT_EQ(2000, gameCount);
-  EXPECT_EQ("G2000", GameAt(2000).title.view());
-  ExpectStartingValues();
+  EXPECT_EQ(2000, t().gameCount);
+  EXPECT_EQ("G2000", t().GameAt(2000).title.view());
+  ExpectStartingValues(t());
 
   // Nothing of game 2001 is read: its bad count would be 106.
-  ResetTournament();
-  ResetReader();
+  Fresh();
   EXPECT_EQ(201, Read(file + " G2001\r\n x\r\n"));
-  EXPECT_EQ(2001, gameCount);
+  EXPECT_EQ(2001, t().gameCount);
 }
 
 TEST_F(ReaderTest, FiveThousandNamesReadAndTheNextNewOneStops) {
@@ -355,14 +354,13 @@ TEST_F(ReaderTest, FiveThousandNamesReadAndTheNextNewOneStops) {
   // Known names still read after the 5000th.
   file += GameText("H", 2, [](int i) { return " 2" + NumberedName(i == 1 ? 1 : 5000); });
   ASSERT_EQ(0, Read(file));
-  EXPECT_EQ(5000, playerCount);
-  EXPECT_EQ(51, gameCount);
-  EXPECT_EQ(1, ResultAt(GameAt(51), 1).playerId);
-  EXPECT_EQ(5000, ResultAt(GameAt(51), 2).playerId);
-  ExpectStartingValues();
+  EXPECT_EQ(5000, t().playerCount);
+  EXPECT_EQ(51, t().gameCount);
+  EXPECT_EQ(1, ResultAt(t().GameAt(51), 1).playerId);
+  EXPECT_EQ(5000, ResultAt(t().GameAt(51), 2).playerId);
+  ExpectStartingValues(t());
 
-  ResetTournament();
-  ResetReader();
+  Fresh();
   file += GameText("I", 1, [](int) { return std::string(" 3 neu"); });
   EXPECT_EQ(201, Read(file));
 }
@@ -384,54 +382,51 @@ TEST_F(ReaderTest, AFullNamePoolStillTakesTheEmptyName) {
     }
     const std::string filled = file;
     file += GameText("H", 2, [&](int i) { return i == 1 ? std::string(" 2") : " 2" + longName(7); });
-    ResetTournament();
-    ResetReader();
+    Fresh();
     ASSERT_EQ(0, Read(file));
-    EXPECT_EQ(kNamePoolSize, nameTable.poolFill());
-    EXPECT_EQ(1201, playerCount);
-    EXPECT_EQ("", nameTable.GetName(1201));
-    EXPECT_EQ(longName(7), nameTable.GetName(7));
-    EXPECT_EQ(7, ResultAt(GameAt(13), 2).playerId);
+    EXPECT_EQ(kNamePoolSize, t().names.poolFill());
+    EXPECT_EQ(1201, t().playerCount);
+    EXPECT_EQ("", t().names.GetName(1201));
+    EXPECT_EQ(longName(7), t().names.GetName(7));
+    EXPECT_EQ(7, ResultAt(t().GameAt(13), 2).playerId);
 
-    ResetTournament();
-    ResetReader();
+    Fresh();
     EXPECT_EQ(201, Read(filled + GameText("H", 1, [&](int) { return " 2 " + filler; })));
   }
 }
 
 TEST_F(ReaderTest, NoMemoryForARecordIs203) {
   EXPECT_EQ(203, [&] {
-    SetRecordMemoryLimit(1);
+    t().memory.SetLimit(1);
     return Read(Fixture("two_games.DAT"));
   }());
-  EXPECT_EQ(0, playerCount);
+  EXPECT_EQ(0, t().playerCount);
 
   // Room for the game record but not for its first result.
-  ResetTournament();
-  ResetReader();
+  Fresh();
   const std::size_t align = alignof(std::max_align_t);
-  SetRecordMemoryLimit((sizeof(GameRecord) + align - 1) / align * align);
+  t().memory.SetLimit((sizeof(GameRecord) + align - 1) / align * align);
   EXPECT_EQ(203, Read(Fixture("two_games.DAT")));
-  EXPECT_EQ(1, gameCount);
-  EXPECT_EQ(0, playerCount);
+  EXPECT_EQ(1, t().gameCount);
+  EXPECT_EQ(0, t().playerCount);
 }
 
 // A new name gets its player record; a known one gets no second record.
 TEST_F(ReaderTest, ANewNameGetsItsPlayerRecord) {
-  EXPECT_EQ(1, RegisterPlayer("A"));
-  ASSERT_NE(nullptr, players[1]);
-  EXPECT_EQ(0, players[1]->strength);
-  players[1]->strength = 7;
-  EXPECT_EQ(1, RegisterPlayer("A"));
-  EXPECT_EQ(7, players[1]->strength);
-  EXPECT_EQ(1, playerCount);
-  EXPECT_EQ(2, RegisterPlayer("B"));
-  EXPECT_NE(players[1], players[2]);
+  EXPECT_EQ(1, t().RegisterPlayer("A"));
+  ASSERT_NE(nullptr, t().players[1]);
+  EXPECT_EQ(0, t().players[1]->strength);
+  t().players[1]->strength = 7;
+  EXPECT_EQ(1, t().RegisterPlayer("A"));
+  EXPECT_EQ(7, t().players[1]->strength);
+  EXPECT_EQ(1, t().playerCount);
+  EXPECT_EQ(2, t().RegisterPlayer("B"));
+  EXPECT_NE(t().players[1], t().players[2]);
 }
 
 TEST_F(ReaderTest, NoMemoryForThePlayerIs203) {
-  SetRecordMemoryLimit(1);
-  EXPECT_EQ(203, RuntimeErrorOf([] { RegisterPlayer("A"); }));
+  t().memory.SetLimit(1);
+  EXPECT_EQ(203, RuntimeErrorOf([&] { t().RegisterPlayer("A"); }));
 }
 
 }  // namespace

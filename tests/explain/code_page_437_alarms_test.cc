@@ -162,7 +162,7 @@ TEST_F(CodePage437AlarmsTest, NoGeneratedCodePage437FileIsCalledAnotherEncoding)
       }
     }
     ASSERT_FALSE(Read(file).has_value()) << file;
-    const std::string said = Said([] { WarnAboutEncoding(); });
+    const std::string said = Said([&](const ResultsFile& f) { WarnAboutEncoding(f); });
     if (!said.empty()) {
       ++falseAlarms;
       if (firstFalseAlarm.empty()) firstFalseAlarm = testing::PrintToString(file) + "\n" + said;
@@ -172,7 +172,7 @@ TEST_F(CodePage437AlarmsTest, NoGeneratedCodePage437FileIsCalledAnotherEncoding)
     if (!HoldsLetterInsideWord(twin)) continue;
     ++twinsChecked;
     ASSERT_FALSE(Read(twin + "* Anna Gr\xFC\xDF" "er\r\n").has_value());
-    const std::string twinSaid = Said([] { WarnAboutEncoding(); });
+    const std::string twinSaid = Said([&](const ResultsFile& f) { WarnAboutEncoding(f); });
     EXPECT_NE(std::string::npos, twinSaid.find("Das Byte 0xFC (in Windows-1252 „ü“) ist kein UTF-8"))
         << twin << twinSaid;
     EXPECT_EQ(std::string::npos, twinSaid.find("Windows-1252 (oder ISO 8859-1)")) << twinSaid;

@@ -44,7 +44,7 @@ TEST_F(CountLineHintsTest, ANameIsAKnownPlayerOrWordsWithCapitals) {
     SCOPED_TRACE(c.text);
     // "ä" makes the file UTF-8; a byte 0xE4 alone keeps it code page 437.
     ASSERT_FALSE(Read(kGame + (c.utf8 ? "* ä\r\n" : "* \xE4\r\n")));
-    EXPECT_EQ(c.name, ReadsAsName(c.text));
+    EXPECT_EQ(c.name, ReadsAsName(File(), c.text));
   }
 }
 
@@ -79,8 +79,8 @@ TEST_F(CountLineHintsTest, TheCauseInACountLineIsTheLineToChange) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(Read(c.text));
-    const Cause cause = CauseInCountLine(c.game);
-    EXPECT_EQ(c.change, ChangeLine(cause));
+    const Cause cause = CauseInCountLine(File(), c.game);
+    EXPECT_EQ(c.change, ChangeLine(File(), cause));
     EXPECT_EQ(std::string(c.change).empty(), cause.text.empty());
   }
 }
@@ -105,9 +105,9 @@ TEST_F(CountLineHintsTest, ACompleteRunIsWarnedOfEveryCountLineThatHoldsMore) {
 TEST_F(CountLineHintsTest, ANoteReadAsATitleIsToldAtItsLine) {
   // A note flush left after a game, before the next game's title.
   ASSERT_TRUE(Read(kGame + "Pause\r\n Partie 2\r\n 2\r\n 1 A\r\n 2 B\r\n"));
-  const Cause note = NoteReadAsTitle(2, TheResultsInput().TokenStart());  // "Partie", line 7
+  const Cause note = NoteReadAsTitle(File(), 2, t().input.TokenStart());  // "Partie", line 7
   EXPECT_EQ(" Zu ändern ist wahrscheinlich Zeile 6: sie wurde als Titel einer Partie gelesen.",
-            ChangeLine(note));
+            ChangeLine(File(), note));
   EXPECT_EQ("Diese Zeile wurde als Titel der Partie 2 gelesen und Zeile 7 als ihre Anzahl: ist sie "
             "eine Bemerkung, braucht sie ein „*“ am Anfang; ist der Titel zweizeilig, gehört er "
             "in eine Zeile.",
@@ -115,9 +115,9 @@ TEST_F(CountLineHintsTest, ANoteReadAsATitleIsToldAtItsLine) {
   // The first game's title with its blank is a title; no note without a
   // count after the line.
   ASSERT_TRUE(Read(" Partie 1\r\n am Abend\r\n 2\r\n 30 A\r\n 20 B\r\n"));
-  EXPECT_EQ("", NoteReadAsTitle(1, TheResultsInput().TokenStart()).text);
+  EXPECT_EQ("", NoteReadAsTitle(File(), 1, t().input.TokenStart()).text);
   ASSERT_TRUE(Read(kGame + "Pause\r\n Partie 2\r\n 1 A\r\n 2 B\r\n"));
-  EXPECT_EQ("", NoteReadAsTitle(2, TheResultsInput().TokenStart()).text);
+  EXPECT_EQ("", NoteReadAsTitle(File(), 2, t().input.TokenStart()).text);
 }
 
 TEST_F(CountLineHintsTest, EmptyLinesAfterTheLastGameAreOneSentence) {
@@ -143,9 +143,9 @@ TEST_F(CountLineHintsTest, EmptyLinesAfterTheLastGameAreOneSentence) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     Read(c.text);
-    EXPECT_EQ(c.empty, EndsInEmptyLines(gameCount));
+    EXPECT_EQ(c.empty, EndsInEmptyLines(File(), t().gameCount));
     if (c.empty) {
-      EXPECT_EQ(c.said, EmptyLinesAtEnd(gameCount));
+      EXPECT_EQ(c.said, EmptyLinesAtEnd(File(), t().gameCount));
     }
   }
 }
@@ -160,9 +160,9 @@ TEST_F(CountLineHintsTest, ALineWithoutItsBlankSaysWhatWasRead) {
                     " Partie 2\r\n"
                     "3\r\n"                // 8: the count 30 of line 9
                     " 30 A\r\n 20 B\r\n"));
-  const ReaderTrace& trace = TheReaderTrace();
+  const ReaderTrace& trace = t().trace;
   std::string read;
-  for (const ReaderTrace::OddFiller& odd : trace.oddFillers) read += ReadInsteadOf(odd) + "\n";
+  for (const ReaderTrace::OddFiller& odd : trace.oddFillers) read += ReadInsteadOf(File(), odd) + "\n";
   EXPECT_EQ("; gelesen: der Titel „artie 1“\n"
             "; gelesen: die Anzahl 3\n"
             "; gelesen: 80 Punkte für „Jürgen Müller“\n"

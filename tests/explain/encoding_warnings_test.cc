@@ -63,7 +63,7 @@ TEST_F(EncodingWarningsTest, EachFileIsToldOnlyWhatItsBytesShow) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(Read(c.text).has_value());
-    EXPECT_EQ(c.said, Said([] { WarnAboutEncoding(); }));
+    EXPECT_EQ(c.said, Said([&](const ResultsFile& f) { WarnAboutEncoding(f); }));
   }
 }
 

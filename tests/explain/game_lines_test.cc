@@ -61,11 +61,12 @@ TEST_F(GameLinesTest, TheLinesOfAGameTellWhatLooksMistyped) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     Read(c.text);
-    EXPECT_EQ(c.named, OfGame(c.game));
-    const int suspect = FirstSuspectGame();
+    EXPECT_EQ(c.named, OfGame(File(), c.game));
+    const int suspect = FirstSuspectGame(File());
     EXPECT_EQ(c.suspect, suspect);
-    EXPECT_EQ(c.change, ChangeLine(LineToChange(suspect)));
-    EXPECT_EQ(c.hints, Said([&] { HintAtGameLines(c.game); }));
+    const ResultsFile file = File();
+    EXPECT_EQ(c.change, ChangeLine(file, LineToChange(file, suspect)));
+    EXPECT_EQ(c.hints, Said([&](const ResultsFile& f) { HintAtGameLines(f, c.game); }));
   }
 }
 
@@ -74,7 +75,7 @@ TEST_F(GameLinesTest, OnlyTheFirstSuspectGamesAreHintedAt) {
   std::string text = kTwoGames;
   for (int k = 2; k <= 8; ++k) text += "Partie " + std::to_string(k) + "\r\n 2\r\n 1 A\r\n 2 B\r\n";
   ASSERT_FALSE(Read(text));
-  EXPECT_EQ(2, FirstSuspectGame());
+  EXPECT_EQ(2, FirstSuspectGame(File()));
   // Five are named: games 2 to 6.
   std::string hints;
   for (int k = 2; k <= 6; ++k) {

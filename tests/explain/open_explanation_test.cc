@@ -10,7 +10,6 @@
 
 #include "base/diagnostics.h"
 #include "base/file_io.h"
-#include "base/run_settings.h"
 #include "support/fake_file_system.h"
 
 namespace {
@@ -18,17 +17,13 @@ namespace {
 class OpenExplanationTest : public testing::Test {
  protected:
   void SetUp() override { TheDiagnostics().Reset(); }
-  void TearDown() override {
-    TheDiagnostics().Reset();
-    baseName.clear();
-  }
+  void TearDown() override { TheDiagnostics().Reset(); }
 
   // What the explanation says when opening the results file of the typed
   // base name raised `number`.
   std::string Explained(const std::string& typed, int number) {
     TheDiagnostics().Reset();
-    baseName = typed;
-    ExplainOpeningError(RuntimeError{number, FakeFileSystem::kAtFake});
+    ExplainOpeningError(RuntimeError{number, FakeFileSystem::kAtFake}, typed, TheDiagnostics());
     return TheDiagnostics().Render();
   }
 

@@ -24,7 +24,7 @@ class ReadExplanationTest : public ResultsFileTest {
       ADD_FAILURE() << "the read raised no error";
       return {};
     }
-    return Said([&] { ExplainReadingError(*error); });
+    return Said([&](const ResultsFile& f) { ExplainReadingError(f, *error); });
   }
 };
 
@@ -79,7 +79,7 @@ TEST_F(ReadExplanationTest, AFileThatCannotBeReadSaysWhy) {
   EXPECT_EQ(162, error->number);
   EXPECT_EQ("T.DAT: Fehler 162: Die Ergebnisdatei kann nicht gelesen werden. Ein allgemeiner "
             "Gerätefehler.\n",
-            Said([&] { ExplainReadingError(*error); }));
+            Said([&](const ResultsFile& f) { ExplainReadingError(f, *error); }));
 }
 
 // Faults that the disk and the memory of a test give only at random: the
@@ -102,7 +102,7 @@ TEST_F(ReadExplanationTest, TheBoundsOfAReadAreToldByWhatWasPassed) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(106, Read(" Partie 1\r\n 2\r\n A\r\n")->number);
-    EXPECT_EQ(c.said, Said([&] { ExplainReadingError(c.error); }));
+    EXPECT_EQ(c.said, Said([&](const ResultsFile& f) { ExplainReadingError(f, c.error); }));
   }
 }
 

@@ -4,20 +4,20 @@
 #include "rating/camps.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "data/name_table.h"
 #include "support/tournament_builder.h"
 
 namespace {
 
 // The names of the players of a camp, joined.
-std::string NamesOf(const std::vector<int16_t>& camp) {
+std::string NamesOf(const Tournament& t, const std::vector<int16_t>& camp) {
   std::string names;
-  for (int16_t n : camp) names += std::string(nameTable.GetName(n));
+  for (int16_t n : camp) names += std::string(t.names.GetName(n));
   return names;
 }
 
@@ -59,11 +59,11 @@ TEST(CampsTest, GamesOfTwoBetweenTwoCampsAreFoundAndAnythingElseBreaksThem) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    BuildTournament(c.games);
-    const TwoCamps camps = FindTwoCamps();
+    const std::unique_ptr<Tournament> t = BuildTournament(c.games);
+    const TwoCamps camps = FindTwoCamps(*t);
     EXPECT_EQ(!c.first.empty(), camps.Found());
-    EXPECT_EQ(c.first, NamesOf(camps.first));
-    EXPECT_EQ(c.second, NamesOf(camps.second));
+    EXPECT_EQ(c.first, NamesOf(*t, camps.first));
+    EXPECT_EQ(c.second, NamesOf(*t, camps.second));
     if (camps.Found()) {
       EXPECT_EQ(c.game, camps.game);
     }

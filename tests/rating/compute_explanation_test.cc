@@ -19,7 +19,7 @@ class ComputeExplanationTest : public ResultsFileTest {
   // What the explanation of the error says after the text was read in full.
   std::string Explained(const std::string& text, RuntimeError error) {
     if (Read(text)) ADD_FAILURE() << "the read raised an error";
-    return Said([&] { ExplainComputingError(error); });
+    return Said([&](const ResultsFile& f) { ExplainComputingError(f, error); });
   }
 };
 

@@ -16,43 +16,42 @@
 
 namespace {
 
-class FinalRatingTest : public ::testing::Test {
+class FinalRatingTest : public TournamentTest {
  protected:
   void SetUp() override {
-    StartTournament();
     TheConsole().ClearScreen();
   }
 
   // Players P1, P2, ... as a pass leaves them.
-  static void BuildPlayers(const std::vector<int16_t>& gamesPlayed,
+  void BuildPlayers(const std::vector<int16_t>& gamesPlayed,
                            const std::vector<Real>& strengths) {
-    StartTournament();
+    Fresh();
     std::vector<ResultLine> results;
     for (size_t i = 0; i < gamesPlayed.size(); ++i) {
       results.push_back({1, " P" + std::to_string(i + 1)});
       if (results.size() == kMaxResults || i + 1 == gamesPlayed.size()) {
-        AddGame(results);
+        AddGame(t(), results);
         results.clear();
       }
     }
     for (size_t i = 0; i < gamesPlayed.size(); ++i) {
-      players[i + 1]->gamesPlayed = gamesPlayed[i];
-      players[i + 1]->strength = strengths[i];
+      t().players[i + 1]->gamesPlayed = gamesPlayed[i];
+      t().players[i + 1]->strength = strengths[i];
     }
   }
 
   // Players with these ratings, numbered 1, 2, ... by nameId.
-  static void BuildRatings(const std::vector<Real>& ratings) {
+  void BuildRatings(const std::vector<Real>& ratings) {
     BuildPlayers(std::vector<int16_t>(ratings.size(), 1), ratings);
     for (size_t i = 0; i < ratings.size(); ++i) {
-      players[i + 1]->rating = ratings[i];
-      players[i + 1]->absolute = static_cast<Real>(i);
+      t().players[i + 1]->rating = ratings[i];
+      t().players[i + 1]->absolute = static_cast<Real>(i);
     }
   }
 
-  static std::vector<int> NameOrder() {
+  std::vector<int> NameOrder() {
     std::vector<int> order;
-    for (int place = 1; place <= playerCount; ++place) order.push_back(players[place]->nameId);
+    for (int place = 1; place <= t().playerCount; ++place) order.push_back(t().players[place]->nameId);
     return order;
   }
 };
@@ -78,8 +77,8 @@ TEST_F(FinalRatingTest, ParticipationFactorDiscountsFewResults) {
   };
   for (const FactorCase& c : kCases) {
     BuildPlayers(c.gamesPlayed, std::vector<Real>(c.gamesPlayed.size(), 2));
-    ComputeFinalRatings();
-    const PlayerRecord& player = *players[c.player];
+    ComputeFinalRatings(t());
+    const PlayerRecord& player = *t().players[c.player];
     SCOPED_TRACE(c.gamesPlayed.size());
     EXPECT_EQ(c.participationFactor, player.participationFactor) << c.player;
     EXPECT_EQ(2 * c.participationFactor, player.rating);
@@ -88,20 +87,20 @@ TEST_F(FinalRatingTest, ParticipationFactorDiscountsFewResults) {
 
 TEST_F(FinalRatingTest, EqualResultCountsShareTheFactorAndFollowStrengths) {
   BuildPlayers({3, 3, 3}, {0.5L, -1, 2});
-  ComputeFinalRatings();
+  ComputeFinalRatings(t());
   for (int player = 1; player <= 3; ++player) {
-    EXPECT_EQ(3 / 5.0L, players[player]->participationFactor);
+    EXPECT_EQ(3 / 5.0L, t().players[player]->participationFactor);
   }
-  SortRankingList();
+  SortRankingList(t());
   EXPECT_EQ((std::vector<int>{3, 1, 2}), NameOrder());
 }
 
 TEST_F(FinalRatingTest, NoPlayersShowTheMessageOnly) {
-  ComputeFinalRatings();
-  SortRankingList();
+  ComputeFinalRatings(t());
+  SortRankingList(t());
   EXPECT_EQ(" Sortieren der Rangliste aller Spieler", TheConsole().screen().Row(19));
   EXPECT_EQ(39, TheConsole().screen().cursorColumn());
-  EXPECT_EQ(0, playerCount);
+  EXPECT_EQ(0, t().playerCount);
 }
 
 struct OrderCase {
@@ -124,10 +123,10 @@ TEST_F(FinalRatingTest, SelectionSortOrder) {
   for (const OrderCase& c : kCases) {
     SCOPED_TRACE(c.what);
     BuildRatings(c.ratings);
-    SortRankingList();
+    SortRankingList(t());
     EXPECT_EQ(c.order, NameOrder());
-    for (int place = 2; place <= playerCount; ++place) {
-      EXPECT_FALSE(players[place - 1]->rating < players[place]->rating) << place;
+    for (int place = 2; place <= t().playerCount; ++place) {
+      EXPECT_FALSE(t().players[place - 1]->rating < t().players[place]->rating) << place;
     }
   }
 }
@@ -135,34 +134,34 @@ TEST_F(FinalRatingTest, SelectionSortOrder) {
 // The records' contents move; the table keeps its storage.
 TEST_F(FinalRatingTest, SwapMovesWholeRecordsNotSlots) {
   BuildRatings({1, 2});
-  players[1]->previousStrength = 0.25L;
-  PlayerRecord* const first = players[1];
-  PlayerRecord* const second = players[2];
-  SwapPlayerRecords(1, 2);
-  EXPECT_EQ(first, players[1]);
-  EXPECT_EQ(second, players[2]);
-  EXPECT_EQ(2, players[1]->nameId);
-  EXPECT_EQ(2, players[1]->rating);
-  EXPECT_EQ(1, players[2]->nameId);
-  EXPECT_EQ(0.25L, players[2]->previousStrength);
-  EXPECT_EQ(0, players[2]->absolute);
+  t().players[1]->previousStrength = 0.25L;
+  PlayerRecord* const first = t().players[1];
+  PlayerRecord* const second = t().players[2];
+  SwapPlayerRecords(t(), 1, 2);
+  EXPECT_EQ(first, t().players[1]);
+  EXPECT_EQ(second, t().players[2]);
+  EXPECT_EQ(2, t().players[1]->nameId);
+  EXPECT_EQ(2, t().players[1]->rating);
+  EXPECT_EQ(1, t().players[2]->nameId);
+  EXPECT_EQ(0.25L, t().players[2]->previousStrength);
+  EXPECT_EQ(0, t().players[2]->absolute);
 }
 
 // Brings the best of places k..playerCount to place k: the scan keeps the
 // first of equal ratings.
-void SelectBestFrom(int k) {
+void SelectBestFrom(Tournament& t, int k) {
   int best = k;
-  for (int j = k + 1; j <= playerCount; ++j) {
-    if (PlayerAt(best).rating < PlayerAt(j).rating) best = j;
+  for (int j = k + 1; j <= t.playerCount; ++j) {
+    if (t.PlayerAt(best).rating < t.PlayerAt(j).rating) best = j;
   }
-  SwapPlayerRecords(k, best);
+  SwapPlayerRecords(t, k, best);
 }
 
-// The literal procedure: SelectBestFrom for k = 1 .. playerCount - 1.
-std::vector<PlayerRecord> LiteralSort() {
+// The literal procedure: SelectBestFrom for k = 1 .. t().playerCount - 1.
+std::vector<PlayerRecord> LiteralSort(Tournament& t) {
   std::vector<PlayerRecord> sorted;
-  for (int k = 1; k <= playerCount - 1; ++k) SelectBestFrom(k);
-  for (int place = 1; place <= playerCount; ++place) sorted.push_back(*players[place]);
+  for (int k = 1; k <= t.playerCount - 1; ++k) SelectBestFrom(t, k);
+  for (int place = 1; place <= t.playerCount; ++place) sorted.push_back(*t.players[place]);
   return sorted;
 }
 
@@ -180,11 +179,11 @@ TEST_F(FinalRatingTest, FastSortGivesTheSelectionSortsPermutation) {
       ratings.push_back(pick == distinct ? -0.0L : static_cast<Real>(pick) - 2);
     }
     BuildRatings(ratings);
-    const std::vector<PlayerRecord> expected = LiteralSort();
+    const std::vector<PlayerRecord> expected = LiteralSort(t());
     BuildRatings(ratings);
-    SortRankingList();
+    SortRankingList(t());
     for (int place = 1; place <= count; ++place) {
-      const PlayerRecord& got = *players[place];
+      const PlayerRecord& got = *t().players[place];
       const PlayerRecord& want = expected[place - 1];
       ASSERT_EQ(want.nameId, got.nameId) << "round " << round << " place " << place;
       ASSERT_EQ(want.absolute, got.absolute);
@@ -216,11 +215,11 @@ TEST_F(FinalRatingTest, FastSortOrdersEveryBitOfTheRatings) {
       ratings.push_back(random() % 2 == 0 ? magnitude : -magnitude);
     }
     BuildRatings(ratings);
-    const std::vector<PlayerRecord> expected = LiteralSort();
+    const std::vector<PlayerRecord> expected = LiteralSort(t());
     BuildRatings(ratings);
-    SortRankingList();
+    SortRankingList(t());
     for (int place = 1; place <= count; ++place) {
-      ASSERT_EQ(expected[place - 1].nameId, players[place]->nameId) << place;
+      ASSERT_EQ(expected[place - 1].nameId, t().players[place]->nameId) << place;
     }
   }
 }
@@ -230,11 +229,11 @@ TEST_F(FinalRatingTest, FastSortOfTheLargestTable) {
   std::vector<Real> ratings;
   for (int i = 0; i < kMaxPlayers; ++i) ratings.push_back(static_cast<Real>(random() % 40) / 8);
   BuildRatings(ratings);
-  const std::vector<PlayerRecord> expected = LiteralSort();
+  const std::vector<PlayerRecord> expected = LiteralSort(t());
   BuildRatings(ratings);
-  SortRankingList();
+  SortRankingList(t());
   for (int place = 1; place <= kMaxPlayers; ++place) {
-    ASSERT_EQ(expected[place - 1].nameId, players[place]->nameId) << place;
+    ASSERT_EQ(expected[place - 1].nameId, t().players[place]->nameId) << place;
   }
 }
 

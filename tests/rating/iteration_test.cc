@@ -21,44 +21,46 @@
 
 namespace {
 
-// The results file of the small run, built in memory.
-void BuildSmallRun() {
-  BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
-}
-
-// The main sequence up to the iteration, which makes the first pass.
-void ComputeUpToIteration() {
-  ComputeReferenceValues();
-  ComputeRelativeResults();
-}
-
-// The same and the first pass, for the phases called one by one.
-void ComputeUpToFirstCycle() {
-  ComputeUpToIteration();
-  ComputeStrengthPass();
-}
-
-class IterationTest : public ::testing::Test {
+class IterationTest : public TournamentTest {
  protected:
   void SetUp() override {
-    StartTournament();
     TheConsole().ClearScreen();
-    passNumber = -1;
+    state.passNumber = -1;
   }
   static const Screen& screen() { return TheConsole().screen(); }
+
+  // The results file of the small run, built in memory.
+  void BuildSmallRun() {
+    BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
+  }
+
+  // The main sequence up to the iteration, which makes the first pass.
+  void ComputeUpToIteration() {
+    ComputeReferenceValues(t());
+    ComputeRelativeResults(t());
+  }
+
+  // The same and the first pass, for the phases called one by one.
+  void ComputeUpToFirstCycle() {
+    ComputeUpToIteration();
+    ComputeStrengthPass(t());
+  }
+
+  // Where the iteration stands.
+  IterationState state;
 };
 
 TEST_F(IterationTest, SmallRunStepByStep) {
   BuildSmallRun();
   ComputeUpToFirstCycle();
   std::vector<Real> deviations;
-  while (!FixedPointReached()) {
-    deviations.push_back(deviation);
+  while (!FixedPointReached(t(), state.deviation)) {
+    deviations.push_back(state.deviation);
     ASSERT_LT(deviations.size(), 100u);
-    ComputeLevelStep();
-    ComputeStrengthPass();
+    ComputeLevelStep(t());
+    ComputeStrengthPass(t());
   }
-  deviations.push_back(deviation);
+  deviations.push_back(state.deviation);
   ASSERT_EQ(25u, deviations.size());  // the tests before cycles 1 to 24, and the last
   EXPECT_EQ(3.90625L, deviations[0]);
   // Cycle 1 gives 1.3125, 0.921875 and 0.75: changes -3/16, -13/64, 1/8.
@@ -83,25 +85,25 @@ struct PrintedLine {
 TEST_F(IterationTest, SmallRunComplete) {
   BuildSmallRun();
   ComputeUpToIteration();
-  RunIteration();
-  EXPECT_EQ(24, passNumber);
+  RunIteration(t(), state);
+  EXPECT_EQ(24, state.passNumber);
   EXPECT_EQ(" Iteration unter Verwendung der Partie-Niveaus:", screen().Row(14));
   EXPECT_EQ(std::string(19, ' ') + "Durchgang Nr. 24", screen().Row(15));
   EXPECT_EQ(std::string(19, ' ') + "Abweichung vom Fixpunkt:    0.00000001", screen().Row(16));
   EXPECT_EQ(58, screen().cursorColumn());
   EXPECT_EQ(16, screen().cursorRow());
-  EXPECT_LE(deviation, convergenceThreshold);
+  EXPECT_LE(state.deviation, convergenceThreshold);
 
   // Levels of the step before the last pass, as the evaluation prints them.
-  EXPECT_NEAR(1.069L, games[1]->gameLevel, 0.0005L);
-  EXPECT_NEAR(0.896L, games[2]->gameLevel, 0.0005L);
-  EXPECT_EQ(20, games[1]->referenceValue);
-  EXPECT_EQ(20, games[2]->referenceValue);
-  EXPECT_EQ(1, games[1]->relativeGameValue);
-  EXPECT_EQ(1, games[2]->relativeGameValue);
+  EXPECT_NEAR(1.069L, t().games[1]->gameLevel, 0.0005L);
+  EXPECT_NEAR(0.896L, t().games[2]->gameLevel, 0.0005L);
+  EXPECT_EQ(20, t().games[1]->referenceValue);
+  EXPECT_EQ(20, t().games[2]->referenceValue);
+  EXPECT_EQ(1, t().games[1]->relativeGameValue);
+  EXPECT_EQ(1, t().games[2]->relativeGameValue);
 
-  ComputeFinalRatings();
-  SortRankingList();
+  ComputeFinalRatings(t());
+  SortRankingList(t());
   const PrintedLine kLines[] = {
       {" A", 1.3446L, 1.3446L, 1, 0.6L, 0.8067L},
       {" B", 2.0020L, 1.0010L, 2, 0.75L, 0.7507L},
@@ -109,9 +111,9 @@ TEST_F(IterationTest, SmallRunComplete) {
   };
   for (int place = 1; place <= 3; ++place) {
     const PrintedLine& line = kLines[place - 1];
-    const PlayerRecord& player = *players[place];
+    const PlayerRecord& player = *t().players[place];
     SCOPED_TRACE(line.name);
-    EXPECT_EQ(line.name, nameTable.GetName(player.nameId));
+    EXPECT_EQ(line.name, t().names.GetName(player.nameId));
     EXPECT_NEAR(line.absolute, player.absolute, 0.00005L);
     EXPECT_NEAR(line.strength, player.absolute / player.gamesPlayed, 0.00005L);
     EXPECT_EQ(player.absolute / player.gamesPlayed, player.strength);
@@ -126,36 +128,36 @@ TEST_F(IterationTest, RunIterationMatchesTheStepsToTheLastBit) {
   BuildSmallRun();
   ComputeUpToFirstCycle();
   int cycles = 0;
-  while (!FixedPointReached()) {
+  while (!FixedPointReached(t(), state.deviation)) {
     ++cycles;
-    ComputeLevelStep();
-    ComputeStrengthPass();
+    ComputeLevelStep(t());
+    ComputeStrengthPass(t());
   }
   std::vector<Real> stepped;
-  for (int player = 1; player <= playerCount; ++player) {
-    stepped.push_back(players[player]->strength);
-    stepped.push_back(players[player]->previousStrength);
+  for (int player = 1; player <= t().playerCount; ++player) {
+    stepped.push_back(t().players[player]->strength);
+    stepped.push_back(t().players[player]->previousStrength);
   }
-  for (int game = 1; game <= gameCount; ++game) {
-    stepped.push_back(games[game]->gameLevel);
-    for (int i = 1; i <= games[game]->resultCount; ++i) {
-      stepped.push_back(games[game]->results[i]->subjectiveLevel);
+  for (int game = 1; game <= t().gameCount; ++game) {
+    stepped.push_back(t().games[game]->gameLevel);
+    for (int i = 1; i <= t().games[game]->resultCount; ++i) {
+      stepped.push_back(t().games[game]->results[i]->subjectiveLevel);
     }
   }
 
   BuildSmallRun();
   ComputeUpToIteration();
-  RunIteration();
-  EXPECT_EQ(cycles, passNumber);
+  RunIteration(t(), state);
+  EXPECT_EQ(cycles, state.passNumber);
   size_t k = 0;
-  for (int player = 1; player <= playerCount; ++player) {
-    EXPECT_EQ(stepped[k++], players[player]->strength);
-    EXPECT_EQ(stepped[k++], players[player]->previousStrength);
+  for (int player = 1; player <= t().playerCount; ++player) {
+    EXPECT_EQ(stepped[k++], t().players[player]->strength);
+    EXPECT_EQ(stepped[k++], t().players[player]->previousStrength);
   }
-  for (int game = 1; game <= gameCount; ++game) {
-    EXPECT_EQ(stepped[k++], games[game]->gameLevel);
-    for (int i = 1; i <= games[game]->resultCount; ++i) {
-      EXPECT_EQ(stepped[k++], games[game]->results[i]->subjectiveLevel);
+  for (int game = 1; game <= t().gameCount; ++game) {
+    EXPECT_EQ(stepped[k++], t().games[game]->gameLevel);
+    for (int i = 1; i <= t().games[game]->resultCount; ++i) {
+      EXPECT_EQ(stepped[k++], t().games[game]->results[i]->subjectiveLevel);
     }
   }
 }
@@ -164,8 +166,8 @@ TEST_F(IterationTest, RunIterationMatchesTheStepsToTheLastBit) {
 // start the iteration's message is not yet shown, at the end every cycle
 // has run.
 std::vector<std::string> observed;
-void RecordIteration(bool ended) {
-  observed.push_back((ended ? "end " : "start ") + std::to_string(passNumber) + " " +
+void RecordIteration(bool ended, const Tournament&, const IterationState& state) {
+  observed.push_back((ended ? "end " : "start ") + std::to_string(state.passNumber) + " " +
                      TheConsole().screen().Row(14));
 }
 
@@ -174,7 +176,7 @@ TEST_F(IterationTest, AnObserverSeesTheIterationStartAndEnd) {
   ComputeUpToIteration();
   observed.clear();
   SetIterationObserver(RecordIteration);
-  RunIteration();
+  RunIteration(t(), state);
   SetIterationObserver(nullptr);
   const std::vector<std::string> expected = {
       "start -1 ", "end 24  Iteration unter Verwendung der Partie-Niveaus:"};
@@ -182,14 +184,14 @@ TEST_F(IterationTest, AnObserverSeesTheIterationStartAndEnd) {
   // Without an observer nothing is told.
   BuildSmallRun();
   ComputeUpToIteration();
-  RunIteration();
+  RunIteration(t(), state);
   EXPECT_EQ(2u, observed.size());
 }
 
 TEST_F(IterationTest, NoGamesConvergeAtOnce) {
   ComputeUpToIteration();
-  RunIteration();
-  EXPECT_EQ(0, passNumber);
+  RunIteration(t(), state);
+  EXPECT_EQ(0, state.passNumber);
   EXPECT_EQ("", screen().Row(15));
   EXPECT_EQ(std::string(19, ' ') + "Abweichung vom Fixpunkt:    0.00000000", screen().Row(16));
 }
@@ -199,41 +201,41 @@ TEST_F(IterationTest, NoGamesConvergeAtOnce) {
 TEST_F(IterationTest, ZeroStrengthsConvergeBeforeAnyLevelStep) {
   BuildTournament({{{-3, " X"}, {5, " Y"}, {-3, " Z"}}, {{-5, " Y"}, {3, " X"}, {3, " Z"}}});
   ComputeUpToIteration();
-  RunIteration();
-  for (int player = 1; player <= playerCount; ++player) {
-    ASSERT_EQ(0, players[player]->strength);
+  RunIteration(t(), state);
+  for (int player = 1; player <= t().playerCount; ++player) {
+    ASSERT_EQ(0, t().players[player]->strength);
   }
-  EXPECT_EQ(0, passNumber);
+  EXPECT_EQ(0, state.passNumber);
   EXPECT_EQ("", screen().Row(15));
-  EXPECT_EQ(0, deviation);
+  EXPECT_EQ(0, state.deviation);
   for (int game = 1; game <= 2; ++game) {
-    EXPECT_EQ(1, games[game]->gameLevel);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(1, games[game]->results[i]->subjectiveLevel);
+    EXPECT_EQ(1, t().games[game]->gameLevel);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(1, t().games[game]->results[i]->subjectiveLevel);
   }
   // points -1 and 1 over 3 * 1
-  EXPECT_EQ(-1 / 3.0L, games[1]->relativeGameValue);
-  EXPECT_EQ(1 / 3.0L, games[2]->relativeGameValue);
+  EXPECT_EQ(-1 / 3.0L, t().games[1]->relativeGameValue);
+  EXPECT_EQ(1 / 3.0L, t().games[2]->relativeGameValue);
 }
 
 // 3 A and -1 B: the local values 3 and -1 make the strengths swing between
 // (3, -1) and (-3, -3) for ever.
-void BuildNonConverging() { BuildTournament({{{3, " A"}, {-1, " B"}}}); }
+void BuildNonConverging(Tournament& t) { AddGames(t, {{{3, " A"}, {-1, " B"}}}); }
 
 TEST_F(IterationTest, NonConvergingRunStopsWhenThe32768thCycleBegins) {
-  BuildNonConverging();
+  BuildNonConverging(t());
   ComputeUpToIteration();
-  std::optional<RuntimeError> error = ErrorOf(RunIteration);
+  std::optional<RuntimeError> error = ErrorOf([&] { RunIteration(t(), state); });
   ASSERT_TRUE(error);
   EXPECT_EQ(215, error->number);
   EXPECT_EQ(unit::kRunSequence, error->site.unit);
-  EXPECT_EQ(32767, passNumber);
+  EXPECT_EQ(32767, state.passNumber);
   // The 32768th test has run and been shown; its pass number has not.
   EXPECT_EQ(std::string(19, ' ') + "Durchgang Nr. 32767", screen().Row(15));
   EXPECT_EQ(std::string(19, ' ') + "Abweichung vom Fixpunkt:   40.00000000", screen().Row(16));
   // After an odd number of cycles: (-3, -3).
-  EXPECT_EQ(-3, players[1]->strength);
-  EXPECT_EQ(-3, players[2]->strength);
-  EXPECT_EQ(3, players[1]->previousStrength);
+  EXPECT_EQ(-3, t().players[1]->strength);
+  EXPECT_EQ(-3, t().players[2]->strength);
+  EXPECT_EQ(3, t().players[1]->previousStrength);
 }
 
 TEST_F(IterationTest, NonConvergingFixtureIsThatTournament) {

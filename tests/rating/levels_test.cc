@@ -18,28 +18,28 @@
 namespace {
 
 // Reads the tournament, computes its values and the first pass.
-void Prepare() {
-  ComputeReferenceValues();
-  ComputeRelativeResults();
-  ComputeStrengthPass();
+void Prepare(Tournament& t) {
+  ComputeReferenceValues(t);
+  ComputeRelativeResults(t);
+  ComputeStrengthPass(t);
 }
 
-class LevelsTest : public ::testing::Test {
+class LevelsTest : public TournamentTest {
  protected:
   void SetUp() override {
-    StartTournament();
+    Fresh();
     TheConsole().ClearScreen();
   }
 };
 
 TEST_F(LevelsTest, FirstStepOfTheExample) {
   BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
-  Prepare();
-  EXPECT_EQ(1, NormalisationFactor());  // 5 / (1.5 + 2.25 + 1.25)
+  Prepare(t());
+  EXPECT_EQ(1, NormalisationFactor(t()));  // 5 / (1.5 + 2.25 + 1.25)
   TheConsole().ClearScreen();
-  ComputeLevelStep();
-  const GameRecord& first = *games[1];
-  const GameRecord& second = *games[2];
+  ComputeLevelStep(t());
+  const GameRecord& first = *t().games[1];
+  const GameRecord& second = *t().games[2];
   EXPECT_EQ(0.875L, first.results[1]->subjectiveLevel);
   EXPECT_EQ(1.0625L, first.results[2]->subjectiveLevel);
   EXPECT_EQ(1.3125L, first.results[3]->subjectiveLevel);
@@ -50,13 +50,13 @@ TEST_F(LevelsTest, FirstStepOfTheExample) {
   EXPECT_EQ(1, first.relativeGameValue);
   EXPECT_EQ(1, second.relativeGameValue);
   // The strengths are left as they were, and the step shows nothing.
-  EXPECT_EQ(1.5L, PlayerNamed(" A").strength);
+  EXPECT_EQ(1.5L, PlayerNamed(t(), " A").strength);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ("", TheConsole().screen().Row(row)) << row;
 
-  ComputeStrengthPass();
-  EXPECT_EQ(1.3125L, PlayerNamed(" A").strength);
-  EXPECT_EQ(0.921875L, PlayerNamed(" B").strength);
-  EXPECT_EQ(0.75L, PlayerNamed(" C").strength);
+  ComputeStrengthPass(t());
+  EXPECT_EQ(1.3125L, PlayerNamed(t(), " A").strength);
+  EXPECT_EQ(0.921875L, PlayerNamed(t(), " B").strength);
+  EXPECT_EQ(0.75L, PlayerNamed(t(), " C").strength);
 }
 
 // Games of 2 to 100 results, one player twice in some; all players of the
@@ -72,18 +72,18 @@ TEST_F(LevelsTest, EquallyStrongPlayersGiveLevelsOfOne) {
                          {1 / 3.0L, 1e-18L}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(static_cast<double>(c.strength));
-    StartTournament();
+    Fresh();
     for (int n : {2, 3, 7, 100}) {
       std::vector<ResultLine> results;
       for (int i = 0; i < n; ++i) results.push_back({1 + i, " P" + std::to_string(i % 5)});
-      AddGame(results);
+      AddGame(t(), results);
     }
-    AddGame({{4, " P1"}, {5, " P1"}});
-    Prepare();
-    for (int player = 1; player <= playerCount; ++player) players[player]->strength = c.strength;
-    ComputeLevelStep();
-    for (int game = 1; game <= gameCount; ++game) {
-      const GameRecord& record = *games[game];
+    AddGame(t(), {{4, " P1"}, {5, " P1"}});
+    Prepare(t());
+    for (int player = 1; player <= t().playerCount; ++player) t().players[player]->strength = c.strength;
+    ComputeLevelStep(t());
+    for (int game = 1; game <= t().gameCount; ++game) {
+      const GameRecord& record = *t().games[game];
       EXPECT_NEAR(1, record.gameLevel, c.tolerance) << game;
       for (int i = 1; i <= record.resultCount; ++i) {
         EXPECT_NEAR(1, record.results[i]->subjectiveLevel, c.tolerance) << game << " " << i;
@@ -94,37 +94,37 @@ TEST_F(LevelsTest, EquallyStrongPlayersGiveLevelsOfOne) {
 
 TEST_F(LevelsTest, TwoPlayerGameAndAPlayerTwiceInOneGame) {
   BuildTournament({{{3, " A"}, {1, " B"}}, {{1, " A"}, {2, " C"}, {3, " A"}}});
-  Prepare();
-  PlayerNamed(" A").strength = 2;
-  PlayerNamed(" B").strength = 0.5L;
-  PlayerNamed(" C").strength = 3;
+  Prepare(t());
+  PlayerNamed(t(), " A").strength = 2;
+  PlayerNamed(t(), " B").strength = 0.5L;
+  PlayerNamed(t(), " C").strength = 3;
   // gamesPlayed: A 3, B 1, C 1: 5 results over 6 + 0.5 + 3
-  const Real f = NormalisationFactor();
+  const Real f = NormalisationFactor(t());
   EXPECT_EQ(5 / 9.5L, f);
-  ComputeLevelStep();
+  ComputeLevelStep(t());
   // Two players: each sees the other's strength.
-  EXPECT_EQ(0.5L * f, games[1]->results[1]->subjectiveLevel);
-  EXPECT_EQ(2 * f, games[1]->results[2]->subjectiveLevel);
-  EXPECT_EQ(1.25L * f, games[1]->gameLevel);
+  EXPECT_EQ(0.5L * f, t().games[1]->results[1]->subjectiveLevel);
+  EXPECT_EQ(2 * f, t().games[1]->results[2]->subjectiveLevel);
+  EXPECT_EQ(1.25L * f, t().games[1]->gameLevel);
   // A twice: each of A's results leaves out only its own strength.
-  EXPECT_EQ(2.5L * f, games[2]->results[1]->subjectiveLevel);
-  EXPECT_EQ(2 * f, games[2]->results[2]->subjectiveLevel);
-  EXPECT_EQ(2.5L * f, games[2]->results[3]->subjectiveLevel);
+  EXPECT_EQ(2.5L * f, t().games[2]->results[1]->subjectiveLevel);
+  EXPECT_EQ(2 * f, t().games[2]->results[2]->subjectiveLevel);
+  EXPECT_EQ(2.5L * f, t().games[2]->results[3]->subjectiveLevel);
   const Real mean = 7 / 3.0L;
-  EXPECT_EQ(mean * f, games[2]->gameLevel);
+  EXPECT_EQ(mean * f, t().games[2]->gameLevel);
 }
 
 // ((S - s) / (n - 1)) * f and (S - s) * f / (n - 1) differ for f = 1/9.
 TEST_F(LevelsTest, SubjectiveLevelRoundsDifferenceQuotientProduct) {
   BuildTournament({{{1, " A"}, {1, " B"}, {1, " C"}, {1, " D"}}});
-  Prepare();
-  for (int player = 1; player <= 4; ++player) players[player]->strength = 1;
+  Prepare(t());
+  for (int player = 1; player <= 4; ++player) t().players[player]->strength = 1;
   const Real f = 1 / 9.0L;
   const Real product = 3 * f;
   ASSERT_NE(f, product / 3);
-  ComputeGameLevels(1, f);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(f, games[1]->results[i]->subjectiveLevel) << i;
-  EXPECT_EQ(f, games[1]->gameLevel);
+  ComputeGameLevels(t(), 1, f);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(f, t().games[1]->results[i]->subjectiveLevel) << i;
+  EXPECT_EQ(f, t().games[1]->gameLevel);
 }
 
 TEST_F(LevelsTest, RelativeGameValueDividesByNTimesTheReferenceValue) {
@@ -136,15 +136,15 @@ TEST_F(LevelsTest, RelativeGameValueDividesByNTimesTheReferenceValue) {
   const Case kCases[] = {{{10, 20, 30}, 60, 20}, {{1, 1, 8}, 10, 2.75L},
                          {{-3, 1}, -2, -1}, {{20, 10, 30}, 60, 17.5L}};
   for (const Case& c : kCases) {
-    StartTournament();
+    Fresh();
     std::vector<ResultLine> results;
     for (int32_t points : c.points) results.push_back({points, " P" + std::to_string(points)});
-    AddGame(results);
-    ComputeReferenceValues();
-    ComputeRelativeGameValue(1);
+    AddGame(t(), results);
+    ComputeReferenceValues(t());
+    ComputeRelativeGameValue(t(), 1);
     const Real n = static_cast<Real>(c.points.size());
     const Real expectedSum = n * c.referenceValue;
-    EXPECT_EQ(c.sum / expectedSum, games[1]->relativeGameValue) << c.sum;
+    EXPECT_EQ(c.sum / expectedSum, t().games[1]->relativeGameValue) << c.sum;
   }
   const Real other = (10 / 3.0L) / 2.75L;
   EXPECT_NE(10 / (3 * 2.75L), other);
@@ -153,16 +153,16 @@ TEST_F(LevelsTest, RelativeGameValueDividesByNTimesTheReferenceValue) {
 TEST_F(LevelsTest, NormalisationFactorSumsResultsInSixteenBits) {
   for (int total : {32767, 32768}) {
     SCOPED_TRACE(total);
-    StartTournament();
+    Fresh();
     for (int left = total; left > 0; left -= kMaxResults) {
       std::vector<ResultLine> results;
       for (int i = 0; i < std::min(left, kMaxResults); ++i) {
         results.push_back({1, i % 2 == 0 ? " A" : " B"});
       }
-      AddGame(results);
+      AddGame(t(), results);
     }
-    Prepare();
-    std::optional<RuntimeError> error = ErrorOf(NormalisationFactor);
+    Prepare(t());
+    std::optional<RuntimeError> error = ErrorOf([&] { NormalisationFactor(t()); });
     if (total == 32767) {
       EXPECT_FALSE(error);
     } else {
@@ -190,9 +190,10 @@ TEST_F(LevelsTest, FaultsOfTheFirstLevelStep) {
   for (const StepFault& c : kCases) {
     SCOPED_TRACE(c.what);
     BuildTournament(c.games);
-    Prepare();
-    ASSERT_FALSE(FixedPointReached());
-    std::optional<RuntimeError> error = ErrorOf(ComputeLevelStep);
+    Prepare(t());
+    Real deviation;
+    ASSERT_FALSE(FixedPointReached(t(), deviation));
+    std::optional<RuntimeError> error = ErrorOf([&] { ComputeLevelStep(t()); });
     ASSERT_TRUE(error);
     EXPECT_EQ(c.number, error->number);
     EXPECT_EQ(unit::kLevels, error->site.unit);
@@ -201,7 +202,7 @@ TEST_F(LevelsTest, FaultsOfTheFirstLevelStep) {
 
 TEST_F(LevelsTest, FloatingPointOverflowIsRaisedNotCarried) {
   BuildTournament({{{1, " A"}, {1, " B"}}});
-  Prepare();
+  Prepare(t());
   struct Case {
     const char* what;
     Real strength;
@@ -214,11 +215,11 @@ TEST_F(LevelsTest, FloatingPointOverflowIsRaisedNotCarried) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    players[1]->strength = c.strength;
-    players[2]->strength = c.strength;
+    t().players[1]->strength = c.strength;
+    t().players[2]->strength = c.strength;
     std::optional<RuntimeError> error =
-        c.factor == 0 ? ErrorOf(NormalisationFactor)
-                      : ErrorOf([&] { ComputeGameLevels(1, c.factor); });
+        c.factor == 0 ? ErrorOf([&] { NormalisationFactor(t()); })
+                      : ErrorOf([&] { ComputeGameLevels(t(), 1, c.factor); });
     ASSERT_TRUE(error);
     EXPECT_EQ(205, error->number);
     EXPECT_EQ(unit::kLevels, error->site.unit);
@@ -226,8 +227,8 @@ TEST_F(LevelsTest, FloatingPointOverflowIsRaisedNotCarried) {
 }
 
 TEST_F(LevelsTest, NoGamesMakeAStepThatDoesNothing) {
-  ComputeLevelStep();
-  EXPECT_EQ(0, gameCount);
+  ComputeLevelStep(t());
+  EXPECT_EQ(0, t().gameCount);
 }
 
 }  // namespace

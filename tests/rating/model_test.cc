@@ -83,14 +83,16 @@ struct Model {
   }
 };
 
-TEST(RatingModel, PhasesAgreeWithThePlainFormulasToTheLastBit) {
+using RatingModel = TournamentTest;
+
+TEST_F(RatingModel, PhasesAgreeWithThePlainFormulasToTheLastBit) {
   std::mt19937 random(118);
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     const int playerNumber = 2 + static_cast<int>(random() % 12);
     const bool negative = round % 3 == 0;
     Model model;
-    StartTournament();
+    Fresh();
     const int gameNumber = 1 + static_cast<int>(random() % 8);
     for (int k = 0; k < gameNumber; ++k) {
       Model::Game game;
@@ -103,62 +105,63 @@ TEST(RatingModel, PhasesAgreeWithThePlainFormulasToTheLastBit) {
         lines.push_back({points, " P" + std::to_string(player)});
         game.results.push_back({player, points});
       }
-      AddGame(lines);
+      AddGame(t(), lines);
       model.games.push_back(game);
     }
     // The model numbers players by name; the tables by first appearance.
     for (Model::Game& g : model.games) {
       for (Model::Result& r : g.results) {
-        r.player = nameTable.FindName(" P" + std::to_string(r.player)) - 1;
+        r.player = t().names.FindName(" P" + std::to_string(r.player)) - 1;
       }
     }
-    model.strength.assign(playerCount, 0);
-    model.absolute.assign(playerCount, 0);
-    model.played.assign(playerCount, 0);
+    model.strength.assign(t().playerCount, 0);
+    model.absolute.assign(t().playerCount, 0);
+    model.played.assign(t().playerCount, 0);
 
     auto agree = [&] {
-      for (int p = 0; p < playerCount; ++p) {
-        ASSERT_EQ(model.strength[p], players[p + 1]->strength) << p;
-        ASSERT_EQ(model.previous[p], players[p + 1]->previousStrength) << p;
-        ASSERT_EQ(model.absolute[p], players[p + 1]->absolute) << p;
-        ASSERT_EQ(model.played[p], players[p + 1]->gamesPlayed) << p;
+      for (int p = 0; p < t().playerCount; ++p) {
+        ASSERT_EQ(model.strength[p], t().players[p + 1]->strength) << p;
+        ASSERT_EQ(model.previous[p], t().players[p + 1]->previousStrength) << p;
+        ASSERT_EQ(model.absolute[p], t().players[p + 1]->absolute) << p;
+        ASSERT_EQ(model.played[p], t().players[p + 1]->gamesPlayed) << p;
       }
-      for (int k = 0; k < gameCount; ++k) {
+      for (int k = 0; k < t().gameCount; ++k) {
         const Model::Game& g = model.games[k];
-        ASSERT_EQ(g.reference, games[k + 1]->referenceValue);
-        ASSERT_EQ(g.level, games[k + 1]->gameLevel);
+        ASSERT_EQ(g.reference, t().games[k + 1]->referenceValue);
+        ASSERT_EQ(g.level, t().games[k + 1]->gameLevel);
         for (size_t i = 0; i < g.results.size(); ++i) {
-          ASSERT_EQ(g.results[i].local, games[k + 1]->results[i + 1]->localValue);
-          ASSERT_EQ(g.results[i].subjective, games[k + 1]->results[i + 1]->subjectiveLevel);
+          ASSERT_EQ(g.results[i].local, t().games[k + 1]->results[i + 1]->localValue);
+          ASSERT_EQ(g.results[i].subjective, t().games[k + 1]->results[i + 1]->subjectiveLevel);
         }
       }
     };
     // Faults (a reference value or a weighted sum of 0) end a round; the
     // model would divide by 0 where the phases raise.
-    if (ErrorOf([] { ComputeReferenceValues(); ComputeRelativeResults(); })) continue;
+    if (ErrorOf([&] { ComputeReferenceValues(t()); ComputeRelativeResults(t()); })) continue;
     model.Start();
-    ComputeStrengthPass();
+    ComputeStrengthPass(t());
     model.Pass();
     agree();
-    for (int cycle = 0; cycle < 6 && !FixedPointReached(); ++cycle) {
+    Real deviation = 0;
+    for (int cycle = 0; cycle < 6 && !FixedPointReached(t(), deviation); ++cycle) {
       ASSERT_EQ(model.Deviation(), deviation);
-      if (ErrorOf(ComputeLevelStep)) break;
+      if (ErrorOf([&] { ComputeLevelStep(t()); })) break;
       model.LevelStep();
-      for (int k = 0; k < gameCount; ++k) {
-        ASSERT_EQ(model.games[k].relative, games[k + 1]->relativeGameValue);
+      for (int k = 0; k < t().gameCount; ++k) {
+        ASSERT_EQ(model.games[k].relative, t().games[k + 1]->relativeGameValue);
       }
-      ComputeStrengthPass();
+      ComputeStrengthPass(t());
       model.Pass();
       agree();
     }
-    ComputeFinalRatings();
+    ComputeFinalRatings(t());
     long long total = 0;
     for (int played : model.played) total += played;
-    const Real mean = static_cast<Real>(total) / playerCount;
-    for (int p = 0; p < playerCount; ++p) {
+    const Real mean = static_cast<Real>(total) / t().playerCount;
+    for (int p = 0; p < t().playerCount; ++p) {
       const Real factor = model.played[p] / (model.played[p] + mean - 1.0L);
-      ASSERT_EQ(factor, players[p + 1]->participationFactor);
-      ASSERT_EQ(model.strength[p] * factor, players[p + 1]->rating);
+      ASSERT_EQ(factor, t().players[p + 1]->participationFactor);
+      ASSERT_EQ(model.strength[p] * factor, t().players[p + 1]->rating);
     }
   }
 }

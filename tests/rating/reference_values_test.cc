@@ -11,10 +11,9 @@
 
 namespace {
 
-class ReferenceValuesTest : public ::testing::Test {
+class ReferenceValuesTest : public TournamentTest {
  protected:
   void SetUp() override {
-    StartTournament();
     TheConsole().ClearScreen();
   }
 };
@@ -38,7 +37,7 @@ TEST(PositionWeight, RisesToTheMiddleAndSumsToAQuarterSquare) {
 }
 
 TEST(PositionWeight, OverflowsOnlyWhereNPlusOneDoesNotFit) {
-  EXPECT_EQ(215, RuntimeErrorOf([] { PositionWeight(32767, 1); }));
+  EXPECT_EQ(215, RuntimeErrorOf([&] { PositionWeight(32767, 1); }));
   EXPECT_EQ(2, PositionWeight(32766, 32765));
 }
 
@@ -61,14 +60,14 @@ TEST_F(ReferenceValuesTest, WorkedValuesDependOnTheOrderOfResults) {
       {{0, -1073741824, 0}, -1073741824 / 2.0L, {0, 2, 0}},
   };
   for (const ReferenceCase& c : kCases) {
-    StartTournament();
+    Fresh();
     std::vector<ResultLine> results;
     for (int32_t points : c.points) {
       results.push_back({points, " P" + std::to_string(results.size())});
     }
-    GameRecord& game = AddGame(results);
-    ComputeReferenceValues();
-    ComputeRelativeResults();
+    GameRecord& game = AddGame(t(), results);
+    ComputeReferenceValues(t());
+    ComputeRelativeResults(t());
     SCOPED_TRACE(c.points.front());
     // One rounding: the exact weighted sum divided by the weight sum.
     EXPECT_EQ(c.referenceValue, game.referenceValue);
@@ -81,17 +80,17 @@ TEST_F(ReferenceValuesTest, WorkedValuesDependOnTheOrderOfResults) {
 // Every product fits in 32 bits, but their sum does not: the points are
 // summed beyond the 32-bit range and divided once.
 TEST_F(ReferenceValuesTest, WeightedPointsGoBeyondThirtyTwoBits) {
-  AddGame({{2147483647, " A"}, {1073741823, " B"}, {715827882, " C"},
+  AddGame(t(), {{2147483647, " A"}, {1073741823, " B"}, {715827882, " C"},
            {1073741823, " D"}, {2147483647, " E"}});
-  ComputeReferenceValues();
+  ComputeReferenceValues(t());
   // weights 1 2 3 2 1
   const int64_t weighted = int64_t{2147483647} * 2 + int64_t{2147483646} * 3;
-  EXPECT_EQ(static_cast<Real>(weighted) / 9, games[1]->referenceValue);
+  EXPECT_EQ(static_cast<Real>(weighted) / 9, t().games[1]->referenceValue);
 }
 
 TEST_F(ReferenceValuesTest, NoGamesShowBothMessagesAndNothingElse) {
-  ComputeReferenceValues();
-  ComputeRelativeResults();
+  ComputeReferenceValues(t());
+  ComputeRelativeResults(t());
   const Screen& screen = TheConsole().screen();
   EXPECT_EQ(" Berechnung der Referenzwerte f\u00fcr alle Partien", screen.Row(11));
   EXPECT_EQ(" Berechnung der relativen Partie-Ergebnisse aller Spieler",
@@ -101,13 +100,13 @@ TEST_F(ReferenceValuesTest, NoGamesShowBothMessagesAndNothingElse) {
 }
 
 TEST_F(ReferenceValuesTest, APlayerTwiceInOneGameHasTwoPositions) {
-  AddGame({{10, " A"}, {20, " B"}, {30, " A"}});
-  ComputeReferenceValues();
-  ComputeRelativeResults();
-  EXPECT_EQ(2, playerCount);
-  EXPECT_EQ(20, games[1]->referenceValue);
-  EXPECT_EQ(0.5L, games[1]->results[1]->localValue);
-  EXPECT_EQ(1.5L, games[1]->results[3]->localValue);
+  AddGame(t(), {{10, " A"}, {20, " B"}, {30, " A"}});
+  ComputeReferenceValues(t());
+  ComputeRelativeResults(t());
+  EXPECT_EQ(2, t().playerCount);
+  EXPECT_EQ(20, t().games[1]->referenceValue);
+  EXPECT_EQ(0.5L, t().games[1]->results[1]->localValue);
+  EXPECT_EQ(1.5L, t().games[1]->results[3]->localValue);
 }
 
 struct FaultCase {
@@ -135,16 +134,16 @@ TEST_F(ReferenceValuesTest, FaultsStopAtTheirGameAndResult) {
   };
   for (const FaultCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    StartTournament();
-    for (const std::vector<ResultLine>& results : c.games) AddGame(results);
-    if (c.countOfLastGame) games[gameCount]->resultCount = *c.countOfLastGame;
-    std::optional<RuntimeError> error = ErrorOf(ComputeReferenceValues);
+    Fresh();
+    for (const std::vector<ResultLine>& results : c.games) AddGame(t(), results);
+    if (c.countOfLastGame) t().games[t().gameCount]->resultCount = *c.countOfLastGame;
+    std::optional<RuntimeError> error = ErrorOf([&] { ComputeReferenceValues(t()); });
     if (c.inRelativeResults) {
       ASSERT_FALSE(error);
-      error = ErrorOf(ComputeRelativeResults);
+      error = ErrorOf([&] { ComputeRelativeResults(t()); });
       // The games before the faulty one have their local values.
-      if (gameCount > 1) {
-        EXPECT_EQ(0.25L, games[1]->results[1]->localValue);
+      if (t().gameCount > 1) {
+        EXPECT_EQ(0.25L, t().games[1]->results[1]->localValue);
       }
     }
     ASSERT_TRUE(error);
@@ -155,13 +154,13 @@ TEST_F(ReferenceValuesTest, FaultsStopAtTheirGameAndResult) {
 
 // The fault comes at the first faulty game, not after all games.
 TEST_F(ReferenceValuesTest, LaterGamesAreNotComputedAfterAFault) {
-  AddGame({{10, " A"}, {20, " B"}});
-  AddGame({}, 0);
-  AddGame({{10, " A"}, {30, " B"}});
-  games[3]->referenceValue = -1;
-  EXPECT_EQ(207, RuntimeErrorOf(ComputeReferenceValues));
-  EXPECT_EQ(15, games[1]->referenceValue);
-  EXPECT_EQ(-1, games[3]->referenceValue);
+  AddGame(t(), {{10, " A"}, {20, " B"}});
+  AddGame(t(), {}, 0);
+  AddGame(t(), {{10, " A"}, {30, " B"}});
+  t().games[3]->referenceValue = -1;
+  EXPECT_EQ(207, RuntimeErrorOf([&] { ComputeReferenceValues(t()); }));
+  EXPECT_EQ(15, t().games[1]->referenceValue);
+  EXPECT_EQ(-1, t().games[3]->referenceValue);
 }
 
 }  // namespace

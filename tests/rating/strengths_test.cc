@@ -16,26 +16,26 @@
 
 namespace {
 
-class StrengthsTest : public ::testing::Test {
+class StrengthsTest : public TournamentTest {
  protected:
-  void SetUp() override {
-    StartTournament();
-    TheConsole().ClearScreen();
-  }
+  void SetUp() override { TheConsole().ClearScreen(); }
+
+  // What the last convergence test measured.
+  Real deviation = 0;
 
   // The two games of the example: 30 A, 20 B, 10 C and 25 B, 15 C.
-  static void BuildExample() {
+  void BuildExample() {
     BuildTournament({{{30, " A"}, {20, " B"}, {10, " C"}}, {{25, " B"}, {15, " C"}}});
-    ComputeReferenceValues();
-    ComputeRelativeResults();
+    ComputeReferenceValues(t());
+    ComputeRelativeResults(t());
   }
 
   // One player per entry, each with one game of its own whose result has
   // this local value and subjective level.
-  static void BuildTerms(const std::vector<std::pair<Real, Real>>& terms) {
-    StartTournament();
+  void BuildTerms(const std::vector<std::pair<Real, Real>>& terms) {
+    Fresh();
     for (const auto& [localValue, subjectiveLevel] : terms) {
-      GameRecord& game = AddGame({{1, " P" + std::to_string(gameCount + 1)}});
+      GameRecord& game = AddGame(t(), {{1, " P" + std::to_string(t().gameCount + 1)}});
       game.results[1]->localValue = localValue;
       game.results[1]->subjectiveLevel = subjectiveLevel;
     }
@@ -48,7 +48,7 @@ class StrengthsTest : public ::testing::Test {
 
 TEST_F(StrengthsTest, FirstPassOfTheExampleMeasuresTheDistanceFromZero) {
   BuildExample();
-  ComputeStrengthPass();
+  ComputeStrengthPass(t());
   struct Expected {
     const char* name;
     int16_t gamesPlayed;
@@ -58,24 +58,24 @@ TEST_F(StrengthsTest, FirstPassOfTheExampleMeasuresTheDistanceFromZero) {
       {" A", 1, 1.5L, 1.5L}, {" B", 2, 2.25L, 1.125L}, {" C", 2, 1.25L, 0.625L}};
   for (const Expected& e : kPlayers) {
     SCOPED_TRACE(e.name);
-    const PlayerRecord& player = PlayerNamed(e.name);
+    const PlayerRecord& player = PlayerNamed(t(), e.name);
     EXPECT_EQ(e.gamesPlayed, player.gamesPlayed);
     EXPECT_EQ(e.absolute, player.absolute);
     EXPECT_EQ(e.strength, player.strength);
     EXPECT_EQ(0, player.previousStrength);
   }
-  EXPECT_FALSE(FixedPointReached());
+  EXPECT_FALSE(FixedPointReached(t(), deviation));
   EXPECT_EQ(3.90625L, deviation);
   EXPECT_EQ(DeviationRow("   3.90625000"), TheConsole().screen().Row(16));
   EXPECT_EQ(58, TheConsole().screen().cursorColumn());
 
   // A second pass with the same levels: previousStrength is the last
   // strength, and the pass starts every sum afresh.
-  ComputeStrengthPass();
-  EXPECT_EQ(1.125L, PlayerNamed(" B").previousStrength);
-  EXPECT_EQ(2, PlayerNamed(" B").gamesPlayed);
-  EXPECT_EQ(2.25L, PlayerNamed(" B").absolute);
-  EXPECT_TRUE(FixedPointReached());
+  ComputeStrengthPass(t());
+  EXPECT_EQ(1.125L, PlayerNamed(t(), " B").previousStrength);
+  EXPECT_EQ(2, PlayerNamed(t(), " B").gamesPlayed);
+  EXPECT_EQ(2.25L, PlayerNamed(t(), " B").absolute);
+  EXPECT_TRUE(FixedPointReached(t(), deviation));
   EXPECT_EQ(0, deviation);
   EXPECT_EQ(DeviationRow("   0.00000000"), TheConsole().screen().Row(16));
 }
@@ -92,46 +92,46 @@ TEST_F(StrengthsTest, TermsAreAddedInGameOrder) {
       {{tiny, tiny, 1}, 1 + 0x1p-63L},
   };
   for (const Case& c : kCases) {
-    StartTournament();
+    Fresh();
     for (Real localValue : c.localValues) {
-      AddGame({{1, " A"}}).results[1]->localValue = localValue;
+      AddGame(t(), {{1, " A"}}).results[1]->localValue = localValue;
     }
-    ComputeStrengthPass();
-    EXPECT_EQ(c.absolute, players[1]->absolute);
-    EXPECT_EQ(c.absolute / 3, players[1]->strength);
+    ComputeStrengthPass(t());
+    EXPECT_EQ(c.absolute, t().players[1]->absolute);
+    EXPECT_EQ(c.absolute / 3, t().players[1]->strength);
   }
 }
 
 // (1 + 2^-63)^2 = 1 + 2^-62 + 2^-126: rounded before the sum, the last
 // part is lost; a fused multiply-add would keep it.
 TEST_F(StrengthsTest, EachTermIsRoundedBeforeItIsAdded) {
-  StartTournament();
-  AddGame({{1, " A"}}).results[1]->localValue = -1;
-  ResultRecord& second = *AddGame({{1, " A"}}).results[1];
+  Fresh();
+  AddGame(t(), {{1, " A"}}).results[1]->localValue = -1;
+  ResultRecord& second = *AddGame(t(), {{1, " A"}}).results[1];
   second.localValue = 1 + 0x1p-63L;
   second.subjectiveLevel = 1 + 0x1p-63L;
-  ComputeStrengthPass();
-  EXPECT_EQ(0x1p-62L, players[1]->absolute);
-  EXPECT_EQ(0x1p-63L, players[1]->strength);
+  ComputeStrengthPass(t());
+  EXPECT_EQ(0x1p-62L, t().players[1]->absolute);
+  EXPECT_EQ(0x1p-63L, t().players[1]->strength);
 }
 
 TEST_F(StrengthsTest, APlayerTwiceInOneGameAddsTwoTerms) {
   BuildTournament({{{30, " A"}, {20, " B"}, {10, " A"}}});
-  ComputeReferenceValues();
-  ComputeRelativeResults();
-  games[1]->results[1]->subjectiveLevel = 2;
-  ComputeStrengthPass();
-  EXPECT_EQ(2, PlayerNamed(" A").gamesPlayed);
-  EXPECT_EQ(1.5L * 2 + 0.5L, PlayerNamed(" A").absolute);
-  EXPECT_EQ(1.75L, PlayerNamed(" A").strength);
-  EXPECT_EQ(1, PlayerNamed(" B").gamesPlayed);
+  ComputeReferenceValues(t());
+  ComputeRelativeResults(t());
+  t().games[1]->results[1]->subjectiveLevel = 2;
+  ComputeStrengthPass(t());
+  EXPECT_EQ(2, PlayerNamed(t(), " A").gamesPlayed);
+  EXPECT_EQ(1.5L * 2 + 0.5L, PlayerNamed(t(), " A").absolute);
+  EXPECT_EQ(1.75L, PlayerNamed(t(), " A").strength);
+  EXPECT_EQ(1, PlayerNamed(t(), " B").gamesPlayed);
 }
 
 TEST_F(StrengthsTest, ASingleResultGivesItsWeightedLocalValue) {
   BuildTerms({{0.1L, 3}});
-  ComputeStrengthPass();
+  ComputeStrengthPass(t());
   const Real product = 0.1L * 3;
-  EXPECT_EQ(product, players[1]->strength);
+  EXPECT_EQ(product, t().players[1]->strength);
 }
 
 // The Real nearest to 10^-8: closer than either neighbour in 113 bits.
@@ -166,16 +166,16 @@ TEST_F(StrengthsTest, ThresholdItselfConvergesAndNothingAboveIt) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.shown);
     BuildTerms({{1, 1}});
-    players[1]->strength = c.strength;
-    EXPECT_EQ(c.converged, FixedPointReached());
+    t().players[1]->strength = c.strength;
+    EXPECT_EQ(c.converged, FixedPointReached(t(), deviation));
     EXPECT_EQ(c.converged, deviation <= convergenceThreshold);
     EXPECT_EQ(DeviationRow(c.shown), TheConsole().screen().Row(16));
   }
 }
 
 TEST_F(StrengthsTest, NoPlayersConvergeAtOnce) {
-  ComputeStrengthPass();
-  EXPECT_TRUE(FixedPointReached());
+  ComputeStrengthPass(t());
+  EXPECT_TRUE(FixedPointReached(t(), deviation));
   EXPECT_EQ(0, deviation);
   EXPECT_EQ(DeviationRow("   0.00000000"), TheConsole().screen().Row(16));
 }
@@ -185,31 +185,31 @@ TEST_F(StrengthsTest, DeviationSumsRoundedSquaresInPlayerOrder) {
   BuildTerms({{1, 1}, {1, 1}, {1, 1}});
   const Real strengths[] = {1, 0x1p-32L, 0x1p-32L};
   for (int i = 0; i < 3; ++i) {
-    players[i + 1]->previousStrength = 0;
-    players[i + 1]->strength = strengths[i];
+    t().players[i + 1]->previousStrength = 0;
+    t().players[i + 1]->strength = strengths[i];
   }
-  FixedPointReached();
+  FixedPointReached(t(), deviation);
   EXPECT_EQ(1, deviation);  // 1 + 2^-64 ties to 1, and so again
-  players[1]->strength = 0x1p-32L;
-  players[3]->strength = 1;
-  FixedPointReached();
+  t().players[1]->strength = 0x1p-32L;
+  t().players[3]->strength = 1;
+  FixedPointReached(t(), deviation);
   EXPECT_EQ(1 + 0x1p-63L, deviation);
 }
 
 TEST_F(StrengthsTest, GamesPlayedOverflowsBeyond32767Results) {
   for (int results : {32767, 32768}) {
     SCOPED_TRACE(results);
-    StartTournament();
+    Fresh();
     for (int left = results; left > 0; left -= kMaxResults) {
-      AddGame(std::vector<ResultLine>(std::min(left, kMaxResults), {1, " A"}));
+      AddGame(t(), std::vector<ResultLine>(std::min(left, kMaxResults), {1, " A"}));
     }
-    ComputeReferenceValues();
-    ComputeRelativeResults();
-    std::optional<RuntimeError> error = ErrorOf(ComputeStrengthPass);
+    ComputeReferenceValues(t());
+    ComputeRelativeResults(t());
+    std::optional<RuntimeError> error = ErrorOf([&] { ComputeStrengthPass(t()); });
     if (results == 32767) {
       EXPECT_FALSE(error);
-      EXPECT_EQ(32767, players[1]->gamesPlayed);
-      EXPECT_EQ(1, players[1]->strength);
+      EXPECT_EQ(32767, t().players[1]->gamesPlayed);
+      EXPECT_EQ(1, t().players[1]->strength);
     } else {
       ASSERT_TRUE(error);
       EXPECT_EQ(215, error->number);
@@ -233,20 +233,20 @@ TEST_F(StrengthsTest, FloatingPointOverflowIsRaisedNotCarried) {
     SCOPED_TRACE(c.what);
     BuildTerms({{c.localValue, c.subjectiveLevel}});
     if (c.what == std::string("sum of terms")) {
-      ResultRecord& again = *AddGame({{1, " P1"}}).results[1];
+      ResultRecord& again = *AddGame(t(), {{1, " P1"}}).results[1];
       again.localValue = c.localValue;
     }
     std::optional<RuntimeError> error;
     if (c.inPass) {
-      error = ErrorOf(ComputeStrengthPass);
+      error = ErrorOf([&] { ComputeStrengthPass(t()); });
     } else {
-      players[1]->strength = c.strength;
-      error = ErrorOf(FixedPointReached);
+      t().players[1]->strength = c.strength;
+      error = ErrorOf([&] { FixedPointReached(t(), deviation); });
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(205, error->number);
     EXPECT_EQ(unit::kStrengths, error->site.unit);
-    EXPECT_TRUE(std::isfinite(players[1]->absolute));
+    EXPECT_TRUE(std::isfinite(t().players[1]->absolute));
   }
 }
 

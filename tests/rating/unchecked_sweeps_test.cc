@@ -30,6 +30,16 @@
 
 namespace {
 
+// The tournament of the test that runs, which the helpers below work on,
+// and where its iteration stands; each test starts a new one.
+std::unique_ptr<Tournament> current;
+Tournament& T() { return *current; }
+IterationState iteration;
+void StartTournament() {
+  current = NewTournament();
+  iteration = IterationState{};
+}
+
 constexpr Real kMax = std::numeric_limits<Real>::max();
 
 bool SameBits(Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -44,27 +54,27 @@ struct Tables {
 
 Tables Capture() {
   Tables t;
-  for (int p = 1; p <= playerCount; ++p) t.players.push_back(*players[p]);
-  for (int g = 1; g <= gameCount; ++g) {
-    t.games.push_back(*games[g]);
-    for (int i = 1; i <= kMaxResults && games[g]->results[i]; ++i) {
-      t.results.push_back(*games[g]->results[i]);
+  for (int p = 1; p <= T().playerCount; ++p) t.players.push_back(*T().players[p]);
+  for (int g = 1; g <= T().gameCount; ++g) {
+    t.games.push_back(*T().games[g]);
+    for (int i = 1; i <= kMaxResults && T().games[g]->results[i]; ++i) {
+      t.results.push_back(*T().games[g]->results[i]);
     }
   }
-  t.deviation = deviation;
+  t.deviation = iteration.deviation;
   return t;
 }
 
 void Restore(const Tables& t) {
   std::size_t r = 0;
-  for (int p = 1; p <= playerCount; ++p) *players[p] = t.players[p - 1];
-  for (int g = 1; g <= gameCount; ++g) {
-    *games[g] = t.games[g - 1];
-    for (int i = 1; i <= kMaxResults && games[g]->results[i]; ++i) {
-      *games[g]->results[i] = t.results[r++];
+  for (int p = 1; p <= T().playerCount; ++p) *T().players[p] = t.players[p - 1];
+  for (int g = 1; g <= T().gameCount; ++g) {
+    *T().games[g] = t.games[g - 1];
+    for (int i = 1; i <= kMaxResults && T().games[g]->results[i]; ++i) {
+      *T().games[g]->results[i] = t.results[r++];
     }
   }
-  deviation = t.deviation;
+  iteration.deviation = t.deviation;
 }
 
 // The first field in which the two differ, or "".
@@ -115,9 +125,12 @@ struct Phase {
   const char* name;
   std::function<void()> unchecked, checked;
 };
-const Phase kPass{"strength pass", ComputeStrengthPass, ComputeStrengthPassChecked};
-const Phase kStep{"level step", ComputeLevelStep, ComputeLevelStepChecked};
-const Phase kDeviation{"deviation", [] { FixedPointReached(); }, MeasureDeviationChecked};
+const Phase kPass{"strength pass", [] { ComputeStrengthPass(T()); },
+                  [] { ComputeStrengthPassChecked(T()); }};
+const Phase kStep{"level step", [] { ComputeLevelStep(T()); },
+                  [] { ComputeLevelStepChecked(T()); }};
+const Phase kDeviation{"deviation", [] { FixedPointReached(T(), iteration.deviation); },
+                       [] { MeasureDeviationChecked(T(), iteration.deviation); }};
 
 // Runs the phase both ways from the same tables: both raise `expected` (or
 // nothing), and both leave the same tables, the checked ones in place.
@@ -154,21 +167,21 @@ void BuildRunningTournament(bool makeACycle = true) {
   for (const auto& game : kGames) {
     std::vector<ResultLine> lines;
     for (int player : game) lines.push_back({points = points * 13 % 97 + 1, Name(player)});
-    AddGame(lines);
+    AddGame(T(), lines);
   }
   std::vector<ResultLine> hundred;
   for (int i = 0; i < kMaxResults; ++i) hundred.push_back({1 + i % 9, Name(i % 8)});
-  AddGame(hundred);
-  ComputeReferenceValues();
-  ComputeRelativeResults();
+  AddGame(T(), hundred);
+  ComputeReferenceValues(T());
+  ComputeRelativeResults(T());
   if (!makeACycle) return;
-  ComputeStrengthPass();
-  ComputeLevelStep();
-  ComputeStrengthPass();
+  ComputeStrengthPass(T());
+  ComputeLevelStep(T());
+  ComputeStrengthPass(T());
 }
 
-ResultRecord& ResultOf(int game, int i) { return *games[game]->results[i]; }
-PlayerRecord& P(int player) { return *players[player + 1]; }
+ResultRecord& ResultOf(int game, int i) { return *T().games[game]->results[i]; }
+PlayerRecord& P(int player) { return *T().players[player + 1]; }
 
 RuntimeError Error(int number, Site site) { return RuntimeError{number, site}; }
 
@@ -179,12 +192,13 @@ struct FaultCase {
   RuntimeError expected;
 };
 
-class UncheckedSweepsTest : public ::testing::Test {
+class UncheckedSweepsTest : public testing::Test {
  protected:
   void SetUp() override {
     StartTournament();
     TheConsole().ClearScreen();
   }
+  void TearDown() override { current.reset(); }
 };
 
 TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
@@ -192,7 +206,7 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
     ResultOf(game, i).localValue = 0x1p+9000L;
     ResultOf(game, i).subjectiveLevel = 0x1p+9000L;
   };
-  auto oneResult = [](int game) { games[game]->resultCount = 1; };
+  auto oneResult = [](int game) { T().games[game]->resultCount = 1; };
   auto badPlayer = [](int game, int16_t id) { ResultOf(game, 2).playerId = id; };
   // P4 and P5 (players 5 and 6) cancel in the weighted sum, which only the
   // tiny strengths of the others make up: a factor near 2^16372 that the
@@ -214,12 +228,12 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
          }
        },
        Error(205, pass::kAtAbsolute)},
-      {"player without results", kPass, [] { RegisterPlayer(" Z"); },
+      {"player without results", kPass, [] { T().RegisterPlayer(" Z"); },
        Error(207, pass::kAtStrength)},
       {"player number 0 in game 3", kPass, [&] { badPlayer(3, 0); }, Error(201, pass::kAtPlayer)},
       {"player number 5001 in game 3", kPass, [&] { badPlayer(3, 5001); },
        Error(201, pass::kAtPlayer)},
-      {"101 results in game 7", kPass, [] { games[7]->resultCount = 101; },
+      {"101 results in game 7", kPass, [] { T().games[7]->resultCount = 101; },
        Error(201, pass::kAtResult)},
       {"term in game 2, then player number 0 in game 5", kPass,
        [&] { overflowingTerm(2, 3); badPlayer(5, 0); }, Error(205, pass::kAtTerm)},
@@ -227,7 +241,7 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
        [&] { badPlayer(2, 0); overflowingTerm(5, 3); }, Error(201, pass::kAtPlayer)},
 
       {"one result in game 4", kStep, [&] { oneResult(4); }, Error(207, step::kAtOthersMean)},
-      {"no result in game 4", kStep, [] { games[4]->resultCount = 0; },
+      {"no result in game 4", kStep, [] { T().games[4]->resultCount = 0; },
        Error(207, step::kAtGameMean)},
       {"weighted sum 0", kStep, [] { for (int p = 0; p < 8; ++p) P(p).strength = 0; },
        Error(200, step::kAtFactor)},
@@ -235,13 +249,13 @@ TEST_F(UncheckedSweepsTest, FaultsRaiseWhatTheCheckedSweepRaises) {
       {"weighted term of player 2, then the games sum", kStep,
        [] { P(1).strength = kMax; P(5).gamesPlayed = 32767; }, Error(205, step::kAtWeightedTerm)},
       {"subjective level in game 2", kStep, hugeFactor, Error(205, step::kAtSubjectiveLevel)},
-      {"reference value 0 in game 2", kStep, [] { games[2]->referenceValue = 0; },
+      {"reference value 0 in game 2", kStep, [] { T().games[2]->referenceValue = 0; },
        Error(200, step::kAtRelativeGameValue)},
       // The relative game values follow all game levels.
       {"reference value 0 in game 2, then one result in game 5", kStep,
-       [&] { games[2]->referenceValue = 0; oneResult(5); }, Error(207, step::kAtOthersMean)},
+       [&] { T().games[2]->referenceValue = 0; oneResult(5); }, Error(207, step::kAtOthersMean)},
       {"player number 0 in game 3", kStep, [&] { badPlayer(3, 0); }, Error(201, step::kAtPlayer)},
-      {"101 results in game 7", kStep, [] { games[7]->resultCount = 101; },
+      {"101 results in game 7", kStep, [] { T().games[7]->resultCount = 101; },
        Error(201, step::kAtResult)},
       {"one result in game 3, then player number 0 in game 5", kStep,
        [&] { oneResult(3); badPlayer(5, 0); }, Error(207, step::kAtOthersMean)},
@@ -270,10 +284,10 @@ TEST_F(UncheckedSweepsTest, GamesPlayedOverflowComesAfterAnEarlierFloatingFault)
     SCOPED_TRACE(termFirst);
     StartTournament();
     for (int left = 32768; left > 0; left -= kMaxResults) {
-      AddGame(std::vector<ResultLine>(std::min(left, kMaxResults), {1, " A"}));
+      AddGame(T(), std::vector<ResultLine>(std::min(left, kMaxResults), {1, " A"}));
     }
-    ComputeReferenceValues();
-    ComputeRelativeResults();
+    ComputeReferenceValues(T());
+    ComputeRelativeResults(T());
     if (termFirst) {
       ResultOf(3, 7).localValue = kMax;
       ResultOf(3, 7).subjectiveLevel = 2;
@@ -299,13 +313,13 @@ TEST_F(UncheckedSweepsTest, WithoutAFaultBothWaysAgree) {
         const int32_t points = static_cast<int32_t>(random() % 1000) - (round % 4 == 0 ? 200 : 0);
         lines.push_back({points, Name(static_cast<int>(random() % playerNumber))});
       }
-      AddGame(lines);
+      AddGame(T(), lines);
     }
-    if (ErrorOf([] { ComputeReferenceValues(); ComputeRelativeResults(); })) continue;
+    if (ErrorOf([&] { ComputeReferenceValues(T()); ComputeRelativeResults(T()); })) continue;
     ExpectBothWaysAlike(kPass, std::nullopt);
     for (int cycle = 0; cycle < 5; ++cycle) {
       ExpectBothWaysAlike(kDeviation, std::nullopt);
-      if (ErrorOf(NormalisationFactor)) break;  // a weighted sum of 0
+      if (ErrorOf([&] { NormalisationFactor(T()); })) break;  // a weighted sum of 0
       ExpectBothWaysAlike(kStep, std::nullopt);
       ExpectBothWaysAlike(kPass, std::nullopt);
     }
@@ -325,9 +339,9 @@ struct IterationOutcome {
 IterationOutcome Iterate(bool fast) {
   SetFastCycles(fast);
   IterationOutcome outcome;
-  outcome.error = ErrorOf(RunIteration);
+  outcome.error = ErrorOf([&] { RunIteration(T(), iteration); });
   SetFastCycles(true);
-  outcome.passes = passNumber;
+  outcome.passes = iteration.passNumber;
   outcome.tables = Capture();
   outcome.fast = LastFastCycles();
   return outcome;
@@ -367,12 +381,12 @@ void BuildCancellingTournament(std::mt19937& random) {
       lines.push_back({1 + static_cast<int32_t>(random() % 50),
                        Name(static_cast<int>(random() % playerNumber))});
     }
-    AddGame(lines);
+    AddGame(T(), lines);
   }
-  ComputeReferenceValues();
-  ComputeRelativeResults();
-  for (int g = 1; g <= gameCount; ++g) {
-    for (int i = 1; i <= games[g]->resultCount; ++i) {
+  ComputeReferenceValues(T());
+  ComputeRelativeResults(T());
+  for (int g = 1; g <= T().gameCount; ++g) {
+    for (int i = 1; i <= T().games[g]->resultCount; ++i) {
       ResultOf(g, i).localValue = static_cast<int>(random() % 5) - 2;
     }
   }
@@ -428,9 +442,9 @@ TEST_F(UncheckedSweepsTest, FastCyclesEndAsTheCheckedWayEndsWhereEveryOperationR
             1 + static_cast<int32_t>(random() % 997) - (round % 5 == 0 ? 300 : 0);
         lines.push_back({points, Name(player)});
       }
-      AddGame(lines);
+      AddGame(T(), lines);
     }
-    if (ErrorOf([] { ComputeReferenceValues(); ComputeRelativeResults(); })) continue;
+    if (ErrorOf([&] { ComputeReferenceValues(T()); ComputeRelativeResults(T()); })) continue;
     const FastCycleCount count = ExpectIterationsAlike();
     if (round % 5 != 0) {
       EXPECT_GT(count.kept, 3);
@@ -486,17 +500,17 @@ TEST_F(UncheckedSweepsTest, LocalValuesThatAPairCannotHoldTakeTheCheckedWay) {
 
 // The checked sweeps alone, in the order of the iteration.
 void IterateChecked() {
-  ComputeStrengthPassChecked();
-  passNumber = 0;
-  MeasureDeviationChecked();
-  while (deviation > convergenceThreshold) {
-    passNumber = CheckedAdd16(passNumber, 1, iteration_site::kAtPassNumber);
-    ComputeLevelStepChecked();
-    ComputeStrengthPassChecked();
-    MeasureDeviationChecked();
+  ComputeStrengthPassChecked(T());
+  iteration.passNumber = 0;
+  MeasureDeviationChecked(T(), iteration.deviation);
+  while (iteration.deviation > convergenceThreshold) {
+    iteration.passNumber = CheckedAdd16(iteration.passNumber, 1, iteration_site::kAtPassNumber);
+    ComputeLevelStepChecked(T());
+    ComputeStrengthPassChecked(T());
+    MeasureDeviationChecked(T(), iteration.deviation);
   }
-  if (passNumber == 0) {
-    for (int game = 1; game <= gameCount; ++game) ComputeRelativeGameValue(game);
+  if (iteration.passNumber == 0) {
+    for (int game = 1; game <= T().gameCount; ++game) ComputeRelativeGameValue(T(), game);
   }
 }
 
@@ -511,16 +525,16 @@ TEST_F(UncheckedSweepsTest, TheIterationTakesTheTablesAsTheyStand) {
   } kChanges[] = {
       {"result 2 of game 3 given to player 8", [] { ResultOf(3, 2).playerId = 8; }},
       {"result 1 of game 1 given to player 2, who has result 2", [] { ResultOf(1, 1).playerId = 2; }},
-      {"game 6 without its last result", [] { games[6]->resultCount = 3; }},
-      {"games 2 and 5 swapped", [] { std::swap(games[2], games[5]); }},
+      {"game 6 without its last result", [] { T().games[6]->resultCount = 3; }},
+      {"games 2 and 5 swapped", [] { std::swap(T().games[2], T().games[5]); }},
       {"points of game 4 changed", [] {
          ResultOf(4, 1).points += 17;
          ResultOf(4, 3).points -= 5;
        }},
       {"a new player in game 2",
        [] {
-         RegisterPlayer(" N");
-         ResultOf(2, 4).playerId = nameTable.FindName(" N");
+         T().RegisterPlayer(" N");
+         ResultOf(2, 4).playerId = T().names.FindName(" N");
        }},
   };
   for (const auto& c : kChanges) {
@@ -528,14 +542,14 @@ TEST_F(UncheckedSweepsTest, TheIterationTakesTheTablesAsTheyStand) {
     BuildRunningTournament(false);
     c.change();
     const Tables before = Capture();
-    const std::optional<RuntimeError> error = ErrorOf(RunIteration);
-    const int16_t passes = passNumber;
+    const std::optional<RuntimeError> error = ErrorOf([&] { RunIteration(T(), iteration); });
+    const int16_t passes = iteration.passNumber;
     const Tables fast = Capture();
     EXPECT_GT(LastFastCycles().kept, 0) << passes;
     Restore(before);
     const std::optional<RuntimeError> checkedError = ErrorOf(IterateChecked);
     ASSERT_EQ(checkedError.has_value(), error.has_value());
-    EXPECT_EQ(passes, passNumber);
+    EXPECT_EQ(passes, iteration.passNumber);
     EXPECT_EQ("", Difference(fast, Capture()));
   }
 }

@@ -49,16 +49,16 @@ class GameEvaluationReportTest : public ReportTest {
  protected:
   GameRecord& AddGame(std::string_view title, Real gameLevel, Real referenceValue,
                       Real relativeGameValue, std::initializer_list<Result> results) {
-    GameRecord* game = NewGameRecord();
-    games[++gameCount] = game;
-    game->title.Assign(title);
+    GameRecord* game = NewGameRecord(t().memory);
+    t().games[++t().gameCount] = game;
+    game->title.Assign(title, t().memory, t().Encoding());
     game->gameLevel = gameLevel;
     game->referenceValue = referenceValue;
     game->relativeGameValue = relativeGameValue;
     for (const Result& r : results) {
-      RegisterPlayer(r.name);
-      ResultRecord* result = NewResultRecord();
-      result->playerId = nameTable.FindName(r.name);
+      t().RegisterPlayer(r.name);
+      ResultRecord* result = NewResultRecord(t().memory);
+      result->playerId = t().names.FindName(r.name);
       result->points = r.points;
       result->localValue = r.localValue;
       result->subjectiveLevel = r.subjectiveLevel;
@@ -179,14 +179,14 @@ TEST_F(GameEvaluationReportTest, AFailedWriteKeepsTheWholeBlocksWritten) {
   ASSERT_GT(complete.size(), 3 * TextFile::kBufferSize);
 
   fs.FailWritesAfter(2 * TextFile::kBufferSize);
-  EXPECT_EQ(101, RuntimeErrorOf(WriteGameEvaluationReport));
+  EXPECT_EQ(101, RuntimeErrorOf([this] { WriteGameEvaluationReport(); }));
   EXPECT_EQ(complete.substr(0, 2 * TextFile::kBufferSize), fs.Contents("T.PAR"));
   EXPECT_FALSE(fs.Closed("T.PAR"));
 }
 
 TEST_F(GameEvaluationReportTest, AFileThatCannotBeCreatedStopsTheReport) {
   fs.FailCreate("T.PAR", 5);
-  EXPECT_EQ(5, RuntimeErrorOf(WriteGameEvaluationReport));
+  EXPECT_EQ(5, RuntimeErrorOf([this] { WriteGameEvaluationReport(); }));
   EXPECT_FALSE(fs.Exists("T.PAR"));
   EXPECT_FALSE(reportFile.IsOpen());
 }
@@ -195,17 +195,17 @@ TEST_F(GameEvaluationReportTest, GameAndResultIndicesAreChecked) {
   reportFile.Create("T.PAR");
   for (int16_t game : {int16_t{0}, int16_t{-1}, int16_t{2001}, int16_t{32767}}) {
     SCOPED_TRACE(game);
-    EXPECT_EQ(201, RuntimeErrorOf([game] { WriteGameEvaluation(game); }));
+    EXPECT_EQ(201, RuntimeErrorOf([this, game] { WriteGameEvaluation(game); }));
   }
   // The bound is the table's, not the count of games read.
-  games[2000] = NewGameRecord();
-  EXPECT_EQ(0, RuntimeErrorOf([] { WriteGameEvaluation(2000); }));
+  t().games[2000] = NewGameRecord(t().memory);
+  EXPECT_EQ(0, RuntimeErrorOf([this] { WriteGameEvaluation(2000); }));
 
   // A game claims more results than a game can hold.
   GameRecord& crowded = AddGame("Partie 1", 1, 24, 0.875, {{" A", 30, 1.25, 0.875}});
   for (int r = 2; r <= kMaxResults; ++r) crowded.results[r] = crowded.results[1];
   crowded.resultCount = kMaxResults + 1;
-  EXPECT_EQ(201, RuntimeErrorOf([] { WriteGameEvaluation(1); }));
+  EXPECT_EQ(201, RuntimeErrorOf([this] { WriteGameEvaluation(1); }));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ const EscapeCase kEscapeCases[] = {
 TEST(EscapeHtml, ReplacesByTable) {
   for (const EscapeCase& c : kEscapeCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.html, EscapeHtml(c.name));
+    EXPECT_EQ(c.html, EscapeHtml(c.name, TextEncoding::kAsRead));
   }
 }
 
@@ -101,12 +101,10 @@ const EscapeCase kUtf8EscapeCases[] = {
 };
 
 TEST(EscapeHtml, Utf8RunsWriteEveryCharacterAbove127AsAReference) {
-  resultsEncoding = TextEncoding::kUtf8;
   for (const EscapeCase& c : kUtf8EscapeCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.html, EscapeHtml(c.name));
+    EXPECT_EQ(c.html, EscapeHtml(c.name, TextEncoding::kUtf8));
   }
-  resultsEncoding = TextEncoding::kAsRead;
 }
 
 const char kExampleRow[] =
@@ -144,14 +142,14 @@ TEST_F(HtmlRankingListTest, WritesEveryPlaceInOrder) {
     AddPlayer({c.name, 12.5, 2, 0.75, 4.6875});
   }
   AddPlayer({" Minus", -123456.5, 3, 1, -0.5});
-  std::swap(*players[1], *players[2]);  // as a sort leaves them
+  std::swap(*t().players[1], *t().players[2]);  // as a sort leaves them
   WriteHtmlRankingList();
 
   std::string rows;
-  for (int16_t place = 1; place <= playerCount; ++place) {
+  for (int16_t place = 1; place <= t().playerCount; ++place) {
     std::string numbers = "<td>12.5000</td><td>6.2500</td><td>2 / 0.750</td><td>4.6875</td>";
     std::string html;
-    if (place == playerCount) {
+    if (place == t().playerCount) {
       html = "Minus";
       numbers = "<td>-123456.5000</td><td>-41152.1667</td><td>3 / 1.000</td><td>-0.5000</td>";
     } else {
@@ -167,12 +165,11 @@ TEST_F(HtmlRankingListTest, WritesEveryPlaceInOrder) {
 // A UTF-8 run's page holds ASCII only and stays valid with every kind of
 // character: the C1 controls, the two that XML forbids, the last code point.
 TEST_F(HtmlRankingListTest, Utf8NamesOfEveryKindKeepThePageValid) {
-  resultsEncoding = TextEncoding::kUtf8;
+  t().SetEncoding(TextEncoding::kUtf8);
   for (const EscapeCase& c : kUtf8EscapeCases) AddPlayer({c.name, 12.5, 2, 0.75, 4.6875});
   AddPlayer({" \xc2\x85\xc2\x9f\xef\xbf\xbe\xf4\x8f\xbf\xbf\xef\xb7\x90", 1, 1, 1, 1});
   WriteHtmlRankingList();
   const std::string page = ValidPage();
-  resultsEncoding = TextEncoding::kAsRead;
   for (char c : page) ASSERT_LT(static_cast<unsigned char>(c), 128);
   for (const EscapeCase& c : kUtf8EscapeCases) {
     EXPECT_NE(std::string::npos, page.find("<td class=\"name\">" + c.html + "</td>")) << c.what;
@@ -200,7 +197,7 @@ TEST_F(HtmlRankingListTest, AFailedWriteKeepsTheWholeBlocksWritten) {
   const std::string complete = fs.Contents("T.HTM");
   ASSERT_GT(complete.size(), 3 * TextFile::kBufferSize);
   fs.FailWritesAfter(3 * TextFile::kBufferSize);
-  EXPECT_EQ(101, RuntimeErrorOf(WriteHtmlRankingList));
+  EXPECT_EQ(101, RuntimeErrorOf([this] { WriteHtmlRankingList(); }));
   EXPECT_EQ(complete.substr(0, 3 * TextFile::kBufferSize), fs.Contents("T.HTM"));
   EXPECT_FALSE(fs.Closed("T.HTM"));
 }
@@ -209,13 +206,13 @@ TEST_F(HtmlRankingListTest, PlaceIndicesAreChecked) {
   reportFile.Create("T.HTM");
   for (int16_t place : {int16_t{0}, int16_t{-1}, int16_t{5001}, int16_t{32767}}) {
     SCOPED_TRACE(place);
-    EXPECT_EQ(201, RuntimeErrorOf([place] { WriteHtmlRankingRow(place); }));
+    EXPECT_EQ(201, RuntimeErrorOf([this, place] { WriteHtmlRankingRow(place); }));
   }
-  players[5000] = NewPlayerRecord();
-  players[5000]->nameId = 1;
-  players[5000]->gamesPlayed = 1;
+  t().players[5000] = NewPlayerRecord(t().memory);
+  t().players[5000]->nameId = 1;
+  t().players[5000]->gamesPlayed = 1;
   AddPlayer({" A", 1, 1, 1, 1});
-  EXPECT_EQ(0, RuntimeErrorOf([] { WriteHtmlRankingRow(5000); }));
+  EXPECT_EQ(0, RuntimeErrorOf([this] { WriteHtmlRankingRow(5000); }));
 }
 
 }  // namespace

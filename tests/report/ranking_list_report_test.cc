@@ -67,7 +67,7 @@ TEST_F(RankingListReportTest, ShowsItsMessageOnRow20) {
 // which need not be the place.
 TEST_F(RankingListReportTest, NamesComeThroughNameId) {
   AddExamplePlayers();
-  std::swap(*players[1], *players[2]);
+  std::swap(*t().players[1], *t().players[2]);
   WriteRankingList();
   EXPECT_EQ(std::string(kRankingListHead) +
                 "   1.) Spieler B......................    9.0000   2.2500    4 / 1.000   2.2500\r\n"
@@ -133,21 +133,14 @@ TEST_F(RankingListReportTest, PlaceIndicesAreChecked) {
   reportFile.Create("T.LST");
   for (int16_t place : {int16_t{0}, int16_t{-1}, int16_t{5001}, int16_t{32767}}) {
     SCOPED_TRACE(place);
-    EXPECT_EQ(201, RuntimeErrorOf([place] { WriteRankingLine(place); }));
+    EXPECT_EQ(201, RuntimeErrorOf([this, place] { WriteRankingLine(place); }));
   }
   // The bound is the table's, not the count of players.
-  players[5000] = NewPlayerRecord();
-  players[5000]->nameId = 1;
-  players[5000]->gamesPlayed = 1;
+  t().players[5000] = NewPlayerRecord(t().memory);
+  t().players[5000]->nameId = 1;
+  t().players[5000]->gamesPlayed = 1;
   AddPlayer({" A", 1, 1, 1, 1});
-  EXPECT_EQ(0, RuntimeErrorOf([] { WriteRankingLine(5000); }));
-}
-
-// The reports in the order of the run, stopped where the first one fails.
-void WriteReportsInOrder() {
-  WriteGameEvaluationReport();
-  WriteRankingList();
-  WriteHtmlRankingList();
+  EXPECT_EQ(0, RuntimeErrorOf([this] { WriteRankingLine(5000); }));
 }
 
 TEST_F(RankingListReportTest, AFailedReportStopsTheReportsAfterIt) {
@@ -163,7 +156,7 @@ TEST_F(RankingListReportTest, AFailedReportStopsTheReportsAfterIt) {
     SCOPED_TRACE("the ranking list cannot be created");
     FakeFileSystem failing;
     failing.FailCreate("T.LST", 5);
-    EXPECT_EQ(5, RuntimeErrorOf(WriteReportsInOrder));
+    EXPECT_EQ(5, RuntimeErrorOf([this] { WriteReportsInOrder(); }));
     reportFile.Abandon();
     EXPECT_EQ(completePar, failing.Contents("T.PAR"));
     EXPECT_TRUE(failing.Closed("T.PAR"));
@@ -174,7 +167,7 @@ TEST_F(RankingListReportTest, AFailedReportStopsTheReportsAfterIt) {
     SCOPED_TRACE("the disk fills while the ranking list is written");
     FakeFileSystem failing;
     failing.FailWritesAfter(2 * TextFile::kBufferSize);
-    EXPECT_EQ(101, RuntimeErrorOf(WriteReportsInOrder));
+    EXPECT_EQ(101, RuntimeErrorOf([this] { WriteReportsInOrder(); }));
     reportFile.Abandon();
     EXPECT_EQ(completePar, failing.Contents("T.PAR"));
     EXPECT_EQ(completeLst.substr(0, 2 * TextFile::kBufferSize), failing.Contents("T.LST"));
@@ -204,7 +197,7 @@ TEST_F(RankingListReportTest, ABaseNameTooLongForTheExtensionCreatesNothing) {
     SCOPED_TRACE(baseLength);
     FakeFileSystem names;
     baseName = std::string(baseLength, 'b');
-    EXPECT_EQ(2, RuntimeErrorOf([] { WriteReportsInOrder(); }));
+    EXPECT_EQ(2, RuntimeErrorOf([this] { WriteReportsInOrder(); }));
     EXPECT_TRUE(names.Created().empty());
   }
 }

@@ -31,12 +31,13 @@ class WriteExplanationTest : public testing::Test {
     const std::optional<RuntimeError> error = ErrorOf([&] { reportFile.Create(name); });
     EXPECT_TRUE(error.has_value());
     if (!error) return {};
-    EXPECT_TRUE(ConcernsReportFile(*error));
-    ExplainWritingError(*error);
+    EXPECT_TRUE(ConcernsReportFile(*error, reportFile));
+    ExplainWritingError(*error, reportFile, "T", TheDiagnostics());
     return TheDiagnostics().Render();
   }
 
   FakeFileSystem files_;
+  TextFile reportFile;
 };
 
 TEST_F(WriteExplanationTest, ARefusedCreateSaysWhatThePermissionsAndThePathDeny) {
@@ -61,13 +62,13 @@ TEST_F(WriteExplanationTest, ARefusedCreateSaysWhatThePermissionsAndThePathDeny)
 }
 
 TEST_F(WriteExplanationTest, OnlyAFileErrorOfAReportInWorkConcernsTheReport) {
-  EXPECT_FALSE(ConcernsReportFile(RuntimeError{5, FakeFileSystem::kAtFake}));  // none in work
+  EXPECT_FALSE(ConcernsReportFile(RuntimeError{5, FakeFileSystem::kAtFake}, reportFile));  // none in work
   reportFile.Create("T.LST");
   for (int number : {3, 4, 5, 101, 150, 162}) {
-    EXPECT_TRUE(ConcernsReportFile(RuntimeError{number, FakeFileSystem::kAtFake})) << number;
+    EXPECT_TRUE(ConcernsReportFile(RuntimeError{number, FakeFileSystem::kAtFake}, reportFile)) << number;
   }
   for (int number : {2, 106, 149, 163, 200, 203, 215}) {
-    EXPECT_FALSE(ConcernsReportFile(RuntimeError{number, FakeFileSystem::kAtFake})) << number;
+    EXPECT_FALSE(ConcernsReportFile(RuntimeError{number, FakeFileSystem::kAtFake}, reportFile)) << number;
   }
 }
 

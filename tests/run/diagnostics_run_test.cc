@@ -28,7 +28,8 @@ Ran RunWith(FakeFileSystem& files, const std::string& results) {
   Console console(keys);
   SetConsole(&console);
   std::string message;
-  Ran ran{RunProgram(&message), TheDiagnostics().Render()};
+  Evaluation run;
+  Ran ran{RunProgram(run, &message), TheDiagnostics().Render()};
   SetConsole(nullptr);
   return ran;
 }

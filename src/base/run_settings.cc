@@ -1,4 +1,0 @@
-#include "base/run_settings.h"
-
-std::string baseName;
-TextEncoding resultsEncoding = TextEncoding::kAsRead;
