@@ -145,7 +145,7 @@ bool ExplainAsSpreadsheetExport(const ResultsFile& f, int number) {
   }
   const Export form = FindExport(f);
   if (form.separator == 0) return false;
-  TheDiagnostics().Error(number, form.lines.front().at, false, ExportText(f, form));
+  f.out.Error(number, form.lines.front().at, false, ExportText(f, form));
   return true;
 }
 
@@ -168,7 +168,7 @@ void WarnAboutSpreadsheetExport(const ResultsFile& f) {
     }
   }
   if (tabbed > 0) {
-        TheDiagnostics().Warning(
+    f.out.Warning(
         firstAt,
         "Der Name " + f.Quoted(firstName) + " beginnt mit einem Tabulator" +
             (tabbed > 1 ? " (so in " + NumberText(static_cast<long long>(tabbed)) +
@@ -185,5 +185,5 @@ void WarnAboutSpreadsheetExport(const ResultsFile& f) {
   if (f.Trace().oddFillerCount == 0) return;
   const Export form = FindExport(f);
   if (form.separator == 0) return;
-    TheDiagnostics().Warning(form.lines.front().at, ExportText(f, form));
+  f.out.Warning(form.lines.front().at, ExportText(f, form));
 }
