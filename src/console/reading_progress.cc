@@ -14,9 +14,11 @@ ResultProgress::ResultProgress(int16_t resultCount) : text_("Spieler: ") {
   text_ += ' ';
 }
 
+// After every result line: column 68, row 10 is placed directly, without
+// the zero-based move's checks, which a constant place always passes.
 void ResultProgress::Show() const {
   Console& console = TheConsole();
-  console.MoveCursorZeroBased(67, 9);
+  console.MoveCursor(68, 10);
   console.Write(text_);
 }
 
