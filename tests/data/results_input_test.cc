@@ -2,6 +2,7 @@
 // rule: which bytes a primitive takes, where it stops, what it returns.
 #include "data/results_input.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,36 @@ TEST(ReadText, StopsAtCarriageReturnCtrlZEndOrLimit) {
     input.Start(c.input);
     EXPECT_EQ(c.text, input.ReadText(c.limit));
     EXPECT_EQ(c.rest, input.Rest());
+  }
+}
+
+// The text's end at every place before, in and after a word of eight
+// bytes, among bytes that differ from a CR or byte 26 in one bit only
+// (0x8D, 0x9A, 0x0C, 0x1B) and bytes beyond ASCII; in a code page file and
+// in a UTF-8 file of ASCII.
+TEST(ReadText, FindsTheEndAtEveryPlace) {
+  const std::string filler = "\x8D\x9A\x0C\x1B" "ab\xFF\x80";
+  const std::string ascii = "\x0C\x1B" "abcdef";
+  for (bool utf8 : {false, true}) {
+    const std::string& bytes = utf8 ? ascii : filler;
+    for (std::size_t length = 0; length <= 60; ++length) {
+      for (const char* stop : {"\r\n", "\x1a" "x", ""}) {
+        for (std::size_t limit : {std::size_t{8}, std::size_t{16}, std::size_t{50}}) {
+          std::string text;
+          for (std::size_t i = 0; i < length; ++i) text += bytes[i % bytes.size()];
+          // A UTF-8 file needs a character beyond ASCII: one before the text.
+          const std::string head = utf8 ? "\xC3\xA4" : "";
+          ResultsInput input;
+          input.Start(head + text + stop);
+          ASSERT_EQ(utf8, input.Utf8());
+          if (utf8) input.ReadChar();
+          SCOPED_TRACE(testing::PrintToString(text + stop) + " limit " + std::to_string(limit));
+          const std::size_t kept = std::min(length, limit);
+          EXPECT_EQ(text.substr(0, kept), input.ReadText(limit));
+          EXPECT_EQ(text.substr(kept) + stop, input.Rest());
+        }
+      }
+    }
   }
 }
 
