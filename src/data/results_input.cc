@@ -488,6 +488,21 @@ int32_t ResultsInput::ReadNumber() {
   }
   std::size_t start = position_;
   tokenStart_ = start;
+  // Most tokens are a few decimal digits up to a blank or the line's end:
+  // their value is made on the way. Anything else (a sign, a tenth digit,
+  // another byte) is read from the token's start as every token is.
+  {
+    std::size_t at = start;
+    int32_t value = 0;
+    while (at < bytes_.size() && at - start < 9 && bytes_[at] >= '0' && bytes_[at] <= '9') {
+      value = value * 10 + (bytes_[at] - '0');
+      ++at;
+    }
+    if (at > start && (at == bytes_.size() || IsSpace(bytes_[at]))) {
+      position_ = at;
+      return value;
+    }
+  }
   // Bytes beyond ASCII are never space; in a UTF-8 text the token ends
   // after its 32nd character, not inside it.
   std::size_t characters = 0;

@@ -68,6 +68,14 @@ const NumberCase kNumberCases[] = {
     {"1.5", 0, 106, ""},
     {"A", 0, 106, ""},
     {"*", 0, 106, ""},
+    // Around the ninth digit, the last that short tokens take on their way.
+    {"999999999 A", 999999999, 0, " A"},
+    {"1000000000\r\n", 1000000000, 0, "\r\n"},
+    {"0000000012", 12, 0, ""},
+    {"99999999999", 0, 106, ""},
+    {"12345678A", 0, 106, ""},
+    {"123456789A", 0, 106, ""},
+    {"12\xff", 0, 106, ""},
 };
 
 TEST(ReadNumber, Tokens) {
