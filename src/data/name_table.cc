@@ -81,6 +81,13 @@ void NameTable::StoreName(std::string_view name) {
   // The pool counts characters: in a UTF-8 text only the first byte of each
   // takes a position, the others follow it.
   const bool utf8 = resultsEncoding == TextEncoding::kUtf8;
+  // A byte a character, with room for all of them: one copy.
+  if (!utf8 && name.size() <= static_cast<std::size_t>(kNamePoolSize - poolFill_)) {
+    std::memcpy(namePool_ + poolBytesUsed_ + 1, name.data(), name.size());
+    poolFill_ += static_cast<int>(name.size());
+    poolBytesUsed_ += static_cast<int>(name.size());
+    return;
+  }
   for (char c : name) {
     if (!utf8 || !IsUtf8Continuation(c)) {
       CheckIndex(poolFill_ + 1, 1, kNamePoolSize, kAtPool);
