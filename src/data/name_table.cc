@@ -118,6 +118,7 @@ uint32_t NameTable::Hash(std::string_view name) {
   const char* data = name.data();
   uint64_t tail = 0;
   if (rest == 0) {
+    // Every byte is in the words.
   } else if (name.size() >= 8) {
     std::memcpy(&tail, data + name.size() - 8, 8);
     tail >>= 64 - 8 * rest;
