@@ -213,6 +213,61 @@ char* PutDigitsBefore(char* end, uint64_t& n, int count) {
   std::memset(out, ' ', static_cast<std::size_t>(text - out));
 }
 
+// Blanks enough for any field written on the fast way.
+constexpr char kBlanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0',
+                             '0', '0', '0', '0', '0', '0', '0', '0'};
+
+// The longest field written on the fast way: every field the program
+// writes is shorter.
+constexpr int kShortField = 32;
+
+// A fixed-point field of at most kShortField characters whose shown
+// digits all lie within the 18, written with copies of fixed length and
+// no branch on the number of digits: blanks over the whole field, the 18
+// digits where the integer digits begin, the point, the 18 digits again
+// from the first decimal on (E >= 0) or zeros and then the 18 digits from
+// the first shown one (E < 0), and the sign. The copies write past the
+// field's end, never past out + 64, the room the caller gives; the bytes
+// there are of no use. The digits behind the shown ones are not the
+// rounded value's, but none of them is left inside the field: each copy
+// that puts them there is overwritten by the next piece, or lies behind
+// the field's end.
+[[gnu::always_inline]] inline void PutShortField(char* out, bool negative,
+                                                 const RoundedDigits& rounded, int d,
+                                                 int total) {
+  // The 18 digits and zeros behind them, as far as the copies read.
+  char digits[40];
+  WriteEighteenDigits(rounded.digits, digits);
+  std::memset(digits + kDigits, '0', sizeof digits - kDigits);
+  const int e = rounded.exponent;
+  std::memcpy(out, kBlanks, kShortField);
+  char* point = out + total - d - (d > 0 ? 1 : 0);
+  char* first;  // where the sign goes in front
+  if (e >= 0) {
+    first = point - (e + 1);
+    std::memcpy(first, digits, 24);
+    if (d > 0) {
+      *point = '.';
+      std::memcpy(point + 1, digits + e + 1, 16);
+    }
+  } else {
+    // "0", the point, -e - 1 zeros and the p = d + e + 1 shown digits; with
+    // p < 0 no digit is shown and the rounded digits are zero anyway.
+    first = point - 1;
+    *first = '0';
+    if (d > 0) {
+      *point = '.';
+      std::memcpy(point + 1, kZeros, 16);
+      const int shown = std::max(d + e + 1, 0);
+      std::memcpy(out + total - shown, digits, 18);
+    }
+  }
+  if (negative) first[-1] = '-';
+}
+
 bool SignBit(const Real& value) { return (SignAndExponentOf(value) & 0x8000) != 0; }
 
 // The program never asks for negative decimals; they are taken as none.
@@ -241,7 +296,9 @@ std::size_t PutRealFieldInto(const Real& value, int16_t width, int16_t decimals,
   const int total = std::max(FixedLength(negative, rounded.exponent, d), static_cast<int>(width));
   char* out = room(total);
   if (out == nullptr) return 0;
-  if (d + rounded.exponent + 1 <= kDigits) {
+  if (d + rounded.exponent + 1 <= kDigits && total <= kShortField && d <= 16) {
+    PutShortField(out, negative, rounded, d, total);
+  } else if (d + rounded.exponent + 1 <= kDigits) {
     PutFieldOfShownDigits(out, negative, rounded, d, total);
   } else {
     PutFixedField(out, negative, rounded, d, total);

@@ -73,6 +73,13 @@ void NameTable::StoreName(std::string_view name) {
   // The pool counts characters: in a UTF-8 text only the first byte of each
   // takes a position, the others follow it.
   const bool utf8 = encoding_ == TextEncoding::kUtf8;
+  // A byte a character, with room for all of them: one copy.
+  if (!utf8 && name.size() <= static_cast<std::size_t>(kNamePoolSize - poolFill_)) {
+    std::memcpy(namePool_ + poolBytesUsed_ + 1, name.data(), name.size());
+    poolFill_ += static_cast<int>(name.size());
+    poolBytesUsed_ += static_cast<int>(name.size());
+    return;
+  }
   for (char c : name) {
     if (!utf8 || !IsUtf8Continuation(c)) {
       CheckIndex(poolFill_ + 1, 1, kNamePoolSize, kAtPool);
@@ -94,9 +101,28 @@ uint32_t NameTable::Hash(std::string_view name) {
     hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
     hash ^= hash >> 29;
   }
+  // The last bytes in a word of their own, read without a loop over them:
+  // behind a full word the last eight bytes, shifted down to the ones not
+  // yet mixed in; a shorter name in two words of four bytes that overlap,
+  // or its first, middle and last byte. With the length mixed in, each
+  // form tells apart every two names of one length.
+  const std::size_t rest = name.size() - at;
+  const char* data = name.data();
   uint64_t tail = 0;
-  for (std::size_t i = 0; at + i < name.size(); ++i) {
-    tail |= uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+  if (rest == 0) {
+    // Every byte is in the words.
+  } else if (name.size() >= 8) {
+    std::memcpy(&tail, data + name.size() - 8, 8);
+    tail >>= 64 - 8 * rest;
+  } else if (rest >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, data, 4);
+    std::memcpy(&high, data + rest - 4, 4);
+    tail = uint64_t{low} | uint64_t{high} << (8 * (rest - 4));
+  } else {
+    tail = uint64_t{static_cast<unsigned char>(data[0])} |
+           uint64_t{static_cast<unsigned char>(data[rest / 2])} << 8 |
+           uint64_t{static_cast<unsigned char>(data[rest - 1])} << 16;
   }
   hash = (hash ^ tail) * 0x94D049BB133111EBull;
   return static_cast<uint32_t>(hash >> 32) ^ static_cast<uint32_t>(hash);

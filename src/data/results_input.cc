@@ -116,6 +116,20 @@ uint64_t BytesEqual(uint64_t word, char value) {
   return ~(((differ & kLow7) + kLow7) | differ | kLow7);
 }
 
+// The first CR or end-of-data byte in bytes [from, to), or `to`: eight
+// bytes at a time (a name or title is a word or a few), the rest byte by
+// byte.
+std::size_t TextEnd(std::string_view bytes, std::size_t from, std::size_t to) {
+  for (; from + 8 <= to; from += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + from, 8);
+    const uint64_t stops = BytesEqual(word, kCarriageReturn) | BytesEqual(word, kEndOfData);
+    if (stops != 0) return from + static_cast<std::size_t>(std::countr_zero(stops) / 8);
+  }
+  while (from < to && bytes[from] != kCarriageReturn && bytes[from] != kEndOfData) ++from;
+  return from;
+}
+
 // True when an LF in bytes [from, to) does not follow a CR.
 bool HasLoneLineFeed(std::string_view bytes, std::size_t from, std::size_t to) {
   for (std::size_t at = bytes.find(kLineFeed, from); at < to; at = bytes.find(kLineFeed, at + 1)) {
@@ -579,10 +593,7 @@ std::string_view ResultsInput::ReadText(std::size_t limit) {
   std::size_t start = position_;
   std::size_t end = bytes_.size();
   if (end - start > limit) end = start + limit;
-  while (position_ < end && bytes_[position_] != kCarriageReturn &&
-         bytes_[position_] != kEndOfData) {
-    ++position_;
-  }
+  position_ = TextEnd(bytes_, start, end);
   return std::string_view(bytes_).substr(start, position_ - start);
 }
 
@@ -593,8 +604,7 @@ std::string_view ResultsInput::ReadUtf8Text(std::size_t limit) {
   // The line's end within the most bytes that `limit` characters can take,
   // then the first `limit` characters of that piece.
   const std::size_t most = std::min(bytes_.size() - start, 4 * limit);
-  std::size_t end = start;
-  while (end < start + most && bytes_[end] != kCarriageReturn && bytes_[end] != kEndOfData) ++end;
+  std::size_t end = TextEnd(bytes_, start, start + most);
   end = start + Utf8PrefixLength(std::string_view(bytes_).substr(start, end - start), limit);
   position_ = end;
   return std::string_view(bytes_).substr(start, end - start);
@@ -608,6 +618,21 @@ int32_t ResultsInput::ReadNumber() {
   }
   std::size_t start = position_;
   tokenStart_ = start;
+  // Most tokens are a few decimal digits up to a blank or the line's end:
+  // their value is made on the way. Anything else (a sign, a tenth digit,
+  // another byte) is read from the token's start as every token is.
+  {
+    std::size_t at = start;
+    int32_t value = 0;
+    while (at < bytes_.size() && at - start < 9 && bytes_[at] >= '0' && bytes_[at] <= '9') {
+      value = value * 10 + (bytes_[at] - '0');
+      ++at;
+    }
+    if (at > start && (at == bytes_.size() || IsSpace(bytes_[at]))) {
+      position_ = at;
+      return value;
+    }
+  }
   // Bytes beyond ASCII are never space; in a UTF-8 text the token ends
   // after its 32nd character, not inside it.
   std::size_t characters = 0;

@@ -176,6 +176,12 @@ void ReadResultsFile(FileSystem& files, std::string_view baseName, Tournament& t
     RaiseRuntimeError(203, kAtReadMemory);
   }
   trace.form = tournament.input.Start(std::move(bytes));
+  // Room for every result, name and game a file may hold, taken at once:
+  // growing by doubling would copy each list several times and hold the
+  // old and the new room together, and room not filled is never touched.
+  trace.resultAt.reserve(INT16_MAX);
+  trace.nameFirstAt.reserve(kMaxPlayers);
+  trace.gameLines.reserve(kMaxGames);
   tournament.SetEncoding(trace.form.fromUtf8 ? TextEncoding::kUtf8 : TextEncoding::kAsRead);
 
   Reader reader(tournament);

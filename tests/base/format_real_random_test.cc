@@ -1,11 +1,14 @@
 // The fast decimal form and real fields against the plain step-by-step
 // reference, on random reals of every kind.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,6 +139,83 @@ TEST(RealField, MatchesTheReferenceInEveryFieldTheProgramUses) {
 
 TEST(RealField, MatchesTheReferenceInOtherFields) {
   ExpectSameFields(kOtherShapes, std::size(kOtherShapes), 7);
+}
+
+// The in-place field as the reports build it: the same text as the
+// reference, nothing written beyond the room of kInPlace characters, and 0
+// for a longer field.
+void ExpectSamePutFields(const std::vector<Real>& values, const FieldShape* shapes,
+                         std::size_t count) {
+  int mismatches = 0;
+  constexpr std::size_t kGuard = 16;
+  for (Real value : values) {
+    for (std::size_t s = 0; s < count; ++s) {
+      const FieldShape shape = shapes[s];
+      const std::string expected = FormatRealReference(value, shape.width, shape.decimals);
+      char room[FieldText::kInPlace + kGuard];
+      std::memset(room, '#', sizeof room);
+      const std::size_t length = PutRealField(room, value, shape.width, shape.decimals);
+      const std::string got(room, length);
+      const bool fits = expected.size() <= FieldText::kInPlace;
+      const bool guardKept =
+          std::string_view(room + FieldText::kInPlace, kGuard) == std::string(kGuard, '#');
+      if (got != (fits ? expected : std::string()) || !guardKept) {
+        ADD_FAILURE() << Describe(value) << " (" << shape.width << ", " << shape.decimals
+                      << "): \"" << got << "\", expected \"" << expected << "\""
+                      << (guardKept ? "" : ", written beyond its room");
+        if (++mismatches == 10) return;
+      }
+    }
+  }
+}
+
+TEST(PutRealField, MatchesTheReferenceInEveryField) {
+  std::vector<Real> some;
+  for (std::size_t i = 0; i < Reals().size(); i += 5) some.push_back(Reals()[i]);
+  ExpectSamePutFields(some, kProgramShapes, std::size(kProgramShapes));
+  ExpectSamePutFields(some, kOtherShapes, std::size(kOtherShapes));
+}
+
+// Decimals with every number of integer digits, cut just behind the last
+// decimal shown: a first digit cut off of 5 (the tie, rounding up), 4 and
+// the nines before it (no carry), and 9s before the 5 (a carry through
+// every kept digit, up to a new first digit), each as the nearest real and
+// its two neighbours; in fields around the width where the short fields'
+// way ends and with up to 17 decimals.
+TEST(PutRealField, MatchesTheReferenceAtEveryRoundingBoundary) {
+  std::mt19937_64 random(31);
+  std::vector<Real> values;
+  for (int d = 0; d <= 17; ++d) {
+    for (int integerDigits = -d - 2; integerDigits <= 19 - d; ++integerDigits) {
+      for (int kind = 0; kind < 4; ++kind) {
+        std::string text;
+        if (integerDigits <= 0) {
+          text = "0." + std::string(static_cast<std::size_t>(-integerDigits), '0');
+        }
+        const int kept = integerDigits <= 0 ? d + integerDigits : integerDigits + d;
+        for (int i = 0; i < std::max(kept, 0); ++i) {
+          if (integerDigits > 0 && i == integerDigits) text += '.';
+          char digit = kind == 2 ? '9' : static_cast<char>('0' + random() % 10);
+          if (i == 0 && integerDigits > 0 && digit == '0') digit = '1';
+          text += digit;
+        }
+        if (integerDigits > 0 && kept == integerDigits) text += '.';
+        text += kind == 1 ? "4999999" : "5";
+        if (kind == 3) text += std::to_string(random() % 1000);
+        const Real value = std::strtold(text.c_str(), nullptr);
+        for (Real v : {value, std::nextafter(value, 0.0L),
+                       std::nextafter(value, std::numeric_limits<Real>::infinity())}) {
+          values.push_back(v);
+          values.push_back(-v);
+        }
+      }
+    }
+  }
+  std::vector<FieldShape> shapes(std::begin(kProgramShapes), std::end(kProgramShapes));
+  for (int16_t d = 0; d <= 17; ++d) {
+    for (int16_t width : {0, 9, 30, 31, 32, 33}) shapes.push_back({width, d});
+  }
+  ExpectSamePutFields(values, shapes.data(), shapes.size());
 }
 
 TEST(FormatReal, IsTheRealFieldAsAString) {

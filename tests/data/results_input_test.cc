@@ -2,6 +2,7 @@
 // rule: which bytes a primitive takes, where it stops, what it returns.
 #include "data/results_input.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ const NumberCase kNumberCases[] = {
     {"1.5", 0, 106, ""},
     {"A", 0, 106, ""},
     {"*", 0, 106, ""},
+    // Around the ninth digit, the last that short tokens take on their way.
+    {"999999999 A", 999999999, 0, " A"},
+    {"1000000000\r\n", 1000000000, 0, "\r\n"},
+    {"0000000012", 12, 0, ""},
+    {"99999999999", 0, 106, ""},
+    {"12345678A", 0, 106, ""},
+    {"123456789A", 0, 106, ""},
+    {"12\xff", 0, 106, ""},
 };
 
 TEST(ReadNumber, Tokens) {
@@ -189,6 +198,36 @@ TEST(ReadText, StopsAtCarriageReturnCtrlZEndOrLimit) {
     input.Start(c.input);
     EXPECT_EQ(c.text, input.ReadText(c.limit));
     EXPECT_EQ(c.rest, input.Rest());
+  }
+}
+
+// The text's end at every place before, in and after a word of eight
+// bytes, among bytes that differ from a CR or byte 26 in one bit only
+// (0x8D, 0x9A, 0x0C, 0x1B) and bytes beyond ASCII; in a code page file and
+// in a UTF-8 file of ASCII.
+TEST(ReadText, FindsTheEndAtEveryPlace) {
+  const std::string filler = "\x8D\x9A\x0C\x1B" "ab\xFF\x80";
+  const std::string ascii = "\x0C\x1B" "abcdef";
+  for (bool utf8 : {false, true}) {
+    const std::string& bytes = utf8 ? ascii : filler;
+    for (std::size_t length = 0; length <= 60; ++length) {
+      for (const char* stop : {"\r\n", "\x1a" "x", ""}) {
+        for (std::size_t limit : {std::size_t{8}, std::size_t{16}, std::size_t{50}}) {
+          std::string text;
+          for (std::size_t i = 0; i < length; ++i) text += bytes[i % bytes.size()];
+          // A UTF-8 file needs a character beyond ASCII: one before the text.
+          const std::string head = utf8 ? "\xC3\xA4" : "";
+          ResultsInput input;
+          input.Start(head + text + stop);
+          ASSERT_EQ(utf8, input.Utf8());
+          if (utf8) input.ReadChar();
+          SCOPED_TRACE(testing::PrintToString(text + stop) + " limit " + std::to_string(limit));
+          const std::size_t kept = std::min(length, limit);
+          EXPECT_EQ(text.substr(0, kept), input.ReadText(limit));
+          EXPECT_EQ(text.substr(kept) + stop, input.Rest());
+        }
+      }
+    }
   }
 }
 
