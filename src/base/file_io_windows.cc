@@ -23,6 +23,7 @@
 #include "base/break_wait_windows.h"
 #include "base/file_io.h"
 #include "base/file_io_system.h"
+#include "base/report_creation.h"
 #include "base/runtime_error.h"
 #include "base/windows_names.h"
 
@@ -266,7 +267,7 @@ bool IsDirectoryName(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-class WindowsFileSystem : public FileSystem {
+class WindowsFileSystem : public FileSystem, private ReportPrimitives {
  public:
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
     std::wstring wide;
@@ -306,52 +307,7 @@ class WindowsFileSystem : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
-    std::wstring wide;
-    if (!WideName(name, wide)) RaiseRuntimeError(3, kAtCreate);
-    if (ResultsFileReplaced()) RaiseRuntimeError(5, kAtResultsFileReplaced);
-    const std::string device = DeviceName(name);
-    if (device == "NUL") {
-      wide = L"NUL";
-    } else if (!device.empty()) {
-      RaiseRuntimeError(5, kAtCreateTerminal);
-    }
-    // A read-only file is never written, as Windows refuses it; asked
-    // before the open, so that it holds also where the system would let
-    // an administrator through.
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      RaiseRuntimeError(5, kAtCreate);
-    }
-    // Opened without emptying it, so that a report that turns out to be
-    // the results file is left alone.
-    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      RaiseRuntimeError(OpenErrorNumber(::GetLastError(), true), kAtCreate);
-    }
-    const DWORD type = ::GetFileType(handle);
-    BY_HANDLE_FILE_INFORMATION info;
-    BY_HANDLE_FILE_INFORMATION results;
-    if (results_ != INVALID_HANDLE_VALUE && type == FILE_TYPE_DISK &&
-        ::GetFileInformationByHandle(handle, &info) &&
-        ::GetFileInformationByHandle(results_, &results) && SameFile(info, results)) {
-      ::CloseHandle(handle);
-      RaiseRuntimeError(5, kAtCreateResultsFile);
-    }
-    // A console would show the report's bytes on the screen.
-    DWORD mode;
-    if (type == FILE_TYPE_CHAR && ::GetConsoleMode(handle, &mode)) {
-      ::CloseHandle(handle);
-      RaiseRuntimeError(5, kAtCreateTerminal);
-    }
-    if (type == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
-      DWORD error = ::GetLastError();
-      ::CloseHandle(handle);
-      RaiseRuntimeError(OpenErrorNumber(error, true), kAtEmpty);
-    }
-    return std::make_unique<WindowsOutputFile>(handle);
+    return CreateReport(*this, name);
   }
 
   bool ReadsRegularFile() const override {
@@ -426,6 +382,94 @@ class WindowsFileSystem : public FileSystem {
   }
 
  private:
+  // A report opened without emptying it (report_creation.cc).
+  class OpenedWindowsReport : public OpenedReport {
+   public:
+    OpenedWindowsReport(const WindowsFileSystem& system, HANDLE handle)
+        : system_(system), handle_(handle), type_(::GetFileType(handle)) {}
+    ~OpenedWindowsReport() override {
+      if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    }
+    bool IsResultsFile() const override {
+      BY_HANDLE_FILE_INFORMATION info;
+      BY_HANDLE_FILE_INFORMATION results;
+      return system_.results_ != INVALID_HANDLE_VALUE && type_ == FILE_TYPE_DISK &&
+             ::GetFileInformationByHandle(handle_, &info) &&
+             ::GetFileInformationByHandle(system_.results_, &results) && SameFile(info, results);
+    }
+    // A console would show the report's bytes on the screen.
+    bool IsTerminal() const override {
+      DWORD mode;
+      return type_ == FILE_TYPE_CHAR && ::GetConsoleMode(handle_, &mode);
+    }
+    bool IsRegular() const override { return type_ == FILE_TYPE_DISK; }
+    bool WasEmpty() const override {
+      LARGE_INTEGER size;
+      return ::GetFileSizeEx(handle_, &size) && size.QuadPart == 0;
+    }
+    bool Lock() override { return true; }
+    int Empty() override {
+      return ::SetEndOfFile(handle_) ? 0 : OpenErrorNumber(::GetLastError(), true);
+    }
+    std::unique_ptr<OutputFile> ForWriting() override {
+      HANDLE handle = handle_;
+      handle_ = INVALID_HANDLE_VALUE;
+      return std::make_unique<WindowsOutputFile>(handle);
+    }
+
+   private:
+    const WindowsFileSystem& system_;
+    HANDLE handle_;
+    DWORD type_;
+  };
+
+  // The name as the system opens it: a device named NUL, with any
+  // extension, in any case, is NUL itself. False when it cannot be one.
+  static bool SystemName(const std::string& name, std::wstring& wide) {
+    if (!WideName(name, wide)) return false;
+    if (DeviceName(name) == "NUL") wide = L"NUL";
+    return true;
+  }
+
+  // What a report is created from (report_creation.h).
+  bool TakesName(const std::string& name) override {
+    std::wstring wide;
+    return WideName(name, wide);
+  }
+  bool ReportsBegun() const override { return false; }
+  bool NamesDevice(const std::string& name) override {
+    const std::string device = DeviceName(name);
+    return !device.empty() && device != "NUL";
+  }
+  ReportNameLook LookAt(const std::string& name) override {
+    // A read-only file, as Windows refuses it.
+    ReportNameLook look;
+    std::wstring wide;
+    SystemName(name, wide);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    look.exists = attributes != INVALID_FILE_ATTRIBUTES;
+    look.writeProtected = look.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return look;
+  }
+  ReportOpening OpenWithoutEmptying(const std::string& name) override {
+    ReportOpening opening;
+    std::wstring wide;
+    SystemName(name, wide);
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      opening.errorNumber = OpenErrorNumber(::GetLastError(), true);
+      return opening;
+    }
+    opening.report = std::make_unique<OpenedWindowsReport>(*this, handle);
+    return opening;
+  }
+  // The results file's lock is the whole of it: a report is not locked.
+  bool LocksReports() const override { return false; }
+  void RemoveMadeFile(const std::string& /*name*/) override {}
+
   void LetGoOfResultsFile() {
     if (results_ != INVALID_HANDLE_VALUE) ::CloseHandle(results_);
     results_ = INVALID_HANDLE_VALUE;
@@ -441,7 +485,7 @@ class WindowsFileSystem : public FileSystem {
   // saved the results file anew (a new file moved over the old one), a run
   // on the new text may already have written its reports. A name that
   // leads nowhere now takes no report from anyone.
-  bool ResultsFileReplaced() const {
+  bool ResultsFileReplaced() const override {
     if (results_ == INVALID_HANDLE_VALUE || ::GetFileType(results_) != FILE_TYPE_DISK) return false;
     HANDLE named = ::CreateFileW(resultsName_.c_str(), 0,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -461,6 +505,8 @@ class WindowsFileSystem : public FileSystem {
 };
 
 }  // namespace
+
+const char kDirectorySeparators[] = "/\\:";
 
 FileSystem& SystemFileSystem() {
   static WindowsFileSystem windowsFileSystem;
