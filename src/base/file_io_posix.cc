@@ -1,6 +1,8 @@
 // The operating system's files on a POSIX system: opening, locking,
-// reading and writing; the locks themselves are in file_io_locks_posix.cc,
-// what the explanations look up is in file_io_lookups_posix.cc.
+// reading and writing, and the primitives that a report is created from
+// (the order of its checks is in report_creation.h); the locks themselves
+// are in file_io_locks_posix.cc, what the explanations look up is in
+// file_io_lookups_posix.cc.
 #include "base/file_io.h"
 
 #include <cerrno>
@@ -246,7 +248,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-class PosixFileSystem : public FileSystem, private ReportPrimitives {
+class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
     // No file has a NUL byte in its name; the system would see only the
@@ -309,51 +311,33 @@ class PosixFileSystem : public FileSystem, private ReportPrimitives {
     return CreateReport(*this, name);
   }
 
-  bool ReadsRegularFile() const override {
-    struct stat info;
-    return resultsFd_ >= 0 && ::fstat(resultsFd_, &info) == 0 && S_ISREG(info.st_mode);
-  }
-
-  LockHolder LockHolderOf(const std::string& name) override {
-    return posix::FindLockHolder(name, refusedBy_);
-  }
-  bool IsDirectoryName(const std::string& name) override { return posix::IsDirectoryName(name); }
-  bool NameExists(const std::string& name) override { return posix::NameExists(name); }
-  std::string FullFileName(const std::string& name) override { return posix::FullFileName(name); }
-  PathFault FindPathFault(const std::string& name) override { return posix::FindPathFault(name); }
-  std::vector<std::string> DirectoryEntries(const std::string& directory) override {
-    return posix::DirectoryEntries(directory);
-  }
-  Protection ProtectionOf(const std::string& name, bool creating) override {
-    return posix::ProtectionOf(name, creating);
-  }
-
- private:
-  // A report opened without emptying it (report_creation.cc).
-  class OpenedPosixReport : public OpenedReport {
+  // A report opened without emptying it (report_creation.h).
+  class OpenedPosixReport {
    public:
     OpenedPosixReport(PosixFileSystem& system, int fd, const struct stat& info)
         : system_(system), fd_(fd), info_(info) {}
-    ~OpenedPosixReport() override {
+    OpenedPosixReport(const OpenedPosixReport&) = delete;
+    OpenedPosixReport& operator=(const OpenedPosixReport&) = delete;
+    ~OpenedPosixReport() {
       if (fd_ >= 0) ::close(fd_);
     }
-    bool IsResultsFile() const override {
+    bool IsResultsFile() const {
       struct stat results;
       return system_.resultsFd_ >= 0 && ::fstat(system_.resultsFd_, &results) == 0 &&
              SameFile(info_, results);
     }
-    bool IsTerminal() const override { return S_ISCHR(info_.st_mode) && ::isatty(fd_) == 1; }
-    bool IsRegular() const override { return S_ISREG(info_.st_mode); }
-    bool WasEmpty() const override { return info_.st_size == 0; }
-    bool Lock() override {
+    bool IsTerminal() const { return S_ISCHR(info_.st_mode) && ::isatty(fd_) == 1; }
+    bool IsRegular() const { return S_ISREG(info_.st_mode); }
+    bool WasEmpty() const { return info_.st_size == 0; }
+    bool Lock() {
       if (system_.LockReport(fd_, info_)) return true;
       system_.refusedBy_ = posix::LockKind::kFlock;
       return false;
     }
-    int Empty() override {
+    int Empty() {
       return ::ftruncate(fd_, 0) == 0 ? 0 : OpenErrorNumber(errno, true);
     }
-    std::unique_ptr<OutputFile> ForWriting() override {
+    std::unique_ptr<OutputFile> ForWriting() {
       // The file stays open without waiting: a write that finds a FIFO
       // full waits for room where a break is heard at once.
       const int fd = fd_;
@@ -368,14 +352,15 @@ class PosixFileSystem : public FileSystem, private ReportPrimitives {
   };
 
   // What a report is created from (report_creation.h).
-  bool TakesName(const std::string& name) override {
+  using Report = OpenedPosixReport;
+  bool TakesName(const std::string& name) {
     // No file has a NUL byte in its name; the system would see only the
     // part in front of it.
     return name.find('\0') == std::string::npos;
   }
-  bool ReportsBegun() const override { return !reportLocks_.empty(); }
-  bool NamesDevice(const std::string& /*name*/) override { return false; }
-  ReportNameLook LookAt(const std::string& name) override {
+  bool ReportsBegun() const { return !reportLocks_.empty(); }
+  bool NamesDevice(const std::string& /*name*/) { return false; }
+  ReportNameLook LookAt(const std::string& name) {
     // A file that no one may write has no write bit at all (chmod 444).
     ReportNameLook look;
     struct stat existing, results;
@@ -385,10 +370,10 @@ class PosixFileSystem : public FileSystem, private ReportPrimitives {
                        ::fstat(resultsFd_, &results) == 0 && SameFile(existing, results);
     return look;
   }
-  ReportOpening OpenWithoutEmptying(const std::string& name) override {
+  ReportOpening<Report> OpenWithoutEmptying(const std::string& name) {
     // Without waiting (a FIFO that no one reads fails with ENXIO), and
     // never as the run's terminal.
-    ReportOpening opening;
+    ReportOpening<Report> opening;
     int fd;
     do {
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -411,9 +396,40 @@ class PosixFileSystem : public FileSystem, private ReportPrimitives {
     opening.report = std::make_unique<OpenedPosixReport>(*this, fd, info);
     return opening;
   }
-  bool LocksReports() const override { return true; }
-  void RemoveMadeFile(const std::string& name) override { ::unlink(name.c_str()); }
+  bool LocksReports() const { return true; }
+  void RemoveMadeFile(const std::string& name) { ::unlink(name.c_str()); }
 
+  // The base belongs to the file its name leads to: when an editor has
+  // saved the results file anew (a new file renamed over the old one), a
+  // run on the new text may already have written its reports, and this
+  // run's results are those of the old text. A name that leads nowhere now
+  // takes no report from anyone.
+  bool ResultsFileReplaced() const {
+    struct stat held, named;
+    return resultsFd_ >= 0 && ::fstat(resultsFd_, &held) == 0 && S_ISREG(held.st_mode) &&
+           ::stat(resultsName_.c_str(), &named) == 0 && !SameFile(held, named);
+  }
+
+  bool ReadsRegularFile() const override {
+    struct stat info;
+    return resultsFd_ >= 0 && ::fstat(resultsFd_, &info) == 0 && S_ISREG(info.st_mode);
+  }
+
+  LockHolder LockHolderOf(const std::string& name) override {
+    return posix::FindLockHolder(name, refusedBy_);
+  }
+  bool IsDirectoryName(const std::string& name) override { return posix::IsDirectoryName(name); }
+  bool NameExists(const std::string& name) override { return posix::NameExists(name); }
+  std::string FullFileName(const std::string& name) override { return posix::FullFileName(name); }
+  PathFault FindPathFault(const std::string& name) override { return posix::FindPathFault(name); }
+  std::vector<std::string> DirectoryEntries(const std::string& directory) override {
+    return posix::DirectoryEntries(directory);
+  }
+  Protection ProtectionOf(const std::string& name, bool creating) override {
+    return posix::ProtectionOf(name, creating);
+  }
+
+ private:
   void LetGoOfResultsFile() {
     if (resultsFd_ >= 0) ::close(resultsFd_);
     resultsFd_ = -1;
@@ -450,17 +466,6 @@ class PosixFileSystem : public FileSystem, private ReportPrimitives {
     const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
     if (kept >= 0) reportLocks_.push_back({kept, file.st_dev, file.st_ino});
     return true;
-  }
-
-  // The base belongs to the file its name leads to: when an editor has
-  // saved the results file anew (a new file renamed over the old one), a
-  // run on the new text may already have written its reports, and this
-  // run's results are those of the old text. A name that leads nowhere now
-  // takes no report from anyone.
-  bool ResultsFileReplaced() const override {
-    struct stat held, named;
-    return resultsFd_ >= 0 && ::fstat(resultsFd_, &held) == 0 && S_ISREG(held.st_mode) &&
-           ::stat(resultsName_.c_str(), &named) == 0 && !SameFile(held, named);
   }
 
   // The results file, open from its opening to the end of the run (or to

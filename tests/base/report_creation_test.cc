@@ -37,52 +37,32 @@ struct Script {
   int emptyError = 0;
 };
 
-class ScriptedSystem : public ReportPrimitives {
+class ScriptedSystem {
  public:
   explicit ScriptedSystem(const Script& script) : script_(script) {}
   const std::vector<std::string>& Done() const { return done_; }
 
-  bool TakesName(const std::string&) override { return script_.takesName; }
-  bool ReportsBegun() const override { return script_.begun; }
-  bool ResultsFileReplaced() const override {
-    return replacedChecks_++ == 0 ? script_.replacedBefore : script_.replacedAfter;
-  }
-  bool NamesDevice(const std::string&) override { return script_.namesDevice; }
-  ReportNameLook LookAt(const std::string&) override { return script_.look; }
-  ReportOpening OpenWithoutEmptying(const std::string&) override {
-    done_.push_back("open");
-    ReportOpening opening;
-    if (script_.openFails) {
-      opening.errorNumber = script_.openError;
-      opening.fifoWithoutReader = script_.fifoWithoutReader;
-    } else {
-      opening.report = std::make_unique<Report>(*this);
-    }
-    return opening;
-  }
-  bool LocksReports() const override { return script_.locksReports; }
-  void RemoveMadeFile(const std::string&) override { done_.push_back("remove"); }
-
- private:
-  class Report : public OpenedReport {
+  class Report {
    public:
     explicit Report(ScriptedSystem& system) : system_(system) {}
-    ~Report() override {
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+    ~Report() {
       if (!handedOver_) system_.done_.push_back("close");
     }
-    bool IsResultsFile() const override { return system_.script_.resultsFile; }
-    bool IsTerminal() const override { return system_.script_.terminal; }
-    bool IsRegular() const override { return system_.script_.regular; }
-    bool WasEmpty() const override { return system_.script_.wasEmpty; }
-    bool Lock() override {
+    bool IsResultsFile() const { return system_.script_.resultsFile; }
+    bool IsTerminal() const { return system_.script_.terminal; }
+    bool IsRegular() const { return system_.script_.regular; }
+    bool WasEmpty() const { return system_.script_.wasEmpty; }
+    bool Lock() {
       system_.done_.push_back("lock");
       return !system_.script_.lockRefused;
     }
-    int Empty() override {
+    int Empty() {
       system_.done_.push_back("empty");
       return system_.script_.emptyError;
     }
-    std::unique_ptr<OutputFile> ForWriting() override {
+    std::unique_ptr<OutputFile> ForWriting() {
       handedOver_ = true;
       system_.done_.push_back("write");
       return std::make_unique<Written>();
@@ -92,6 +72,29 @@ class ScriptedSystem : public ReportPrimitives {
     ScriptedSystem& system_;
     bool handedOver_ = false;
   };
+
+  bool TakesName(const std::string&) { return script_.takesName; }
+  bool ReportsBegun() const { return script_.begun; }
+  bool ResultsFileReplaced() const {
+    return replacedChecks_++ == 0 ? script_.replacedBefore : script_.replacedAfter;
+  }
+  bool NamesDevice(const std::string&) { return script_.namesDevice; }
+  ReportNameLook LookAt(const std::string&) { return script_.look; }
+  ReportOpening<Report> OpenWithoutEmptying(const std::string&) {
+    done_.push_back("open");
+    ReportOpening<Report> opening;
+    if (script_.openFails) {
+      opening.errorNumber = script_.openError;
+      opening.fifoWithoutReader = script_.fifoWithoutReader;
+    } else {
+      opening.report = std::make_unique<Report>(*this);
+    }
+    return opening;
+  }
+  bool LocksReports() const { return script_.locksReports; }
+  void RemoveMadeFile(const std::string&) { done_.push_back("remove"); }
+
+ private:
   class Written : public OutputFile {
     void Write(const char*, std::size_t) override {}
     void Close() override {}
