@@ -338,6 +338,7 @@ class WindowsFileSystem : public FileSystem {
       LARGE_INTEGER size;
       return ::GetFileSizeEx(handle_, &size) && size.QuadPart == 0;
     }
+    // Never asked: this system locks no reports (LocksReports).
     bool Lock() { return true; }
     int Empty() {
       return ::SetEndOfFile(handle_) ? 0 : OpenErrorNumber(::GetLastError(), true);
