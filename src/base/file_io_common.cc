@@ -18,15 +18,10 @@ void CheckInterrupt() {
 void SetInterruptCheck(InterruptCheck check) { interruptCheck = check; }
 
 std::string DirectoryOf(const std::string& name) {
-#ifdef _WIN32
-  // Windows takes both slashes, and a drive ("C:") is a directory.
-  std::string::size_type slash = name.find_last_of("/\\:");
-  if (slash != std::string::npos && name[slash] == ':') return name.substr(0, slash + 1);
-#else
-  std::string::size_type slash = name.find_last_of('/');
-#endif
+  std::string::size_type slash = name.find_last_of(kDirectorySeparators);
   if (slash == std::string::npos) return ".";
-  if (slash == 0) return name.substr(0, 1);
+  // The root is a directory, and so is a drive ("C:").
+  if (slash == 0 || name[slash] == ':') return name.substr(0, slash + 1);
   return name.substr(0, slash);
 }
 

@@ -1,6 +1,8 @@
 // The operating system's files on a POSIX system: opening, locking,
-// reading and writing; the locks themselves are in file_io_locks_posix.cc,
-// what the explanations look up is in file_io_lookups_posix.cc.
+// reading and writing, and the primitives that a report is created from
+// (the order of its checks is in report_creation.h); the locks themselves
+// are in file_io_locks_posix.cc, what the explanations look up is in
+// file_io_lookups_posix.cc.
 #include "base/file_io.h"
 
 #include <cerrno>
@@ -19,6 +21,7 @@
 #include "base/file_io_locks_posix.h"
 #include "base/file_io_lookups_posix.h"
 #include "base/file_io_system.h"
+#include "base/report_creation.h"
 #include "base/runtime_error.h"
 
 namespace {
@@ -305,26 +308,72 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
-    if (name.find('\0') != std::string::npos) RaiseRuntimeError(3, kAtCreate);
-    // A run that has begun its reports writes them all from its text (see
-    // LockReport); before that, a results file saved anew ends it.
-    const bool begun = !reportLocks_.empty();
-    if (!begun && ResultsFileReplaced()) RaiseRuntimeError(5, kAtResultsFileReplaced);
-    // A report that no one may write (chmod 444: a list kept on purpose)
-    // is never written, as on Windows a read-only file; asked of its
-    // permission bits before the open, so that it holds also where the
-    // system would let root through. The results file under another name
-    // is told as such below.
-    struct stat existing, results;
-    const bool existed = ::stat(name.c_str(), &existing) == 0;
-    if (existed && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0 &&
-        !(resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && SameFile(existing, results))) {
-      RaiseRuntimeError(5, kAtCreate);
+    return CreateReport(*this, name);
+  }
+
+  // A report opened without emptying it (report_creation.h).
+  class OpenedPosixReport {
+   public:
+    OpenedPosixReport(PosixFileSystem& system, int fd, const struct stat& info)
+        : system_(system), fd_(fd), info_(info) {}
+    OpenedPosixReport(const OpenedPosixReport&) = delete;
+    OpenedPosixReport& operator=(const OpenedPosixReport&) = delete;
+    ~OpenedPosixReport() {
+      if (fd_ >= 0) ::close(fd_);
     }
-    // Opened without emptying it, so that a report that turns out to be
-    // the results file is left alone; without waiting, so that a FIFO that
-    // no one reads fails at once (ENXIO) instead of hanging; and never as
-    // the run's terminal.
+    bool IsResultsFile() const {
+      struct stat results;
+      return system_.resultsFd_ >= 0 && ::fstat(system_.resultsFd_, &results) == 0 &&
+             SameFile(info_, results);
+    }
+    bool IsTerminal() const { return S_ISCHR(info_.st_mode) && ::isatty(fd_) == 1; }
+    bool IsRegular() const { return S_ISREG(info_.st_mode); }
+    bool WasEmpty() const { return info_.st_size == 0; }
+    bool Lock() {
+      if (system_.LockReport(fd_, info_)) return true;
+      system_.refusedBy_ = posix::LockKind::kFlock;
+      return false;
+    }
+    int Empty() {
+      return ::ftruncate(fd_, 0) == 0 ? 0 : OpenErrorNumber(errno, true);
+    }
+    std::unique_ptr<OutputFile> ForWriting() {
+      // The file stays open without waiting: a write that finds a FIFO
+      // full waits for room where a break is heard at once.
+      const int fd = fd_;
+      fd_ = -1;
+      return std::make_unique<PosixOutputFile>(fd);
+    }
+
+   private:
+    PosixFileSystem& system_;
+    int fd_;
+    struct stat info_;
+  };
+
+  // What a report is created from (report_creation.h).
+  using Report = OpenedPosixReport;
+  bool TakesName(const std::string& name) {
+    // No file has a NUL byte in its name; the system would see only the
+    // part in front of it.
+    return name.find('\0') == std::string::npos;
+  }
+  bool ReportsBegun() const { return !reportLocks_.empty(); }
+  bool NamesDevice(const std::string& /*name*/) { return false; }
+  ReportNameLook LookAt(const std::string& name) {
+    // A file that no one may write has no write bit at all (chmod 444).
+    ReportNameLook look;
+    struct stat existing, results;
+    look.exists = ::stat(name.c_str(), &existing) == 0;
+    look.writeProtected = look.exists && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0;
+    look.resultsFile = look.writeProtected && resultsFd_ >= 0 &&
+                       ::fstat(resultsFd_, &results) == 0 && SameFile(existing, results);
+    return look;
+  }
+  ReportOpening<Report> OpenWithoutEmptying(const std::string& name) {
+    // Without waiting (a FIFO that no one reads fails with ENXIO), and
+    // never as the run's terminal.
+    ReportOpening<Report> opening;
     int fd;
     do {
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -333,53 +382,32 @@ class PosixFileSystem : public FileSystem {
       const int error = errno;
       // Not ready is all that ENXIO says; a FIFO that no one reads is why.
       struct stat named;
-      if (error == ENXIO && ::stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
-        RaiseRuntimeError(152, kAtCreateFifo);
-      }
-      RaiseRuntimeError(OpenErrorNumber(error, true), kAtCreate);
+      opening.fifoWithoutReader =
+          error == ENXIO && ::stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+      opening.errorNumber = OpenErrorNumber(error, true);
+      return opening;
     }
     struct stat info;
     if (::fstat(fd, &info) != 0) {
-      int error = errno;
+      opening.errorNumber = TransferErrorNumber(errno);
       ::close(fd);
-      RaiseRuntimeError(TransferErrorNumber(error), kAtCreate);
+      return opening;
     }
-    // The results file is still open: its device and inode are its own
-    // even when its name now leads to another file.
-    if (resultsFd_ >= 0 && ::fstat(resultsFd_, &results) == 0 && SameFile(info, results)) {
-      ::close(fd);
-      RaiseRuntimeError(5, kAtCreateResultsFile);
-    }
-    // A report on a terminal would write the names' bytes, escape
-    // sequences and all, to a screen.
-    if (S_ISCHR(info.st_mode) && ::isatty(fd) == 1) {
-      ::close(fd);
-      RaiseRuntimeError(5, kAtCreateTerminal);
-    }
-    if (S_ISREG(info.st_mode)) {
-      // A file that this open made is taken away again when the run is
-      // refused here: it leaves every report it had not begun as it was.
-      auto refuse = [&](Site site) {
-        if (!existed && info.st_size == 0) ::unlink(name.c_str());
-        ::close(fd);
-        RaiseRuntimeError(5, site);
-      };
-      if (!LockReport(fd, info)) {
-        refusedBy_ = posix::LockKind::kFlock;
-        refuse(kAtReportLocked);
-      }
-      if (!begun && ResultsFileReplaced()) refuse(kAtResultsFileReplaced);
-      // Only a regular file is emptied; a device or a FIFO has nothing to
-      // empty, as with O_TRUNC.
-      if (::ftruncate(fd, 0) != 0) {
-        int error = errno;
-        ::close(fd);
-        RaiseRuntimeError(OpenErrorNumber(error, true), kAtEmpty);
-      }
-    }
-    // The file stays open without waiting: a write that finds a FIFO full
-    // waits for room where a break is heard at once.
-    return std::make_unique<PosixOutputFile>(fd);
+    opening.report = std::make_unique<OpenedPosixReport>(*this, fd, info);
+    return opening;
+  }
+  bool LocksReports() const { return true; }
+  void RemoveMadeFile(const std::string& name) { ::unlink(name.c_str()); }
+
+  // The base belongs to the file its name leads to: when an editor has
+  // saved the results file anew (a new file renamed over the old one), a
+  // run on the new text may already have written its reports, and this
+  // run's results are those of the old text. A name that leads nowhere now
+  // takes no report from anyone.
+  bool ResultsFileReplaced() const {
+    struct stat held, named;
+    return resultsFd_ >= 0 && ::fstat(resultsFd_, &held) == 0 && S_ISREG(held.st_mode) &&
+           ::stat(resultsName_.c_str(), &named) == 0 && !SameFile(held, named);
   }
 
   bool ReadsRegularFile() const override {
@@ -440,17 +468,6 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  // The base belongs to the file its name leads to: when an editor has
-  // saved the results file anew (a new file renamed over the old one), a
-  // run on the new text may already have written its reports, and this
-  // run's results are those of the old text. A name that leads nowhere now
-  // takes no report from anyone.
-  bool ResultsFileReplaced() const {
-    struct stat held, named;
-    return resultsFd_ >= 0 && ::fstat(resultsFd_, &held) == 0 && S_ISREG(held.st_mode) &&
-           ::stat(resultsName_.c_str(), &named) == 0 && !SameFile(held, named);
-  }
-
   // The results file, open from its opening to the end of the run (or to
   // the next run of this process); a report must never be that file.
   int resultsFd_ = -1;
@@ -469,6 +486,8 @@ class PosixFileSystem : public FileSystem {
 };
 
 }  // namespace
+
+const char kDirectorySeparators[] = "/";
 
 FileSystem& SystemFileSystem() {
   static PosixFileSystem posixFileSystem;

@@ -25,6 +25,11 @@ inline constexpr Site kAtEmpty{unit::kFileIo, 0x0009};
 /// between them.
 inline constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
+/// What ends the directory part of a name: a slash, and on Windows also a
+/// backslash and the colon of a drive ("C:"), which stays with the
+/// directory.
+extern const char kDirectorySeparators[];
+
 /// Acts on a break, if there was one (the check that SetInterruptCheck put
 /// in place); otherwise the caller waits again.
 void CheckInterrupt();

@@ -9,7 +9,8 @@
 // file index), and never a console. A report named as a device (CON, PRN,
 // AUX, COM1 to COM9, LPT1 to LPT9, with any extension, in any case) is
 // refused as a terminal is, except NUL, which takes the bytes and keeps
-// none, as /dev/null does.
+// none, as /dev/null does. The order of a report's checks is in
+// report_creation.h; this file gives their primitives.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -23,6 +24,7 @@
 #include "base/break_wait_windows.h"
 #include "base/file_io.h"
 #include "base/file_io_system.h"
+#include "base/report_creation.h"
 #include "base/runtime_error.h"
 #include "base/windows_names.h"
 
@@ -306,52 +308,116 @@ class WindowsFileSystem : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name) override {
+    return CreateReport(*this, name);
+  }
+
+  // A report opened without emptying it (report_creation.h).
+  class OpenedWindowsReport {
+   public:
+    OpenedWindowsReport(const WindowsFileSystem& system, HANDLE handle)
+        : system_(system), handle_(handle), type_(::GetFileType(handle)) {}
+    OpenedWindowsReport(const OpenedWindowsReport&) = delete;
+    OpenedWindowsReport& operator=(const OpenedWindowsReport&) = delete;
+    ~OpenedWindowsReport() {
+      if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    }
+    bool IsResultsFile() const {
+      BY_HANDLE_FILE_INFORMATION info;
+      BY_HANDLE_FILE_INFORMATION results;
+      return system_.results_ != INVALID_HANDLE_VALUE && type_ == FILE_TYPE_DISK &&
+             ::GetFileInformationByHandle(handle_, &info) &&
+             ::GetFileInformationByHandle(system_.results_, &results) && SameFile(info, results);
+    }
+    // A console would show the report's bytes on the screen.
+    bool IsTerminal() const {
+      DWORD mode;
+      return type_ == FILE_TYPE_CHAR && ::GetConsoleMode(handle_, &mode);
+    }
+    bool IsRegular() const { return type_ == FILE_TYPE_DISK; }
+    bool WasEmpty() const {
+      LARGE_INTEGER size;
+      return ::GetFileSizeEx(handle_, &size) && size.QuadPart == 0;
+    }
+    // Never asked: this system locks no reports (LocksReports).
+    bool Lock() { return true; }
+    int Empty() {
+      return ::SetEndOfFile(handle_) ? 0 : OpenErrorNumber(::GetLastError(), true);
+    }
+    std::unique_ptr<OutputFile> ForWriting() {
+      HANDLE handle = handle_;
+      handle_ = INVALID_HANDLE_VALUE;
+      return std::make_unique<WindowsOutputFile>(handle);
+    }
+
+   private:
+    const WindowsFileSystem& system_;
+    HANDLE handle_;
+    DWORD type_;
+  };
+
+  // The name as the system opens it: a device named NUL, with any
+  // extension, in any case, is NUL itself. False when it cannot be one.
+  static bool SystemName(const std::string& name, std::wstring& wide) {
+    if (!WideName(name, wide)) return false;
+    if (DeviceName(name) == "NUL") wide = L"NUL";
+    return true;
+  }
+
+  // What a report is created from (report_creation.h).
+  using Report = OpenedWindowsReport;
+  bool TakesName(const std::string& name) {
     std::wstring wide;
-    if (!WideName(name, wide)) RaiseRuntimeError(3, kAtCreate);
-    if (ResultsFileReplaced()) RaiseRuntimeError(5, kAtResultsFileReplaced);
+    return WideName(name, wide);
+  }
+  bool ReportsBegun() const { return false; }
+  bool NamesDevice(const std::string& name) {
     const std::string device = DeviceName(name);
-    if (device == "NUL") {
-      wide = L"NUL";
-    } else if (!device.empty()) {
-      RaiseRuntimeError(5, kAtCreateTerminal);
-    }
-    // A read-only file is never written, as Windows refuses it; asked
-    // before the open, so that it holds also where the system would let
-    // an administrator through.
+    return !device.empty() && device != "NUL";
+  }
+  ReportNameLook LookAt(const std::string& name) {
+    // A read-only file, as Windows refuses it.
+    ReportNameLook look;
+    std::wstring wide;
+    SystemName(name, wide);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      RaiseRuntimeError(5, kAtCreate);
-    }
-    // Opened without emptying it, so that a report that turns out to be
-    // the results file is left alone.
+    look.exists = attributes != INVALID_FILE_ATTRIBUTES;
+    look.writeProtected = look.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return look;
+  }
+  ReportOpening<Report> OpenWithoutEmptying(const std::string& name) {
+    ReportOpening<Report> opening;
+    std::wstring wide;
+    SystemName(name, wide);
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      RaiseRuntimeError(OpenErrorNumber(::GetLastError(), true), kAtCreate);
+      opening.errorNumber = OpenErrorNumber(::GetLastError(), true);
+      return opening;
     }
-    const DWORD type = ::GetFileType(handle);
-    BY_HANDLE_FILE_INFORMATION info;
-    BY_HANDLE_FILE_INFORMATION results;
-    if (results_ != INVALID_HANDLE_VALUE && type == FILE_TYPE_DISK &&
-        ::GetFileInformationByHandle(handle, &info) &&
-        ::GetFileInformationByHandle(results_, &results) && SameFile(info, results)) {
-      ::CloseHandle(handle);
-      RaiseRuntimeError(5, kAtCreateResultsFile);
-    }
-    // A console would show the report's bytes on the screen.
-    DWORD mode;
-    if (type == FILE_TYPE_CHAR && ::GetConsoleMode(handle, &mode)) {
-      ::CloseHandle(handle);
-      RaiseRuntimeError(5, kAtCreateTerminal);
-    }
-    if (type == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
-      DWORD error = ::GetLastError();
-      ::CloseHandle(handle);
-      RaiseRuntimeError(OpenErrorNumber(error, true), kAtEmpty);
-    }
-    return std::make_unique<WindowsOutputFile>(handle);
+    opening.report = std::make_unique<OpenedWindowsReport>(*this, handle);
+    return opening;
+  }
+  // The results file's lock is the whole of it: a report is not locked.
+  bool LocksReports() const { return false; }
+  void RemoveMadeFile(const std::string& /*name*/) {}
+
+  // The base belongs to the file its name leads to: when an editor has
+  // saved the results file anew (a new file moved over the old one), a run
+  // on the new text may already have written its reports. A name that
+  // leads nowhere now takes no report from anyone.
+  bool ResultsFileReplaced() const {
+    if (results_ == INVALID_HANDLE_VALUE || ::GetFileType(results_) != FILE_TYPE_DISK) return false;
+    HANDLE named = ::CreateFileW(resultsName_.c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION held, now;
+    const bool replaced = ::GetFileInformationByHandle(results_, &held) &&
+                          ::GetFileInformationByHandle(named, &now) && !SameFile(held, now);
+    ::CloseHandle(named);
+    return replaced;
   }
 
   bool ReadsRegularFile() const override {
@@ -437,23 +503,6 @@ class WindowsFileSystem : public FileSystem {
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
   }
 
-  // The base belongs to the file its name leads to: when an editor has
-  // saved the results file anew (a new file moved over the old one), a run
-  // on the new text may already have written its reports. A name that
-  // leads nowhere now takes no report from anyone.
-  bool ResultsFileReplaced() const {
-    if (results_ == INVALID_HANDLE_VALUE || ::GetFileType(results_) != FILE_TYPE_DISK) return false;
-    HANDLE named = ::CreateFileW(resultsName_.c_str(), 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (named == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION held, now;
-    const bool replaced = ::GetFileInformationByHandle(results_, &held) &&
-                          ::GetFileInformationByHandle(named, &now) && !SameFile(held, now);
-    ::CloseHandle(named);
-    return replaced;
-  }
-
   // The results file, open and locked from its opening to the end of the
   // run; a report must never be that file.
   HANDLE results_ = INVALID_HANDLE_VALUE;
@@ -461,6 +510,8 @@ class WindowsFileSystem : public FileSystem {
 };
 
 }  // namespace
+
+const char kDirectorySeparators[] = "/\\:";
 
 FileSystem& SystemFileSystem() {
   static WindowsFileSystem windowsFileSystem;
