@@ -279,16 +279,6 @@ TEST(OneRunPerBase, AFileSavedByRenameDuringTheRunsNeverSpoilsAReport) {
   editor.join();
 }
 
-// True once the process holds the file open.
-bool HoldsOpen(int pid, const std::string& name) {
-  std::error_code error;
-  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
-    if (std::filesystem::read_symlink(entry.path(), error) == name) return true;
-  }
-  return false;
-}
-
 // A run stopped (Ctrl-Z) while it computes; meanwhile the file is saved
 // anew and a second run writes the new text's reports. Continued, the
 // first run stops with 5 and explains it, and the new reports stay whole.

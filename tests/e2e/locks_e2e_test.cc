@@ -42,16 +42,6 @@ std::vector<std::string> ReportsOf(const std::string& results) {
   return {run.par, run.lst, run.htm};
 }
 
-// True once the process holds the file open.
-bool HoldsOpen(int pid, const std::string& name) {
-  std::error_code error;
-  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
-    if (std::filesystem::read_symlink(entry.path(), error) == name) return true;
-  }
-  return false;
-}
-
 // Waits up to 5 s for the file to appear.
 bool AppearsSoon(const TempDir& dir, const std::string& name) {
   for (int wait = 0; wait < 500; ++wait) {

@@ -47,6 +47,15 @@ bool WaitsInSystemCall(int pid, const std::string& number) {
   return false;
 }
 
+bool HoldsOpen(int pid, const std::string& name) {
+  std::error_code error;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) == name) return true;
+  }
+  return false;
+}
+
 std::string ErrorPattern(int number) {
   char pattern[64];
   std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.",

@@ -62,6 +62,9 @@ RunOutcome RunPiped(const std::string& directory, const std::string& input,
 /// /proc/PID/syscall gives it: "0" read, "257" openat); false after 5 s.
 bool WaitsInSystemCall(int pid, const std::string& number);
 
+/// True when the process holds the file of that full name open now.
+bool HoldsOpen(int pid, const std::string& name);
+
 /// The system call in which the program waits for a file that is not ready
 /// (a FIFO without its other end): ppoll, with the break signal let in.
 inline const std::string kWaitForFile = "271";
