@@ -38,6 +38,7 @@
 #include "console/banner.h"
 #include "console/base_name_prompt.h"
 #include "console/console.h"
+#include "data/held_text_preparation.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
 #include "data/tables.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/results_input.h"
+#include "data/held_text_preparation.h"
 
 /// Where the reader found things in the held text, for the diagnostics. Only
 /// byte offsets are kept while reading; lines are counted when a message

@@ -182,13 +182,6 @@ Cause CauseInCountLine(const ResultsFile& f, int k) {
   return CountMissing(f, k, after);
 }
 
-Cause CauseOfGameLines(const ResultsFile& f, int k) {
-  const Cause inCountLine = CauseInCountLine(f, k);
-  if (!inCountLine.text.empty()) return inCountLine;
-  Cause before = CountTooSmallBefore(f, k);
-  return before.why.empty() ? Cause{} : before;
-}
-
 Cause NoteReadAsTitle(const ResultsFile& f, int k, std::size_t countAt) {
   const std::size_t title = TitleAt(f, k);
   if (title == kNoPlace || countAt == kNoPlace || !StartsWithInteger(f.NextDataLine(countAt), true)) {

@@ -38,11 +38,6 @@ bool ReadsAsName(const ResultsFile& f, std::string_view afterNumber);
 /// No text when none of these is so.
 Cause CauseInCountLine(const ResultsFile& f, int k);
 
-/// The cause in game k's count line, or else, when game k's title is the
-/// surplus result line of the game before, the cause in that game's count
-/// line; only a cause known by its few words (`why`).
-Cause CauseOfGameLines(const ResultsFile& f, int k);
-
 /// A line read as game k's title, when the count was looked for at
 /// `countAt`, a line of text, and the line after that holds a count alone:
 /// a note without "*" (or the second line of a title). At game k's title

@@ -1,7 +1,7 @@
 // Where the reader found each game's lines, a game as a message names it,
-// and the hints at a game's title and count lines when they look like a
-// typing mistake (a lost blank, a count that is one too small). Every
-// explanation that blames a game uses these.
+// and a likely cause with the sentence that names its line. Every
+// explanation that blames a game uses these; the hints at a game's lines
+// that look mistyped are in game_line_hints.h.
 #ifndef QUIRALEN_EXPLAIN_GAME_LINES_H_
 #define QUIRALEN_EXPLAIN_GAME_LINES_H_
 
@@ -11,9 +11,6 @@
 
 #include "data/results_reader.h"
 #include "explain/explanation_text.h"
-
-/// The most games that a message names one by one.
-inline constexpr std::size_t kMaxGamesNamed = 5;
 
 /// Where game k's lines were found; all kNoPlace for a game not begun.
 ReaderTrace::GameLines LinesOfGame(const ResultsFile& f, int k);
@@ -45,25 +42,11 @@ struct Cause {
   std::string why;
 };
 
-/// A count one too small: the surplus result line of game k - 1 became game
-/// k's title. Known when that title looks like a result line.
-Cause CountTooSmallBefore(const ResultsFile& f, int k);
-/// The hints at the lines where game k's title or count looks like the
-/// cause of a fault.
-void HintAtGameLines(const ResultsFile& f, int k);
-/// The line of game k that most likely has to be changed when it looks
-/// wrong: its title line when that lost its blank, else its count line.
-std::size_t LineToChange(const ResultsFile& f, int k);
 /// The sentence that ends an error whose cause stands on another line; ""
 /// for kNoPlace.
 std::string ChangeLine(const ResultsFile& f, std::size_t offset);
 /// The same for a cause, with its few words when it has them: " Zu ändern
 /// ist wahrscheinlich Zeile 2: die Anzahl fehlt."
 std::string ChangeLine(const ResultsFile& f, const Cause& cause);
-/// The first game whose title or count line looks wrong; 0 when none does.
-int FirstSuspectGame(const ResultsFile& f);
-/// The hints for the first games that look wrong, when no game is known to
-/// be the cause.
-void HintAtSuspectGames(const ResultsFile& f);
 
 #endif  // QUIRALEN_EXPLAIN_GAME_LINES_H_

@@ -14,6 +14,7 @@
 #include "data/tables.h"
 #include "explain/count_line_hints.h"
 #include "explain/explanation_text.h"
+#include "explain/game_line_hints.h"
 #include "explain/game_lines.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "data/results_reader.h"
+#include "explain/game_line_hints.h"
 #include "explain/what_was_read.h"
 #include "support/results_file_test.h"
 

@@ -1,21 +1,22 @@
 // Where a game's lines are and what its title and count lines hint at, on
 // files read by the reader: the game a message names, the first game that
 // looks mistyped with the line to change, and the hints at its lines.
-#include "explain/game_lines.h"
+#include "explain/game_line_hints.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "explain/game_lines.h"
 #include "support/results_file_test.h"
 
 namespace {
 
-class GameLinesTest : public ResultsFileTest {};
+class GameLineHintsTest : public ResultsFileTest {};
 
 const std::string kTwoGames = " Partie 1\r\n 2\r\n 30 A\r\n 20 B\r\n";
 
-TEST_F(GameLinesTest, TheLinesOfAGameTellWhatLooksMistyped) {
+TEST_F(GameLineHintsTest, TheLinesOfAGameTellWhatLooksMistyped) {
   struct Case {
     const char* what;
     std::string text;
@@ -70,7 +71,7 @@ TEST_F(GameLinesTest, TheLinesOfAGameTellWhatLooksMistyped) {
   }
 }
 
-TEST_F(GameLinesTest, OnlyTheFirstSuspectGamesAreHintedAt) {
+TEST_F(GameLineHintsTest, OnlyTheFirstSuspectGamesAreHintedAt) {
   // Seven games whose titles lost their blank, after one that did not.
   std::string text = kTwoGames;
   for (int k = 2; k <= 8; ++k) text += "Partie " + std::to_string(k) + "\r\n 2\r\n 1 A\r\n 2 B\r\n";
