@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/diagnostics.h"
 #include "base/held_text.h"
 #include "base/system_remedies.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
-#include "console/screen.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
@@ -38,9 +38,9 @@ char FoldedCase(char c) {
   if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte + 32);
   if (byte < 0x80) return c;
   switch (byte) {
-    case 0x8E: return '\x84';  // Ä
-    case 0x99: return '\x94';  // Ö
-    case 0x9A: return '\x81';  // Ü
+    case CodePage437Byte(U'Ä'): return static_cast<char>(CodePage437Byte(U'ä'));
+    case CodePage437Byte(U'Ö'): return static_cast<char>(CodePage437Byte(U'ö'));
+    case CodePage437Byte(U'Ü'): return static_cast<char>(CodePage437Byte(U'ü'));
     default: return c;
   }
 }
@@ -216,23 +216,15 @@ void WarnAboutCutNames(const ResultsFile& f) {
 void SpellOutUmlauts(const ResultsFile& f, std::string_view name, std::string& key) {
   key.clear();
   if (f.Encoding() == TextEncoding::kUtf8) {
-    // The umlauts and ß are two bytes each in UTF-8: C3 followed by these.
+    // The umlauts and ß are two bytes each in UTF-8: C3 followed by one
+    // that continues it.
     for (std::size_t i = 0; i < name.size(); ++i) {
-      const char* spelled = nullptr;
-      if (name[i] == '\xC3' && i + 1 < name.size()) {
-        switch (static_cast<unsigned char>(name[i + 1])) {
-          case 0xA4: spelled = "ae"; break;
-          case 0xB6: spelled = "oe"; break;
-          case 0xBC: spelled = "ue"; break;
-          case 0x84: spelled = "Ae"; break;
-          case 0x96: spelled = "Oe"; break;
-          case 0x9C: spelled = "Ue"; break;
-          case 0x9F: spelled = "ss"; break;
-          default: break;
-        }
+      const GermanLetter* letter = nullptr;
+      if (name[i] == '\xC3' && i + 1 < name.size() && IsUtf8Continuation(name[i + 1])) {
+        letter = FindGermanLetter(0xC0 + (static_cast<unsigned char>(name[i + 1]) & 0x3Fu));
       }
-      if (spelled != nullptr) {
-        key += spelled;
+      if (letter != nullptr) {
+        key += letter->spelledOut;
         ++i;
       } else {
         key += name[i];
@@ -241,19 +233,10 @@ void SpellOutUmlauts(const ResultsFile& f, std::string_view name, std::string& k
     return;
   }
   for (char c : name) {
-    const char* spelled = nullptr;
-    switch (static_cast<unsigned char>(c)) {
-      case 0x84: spelled = "ae"; break;
-      case 0x94: spelled = "oe"; break;
-      case 0x81: spelled = "ue"; break;
-      case 0x8E: spelled = "Ae"; break;
-      case 0x99: spelled = "Oe"; break;
-      case 0x9A: spelled = "Ue"; break;
-      case 0xE1: spelled = "ss"; break;
-      default: break;
-    }
-    if (spelled != nullptr) {
-      key += spelled;
+    const GermanLetter* letter =
+        FindGermanLetter(CodePage437Character(static_cast<unsigned char>(c)));
+    if (letter != nullptr) {
+      key += letter->spelledOut;
     } else {
       key += c;
     }
@@ -357,7 +340,7 @@ void FoldCaseAndMarks(const ResultsFile& f, std::string_view name, std::string& 
     FoldCaseWithoutMarksInto(name, key);
     return;
   }
-  FoldCaseWithoutMarksInto(AsCodePage437(name), key);
+  FoldCaseWithoutMarksInto(CodePage437ToUtf8(name), key);
 }
 
 // A name that begins with a number and a blank: the points were most
