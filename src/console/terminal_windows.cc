@@ -10,10 +10,10 @@
 // a terminal does, instead of moving it on and scrolling the window at the
 // bottom right.
 // Text goes out as UTF-16 (WriteConsoleW); a character that does not take
-// exactly one cell (TakesOneCell, as on a POSIX system) goes out as "?". The console's output code page is
-// UTF-8 for the whole run (StartConsoleRun to EndConsoleRun), so that the
-// runtime error message and the explanations on standard error show as
-// they are.
+// exactly one cell (TakesOneCell, as on a POSIX system) goes out as "?".
+// The console's output code page is UTF-8 for the whole run
+// (StartConsoleRun to EndConsoleRun), so that the runtime error message and
+// the explanations on standard error show as they are.
 //
 // Keys come from the console's input (ReadConsoleInputW) as the bytes a
 // terminal sends: Enter as CR, Backspace as BS, Esc as ESC, a typed
