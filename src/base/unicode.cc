@@ -304,6 +304,16 @@ int CharacterWidth(uint32_t codePoint) {
   return utf8proc_charwidth(static_cast<utf8proc_int32_t>(codePoint));
 }
 
+bool TakesOneCell(uint32_t codePoint) {
+  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) return false;
+  if (codePoint < 0x7F) return true;
+  if (codePoint > 0x10FFFF) return false;
+  const utf8proc_int32_t c = static_cast<utf8proc_int32_t>(codePoint);
+  const utf8proc_category_t category = utf8proc_category(c);
+  if (category == UTF8PROC_CATEGORY_CN || category == UTF8PROC_CATEGORY_CS) return false;
+  return utf8proc_charwidth(c) == 1;
+}
+
 bool IsLetter(uint32_t codePoint) {
   switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
     case UTF8PROC_CATEGORY_LU:

@@ -62,6 +62,13 @@ std::string BidiClosing(std::string_view text);
 /// combining marks and zero-width characters, else 1.
 int CharacterWidth(uint32_t codePoint);
 
+/// True for a character that a terminal shows in exactly one cell, by the
+/// library's width: no control character, no code point that Unicode has
+/// not assigned (a terminal that knows it may make it wide), no wide
+/// character, no mark or zero-width character. Both terminals show every
+/// other character as "?", so that each cell of the screen takes one.
+bool TakesOneCell(uint32_t codePoint);
+
 /// True for a letter of any script (general category L).
 bool IsLetter(uint32_t codePoint);
 /// True for a character that shows no mark of its own: a space (the

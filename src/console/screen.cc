@@ -2,37 +2,24 @@
 
 #include <algorithm>
 
+#include "base/code_page.h"
 #include "base/utf8.h"
 
 namespace {
 
-constexpr char16_t kHigh[128] = {
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï',
-    u'î', u'ì', u'Ä', u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù',
-    u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ', u'á', u'í', u'ó', u'ú',
-    u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
-    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗',
-    u'╝', u'╜', u'╛', u'┐', u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟',
-    u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧', u'╨', u'╤', u'╥', u'╙',
-    u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
-    u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ',
-    u'∞', u'φ', u'ε', u'∩', u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈',
-    u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0'};
-
-constexpr char32_t Cp437Character(unsigned char byte) {
-  if (byte >= 0x80) return kHigh[byte - 0x80];
-  // Control bytes have no glyph of their own on the screen.
+// A control byte has no glyph of its own on the screen.
+constexpr char32_t CellCharacter(unsigned char byte) {
   if (byte < 0x20 || byte == 0x7F) return U' ';
-  return byte;
+  return CodePage437Character(byte);
 }
 
-struct Cp437Table {
+struct CellTable {
   char32_t characters[256];
-  constexpr Cp437Table() : characters() {
-    for (int b = 0; b < 256; ++b) characters[b] = Cp437Character(static_cast<unsigned char>(b));
+  constexpr CellTable() : characters() {
+    for (int b = 0; b < 256; ++b) characters[b] = CellCharacter(static_cast<unsigned char>(b));
   }
 };
-constexpr Cp437Table kCp437;
+constexpr CellTable kCells;
 
 }  // namespace
 
@@ -85,7 +72,7 @@ void Screen::PutText(std::string_view text) {
       for (; at < text.size() && column < kScreenColumns; ++at, ++column) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
         if (c == 13 || c == 10) break;
-        const char32_t character = kCp437.characters[c];
+        const char32_t character = kCells.characters[c];
         changed |= cells[column] != character;
         cells[column] = character;
       }
@@ -140,5 +127,5 @@ std::string CellsText(const char32_t* cells, int count) {
   return text;
 }
 
-char32_t Cp437ToUnicode(unsigned char byte) { return kCp437.characters[byte]; }
+char32_t CodePage437Cell(unsigned char byte) { return kCells.characters[byte]; }
 

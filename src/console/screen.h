@@ -62,8 +62,9 @@ class Screen {
 /// TakeChangedRows after a clear or a scroll: every row.
 constexpr uint32_t kAllRows = (uint32_t{1} << kScreenRows) - 1;
 
-/// The Unicode character that a code page 437 byte stands for.
-char32_t Cp437ToUnicode(unsigned char byte);
+/// The character that a code page 437 byte shows as in a cell: the one it
+/// stands for, a blank for a control byte.
+char32_t CodePage437Cell(unsigned char byte);
 
 /// The first `count` cells in UTF-8, trailing blanks removed.
 std::string CellsText(const char32_t* cells, int count);

@@ -9,9 +9,11 @@
 // and never relies on the terminal's own wrapping or scrolling: the console
 // addresses every cell it draws, and only the cells inside the window. Text
 // arrives as UTF-8 and goes out in the locale's character set: unchanged on
-// a UTF-8 terminal, otherwise in the locale's bytes; a character that the
-// terminal cannot show in exactly one cell goes out as "?". After the run a
-// CR LF may follow, so that the shell's prompt starts on a line of its own.
+// a UTF-8 terminal, otherwise in the locale's bytes; a character that does
+// not take exactly one cell (TakesOneCell, the judgement of the Windows
+// console's driver too) or that the locale's character set does not have
+// goes out as "?". After the run a CR LF may follow, so that the shell's
+// prompt starts on a line of its own.
 //
 // Keys come from standard input. When that is a terminal it stays in
 // canonical mode without echo for the whole run (a key pressed during the
@@ -56,6 +58,7 @@
 #include <string>
 
 #include "base/break_held_back.h"
+#include "base/unicode.h"
 #include "base/utf8.h"
 
 namespace {
@@ -348,12 +351,12 @@ class PosixTerminal : public Terminal {
         ++i;
         continue;
       }
-      if (previous == static_cast<locale_t>(0)) previous = ::uselocale(locale_);
-      if (::wcwidth(static_cast<wchar_t>(character)) != 1) {
+      if (!TakesOneCell(character)) {
         out += '?';
       } else if (utf8_) {
         out.append(bytes.substr(i, length));
       } else {
+        if (previous == static_cast<locale_t>(0)) previous = ::uselocale(locale_);
         char buffer[MB_LEN_MAX];
         mbstate_t state;
         ::memset(&state, 0, sizeof state);

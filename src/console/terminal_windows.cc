@@ -10,10 +10,10 @@
 // a terminal does, instead of moving it on and scrolling the window at the
 // bottom right.
 // Text goes out as UTF-16 (WriteConsoleW); a character that does not take
-// exactly one cell goes out as "?". The console's output code page is
-// UTF-8 for the whole run (StartConsoleRun to EndConsoleRun), so that the
-// runtime error message and the explanations on standard error show as
-// they are.
+// exactly one cell (TakesOneCell, as on a POSIX system) goes out as "?".
+// The console's output code page is UTF-8 for the whole run
+// (StartConsoleRun to EndConsoleRun), so that the runtime error message and
+// the explanations on standard error show as they are.
 //
 // Keys come from the console's input (ReadConsoleInputW) as the bytes a
 // terminal sends: Enter as CR, Backspace as BS, Esc as ESC, a typed
@@ -33,13 +33,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "base/break_wait_windows.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
-#include "console/screen.h"
 #include "console/user_terminal.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
@@ -415,7 +413,7 @@ class WindowsTerminal : public Terminal {
         ++i;
         continue;
       }
-      if (CharacterWidth(character) != 1) out += L'?';
+      if (!TakesOneCell(character)) out += L'?';
       else AppendUtf16(out, character);
       i += length;
     }

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <utility>
 
+#include "base/code_page.h"
 #include "base/diagnostics.h"
 #include "base/held_text.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
-#include "console/screen.h"
 #include "data/name_table.h"
 #include "data/results_input.h"
 #include "data/results_reader.h"
@@ -52,7 +52,7 @@ bool BeginsWithCapital(const ResultsFile& f, std::string_view word) {
   if (f.Encoding() == TextEncoding::kUtf8) {
     if (Utf8Sequence(word, 0, codePoint) == 0) return false;
   } else if (codePoint >= 0x80) {
-    codePoint = static_cast<uint32_t>(Cp437ToUnicode(static_cast<unsigned char>(word[0])));
+    codePoint = CodePage437Character(static_cast<unsigned char>(word[0]));
   }
   return IsCapitalLetter(codePoint);
 }

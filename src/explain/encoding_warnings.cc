@@ -7,13 +7,13 @@
 #include <string_view>
 #include <utility>
 
+#include "base/code_page.h"
 #include "base/diagnostics.h"
 #include "base/system_remedies.h"
 #include "base/held_text.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
-#include "console/screen.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"
@@ -25,32 +25,6 @@ namespace {
 // Every warning waits for the held text, whose lines it counts.
 void Warn(const ResultsFile& f, std::size_t offset, std::string text) {
     f.out.Warning(offset, std::move(text));
-}
-
-// The characters of Windows-1252 for the bytes 80 to FF; 0 where it has
-// none. From A0 on each byte is the code point of its own value.
-constexpr uint16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// Bytes of a file read byte for byte as the characters of a code page, in
-// UTF-8; a byte the code page has no character for stays a byte that the
-// quotation shows as \xNN.
-template <class CharacterOf>
-std::string InCodePage(std::string_view bytes, CharacterOf characterOf) {
-  std::string out;
-  for (char c : bytes) {
-    const uint32_t codePoint = characterOf(static_cast<unsigned char>(c));
-    if (codePoint == 0 && c != '\0') {
-      out += c;
-    } else {
-      AppendUtf8(out, codePoint);
-    }
-  }
-  return out;
 }
 
 std::string HexByte(unsigned char byte) {
@@ -185,7 +159,7 @@ void WarnAboutWindows1252(const ResultsFile& f) {
   if (firstAt == kNoPlace) return;
   const std::string_view shown = WithoutOuterBlanks(firstText);
   Warn(f, firstAt, "Die Datei sieht nach Windows-1252 (oder ISO 8859-1) aus, wurde aber als "
-                "Codepage 437 gelesen: " + QuotedName(AsCodePage437(shown)) +
+                "Codepage 437 gelesen: " + QuotedName(CodePage437ToUtf8(shown)) +
                     " hieße in Windows-1252 " + QuotedName(AsWindows1252(shown)) +
                     ". Abhilfe: die Datei " + ToUtf8Remedy("WINDOWS-1252") + ".");
 }
@@ -228,17 +202,16 @@ void TellAboutEncoding(const ResultsFile& f, bool failed) {
   }
 }
 
-uint32_t Windows1252Character(unsigned char byte) {
-  if (byte < 0x80 || byte >= 0xA0) return byte;
-  return kWindows1252High[byte - 0x80];
-}
-
-std::string AsCodePage437(std::string_view bytes) {
-  return InCodePage(bytes, [](unsigned char byte) -> uint32_t {
-    return byte < 0x80 ? byte : static_cast<uint32_t>(Cp437ToUnicode(byte));
-  });
-}
-
+// A byte without a character stays, so that the quotation shows it as \xNN.
 std::string AsWindows1252(std::string_view bytes) {
-  return InCodePage(bytes, Windows1252Character);
+  std::string out;
+  for (char c : bytes) {
+    const uint32_t codePoint = Windows1252Character(static_cast<unsigned char>(c));
+    if (codePoint == 0 && c != '\0') {
+      out += c;
+    } else {
+      AppendUtf8(out, codePoint);
+    }
+  }
+  return out;
 }

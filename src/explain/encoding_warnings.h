@@ -6,7 +6,6 @@
 
 #include "explain/explanation_text.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,13 +18,6 @@ void WarnAboutEncoding(const ResultsFile& f);
 /// UTF-16 without its mark (a hint after a failure, else a warning). Part
 /// of WarnAboutEncoding; after a failure called by itself.
 void TellAboutEncoding(const ResultsFile& f, bool failed);
-
-/// The character of Windows-1252 for a byte; 0 for the five bytes it has
-/// none for.
-uint32_t Windows1252Character(unsigned char byte);
-
-/// Bytes read as code page 437, in UTF-8.
-std::string AsCodePage437(std::string_view bytes);
 
 /// Bytes read as Windows-1252, in UTF-8; a byte without a character stays
 /// as it is.

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/diagnostics.h"
 #include "base/held_text.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
-#include "console/screen.h"
 #include "data/name_table.h"
 #include "data/tables.h"
 #include "explain/explanation_text.h"
@@ -509,11 +509,8 @@ std::vector<std::string> NamesInUtf8(const ResultsFile& f) {
     std::string& text = names[static_cast<std::size_t>(n)];
     if (f.Encoding() == TextEncoding::kUtf8) {
       text.assign(name);
-      continue;
-    }
-    for (char c : name) {
-      const unsigned char byte = static_cast<unsigned char>(c);
-      AppendUtf8(text, byte < 0x80 ? static_cast<char32_t>(byte) : Cp437ToUnicode(byte));
+    } else {
+      text = CodePage437ToUtf8(name);
     }
   }
   return names;

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/diagnostics.h"
 #include "base/held_text.h"
 #include "base/unicode.h"
+#include "base/utf8.h"
 #include "data/name_table.h"
 #include "data/tables.h"
 #include "explain/encoding_warnings.h"
@@ -26,9 +28,9 @@ char FoldedCase(char c) {
   if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte + 32);
   if (byte < 0x80) return c;
   switch (byte) {
-    case 0x8E: return '\x84';  // Ä
-    case 0x99: return '\x94';  // Ö
-    case 0x9A: return '\x81';  // Ü
+    case CodePage437Byte(U'Ä'): return static_cast<char>(CodePage437Byte(U'ä'));
+    case CodePage437Byte(U'Ö'): return static_cast<char>(CodePage437Byte(U'ö'));
+    case CodePage437Byte(U'Ü'): return static_cast<char>(CodePage437Byte(U'ü'));
     default: return c;
   }
 }
@@ -48,23 +50,15 @@ std::string LineNumber(const ResultsFile& f, std::size_t offset) {
 void SpellOutUmlauts(const ResultsFile& f, std::string_view name, std::string& key) {
   key.clear();
   if (f.Encoding() == TextEncoding::kUtf8) {
-    // The umlauts and ß are two bytes each in UTF-8: C3 followed by these.
+    // The umlauts and ß are two bytes each in UTF-8: C3 followed by one
+    // that continues it.
     for (std::size_t i = 0; i < name.size(); ++i) {
-      const char* spelled = nullptr;
-      if (name[i] == '\xC3' && i + 1 < name.size()) {
-        switch (static_cast<unsigned char>(name[i + 1])) {
-          case 0xA4: spelled = "ae"; break;
-          case 0xB6: spelled = "oe"; break;
-          case 0xBC: spelled = "ue"; break;
-          case 0x84: spelled = "Ae"; break;
-          case 0x96: spelled = "Oe"; break;
-          case 0x9C: spelled = "Ue"; break;
-          case 0x9F: spelled = "ss"; break;
-          default: break;
-        }
+      const GermanLetter* letter = nullptr;
+      if (name[i] == '\xC3' && i + 1 < name.size() && IsUtf8Continuation(name[i + 1])) {
+        letter = FindGermanLetter(0xC0 + (static_cast<unsigned char>(name[i + 1]) & 0x3Fu));
       }
-      if (spelled != nullptr) {
-        key += spelled;
+      if (letter != nullptr) {
+        key += letter->spelledOut;
         ++i;
       } else {
         key += name[i];
@@ -73,19 +67,10 @@ void SpellOutUmlauts(const ResultsFile& f, std::string_view name, std::string& k
     return;
   }
   for (char c : name) {
-    const char* spelled = nullptr;
-    switch (static_cast<unsigned char>(c)) {
-      case 0x84: spelled = "ae"; break;
-      case 0x94: spelled = "oe"; break;
-      case 0x81: spelled = "ue"; break;
-      case 0x8E: spelled = "Ae"; break;
-      case 0x99: spelled = "Oe"; break;
-      case 0x9A: spelled = "Ue"; break;
-      case 0xE1: spelled = "ss"; break;
-      default: break;
-    }
-    if (spelled != nullptr) {
-      key += spelled;
+    const GermanLetter* letter =
+        FindGermanLetter(CodePage437Character(static_cast<unsigned char>(c)));
+    if (letter != nullptr) {
+      key += letter->spelledOut;
     } else {
       key += c;
     }
@@ -189,7 +174,7 @@ void FoldCaseAndMarks(const ResultsFile& f, std::string_view name, std::string& 
     FoldCaseWithoutMarksInto(name, key);
     return;
   }
-  FoldCaseWithoutMarksInto(AsCodePage437(name), key);
+  FoldCaseWithoutMarksInto(CodePage437ToUtf8(name), key);
 }
 
 }  // namespace

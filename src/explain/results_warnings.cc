@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/diagnostics.h"
 #include "base/held_text.h"
 #include "base/system_remedies.h"
 #include "base/text_file.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
-#include "console/screen.h"
 #include "data/name_table.h"
 #include "data/results_reader.h"
 #include "data/tables.h"

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "base/code_page.h"
 #include "base/field_format.h"
 #include "base/real.h"
 #include "base/real_arithmetic.h"
@@ -49,10 +50,12 @@ static_assert(kHeadLines[13].size() == 110);
 constexpr std::string_view kTailLines[] = {"</table>", "", "</body>", "</html>"};
 
 // The entity that stands for a byte, or nothing when the byte is copied.
-// Umlauts and sharp s are known in code page 437 and in ISO 8859-1 alike;
-// byte 225 is always the sharp s. XML allows no control character but the
-// tab (and the line ends, which a name cannot hold): each of the others is
-// written as the replacement character, so that the page stays well-formed.
+// Umlauts and sharp s are known in ISO 8859-1 (where a byte is the code
+// point of its character) and in code page 437 alike; byte 225 is always
+// the sharp s, since á is none of them. XML allows no control character
+// but the tab (and the line ends, which a name cannot hold): each of the
+// others is written as the replacement character, so that the page stays
+// well-formed.
 std::string_view EntityOf(unsigned char byte) {
   if (byte < 32 && byte != '\t') return "&#xFFFD;";
   switch (byte) {
@@ -60,15 +63,11 @@ std::string_view EntityOf(unsigned char byte) {
     case 38: return "&amp;";
     case 60: return "&lt;";
     case 62: return "&gt;";
-    case 132: case 228: return "&auml;";
-    case 148: case 246: return "&ouml;";
-    case 129: case 252: return "&uuml;";
-    case 142: case 196: return "&Auml;";
-    case 153: case 214: return "&Ouml;";
-    case 154: case 220: return "&Uuml;";
-    case 225: case 223: return "&szlig;";
-    default: return {};
+    default: break;
   }
+  const GermanLetter* letter = FindGermanLetter(byte);
+  if (letter == nullptr) letter = FindGermanLetter(CodePage437Character(byte));
+  return letter != nullptr ? letter->htmlEntity : std::string_view();
 }
 
 // The reference for a character beyond ASCII of a UTF-8 file's text: the
@@ -76,14 +75,8 @@ std::string_view EntityOf(unsigned char byte) {
 // XML document may hold) as the replacement character, every other by its
 // decimal number, so that the page declared ISO 8859-1 holds ASCII only.
 std::string_view ReferenceOf(uint32_t codePoint, char (&number)[16]) {
+  if (const GermanLetter* letter = FindGermanLetter(codePoint)) return letter->htmlEntity;
   switch (codePoint) {
-    case 0xE4: return "&auml;";
-    case 0xF6: return "&ouml;";
-    case 0xFC: return "&uuml;";
-    case 0xC4: return "&Auml;";
-    case 0xD6: return "&Ouml;";
-    case 0xDC: return "&Uuml;";
-    case 0xDF: return "&szlig;";
     case 0xFFFE: case 0xFFFF: return "&#xFFFD;";
     default: {
       // "&#", the decimal digits, ";": at most 7 digits below 0x110000.

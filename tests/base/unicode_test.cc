@@ -222,6 +222,39 @@ TEST(ClusterWidth, ColumnsOfATerminalByGraphemeCluster) {
   }
 }
 
+// What both terminals send as itself; every other character goes out as
+// "?", so that no cell of the screen takes two or none.
+TEST(TakesOneCell, OneCellForPrintableCharactersOfWidthOne) {
+  struct Case {
+    const char* what;
+    uint32_t codePoint;
+    bool oneCell;
+  };
+  const Case kCases[] = {
+      {"ASCII", 0x41, true},
+      {"a blank", 0x20, true},
+      {"a control character", 0x07, false},
+      {"DEL", 0x7F, false},
+      {"a C1 control character", 0x9B, false},
+      {"the no-break space", 0xA0, true},
+      {"u umlaut", 0xFC, true},
+      {"a frame piece", 0x2554, true},
+      {"the euro sign", 0x20AC, true},
+      {"a private-use character", 0xE000, true},
+      {"a wide character", 0x738B, false},
+      {"an emoji", 0x1F3B2, false},
+      {"a combining accent", 0x301, false},
+      {"a zero-width space", 0x200B, false},
+      {"a spacing vowel sign", 0x93E, false},
+      {"an unassigned code point", 0x378, false},
+      {"beyond Unicode", 0x110000, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.oneCell, TakesOneCell(c.codePoint));
+  }
+}
+
 TEST(FoldCaseWithoutMarksInto, NamesThatDifferOnlyInTheirMarksAndCase) {
   struct Case {
     const char* a;

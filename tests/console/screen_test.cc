@@ -150,7 +150,7 @@ TEST(Screen, PutTextIsPutByteByByte) {
       } else if (byte == '\n') {
         expected.LineFeed();
       } else {
-        expected.Put(Cp437ToUnicode(static_cast<unsigned char>(byte)));
+        expected.Put(CodePage437Cell(static_cast<unsigned char>(byte)));
       }
     }
     actual.PutText(c.text);
@@ -165,7 +165,7 @@ TEST(Screen, PutTextIsPutByteByByte) {
   }
 }
 
-TEST(Cp437ToUnicode, Characters) {
+TEST(CodePage437Cell, Characters) {
   struct Case {
     unsigned char byte;
     char32_t character;
@@ -177,7 +177,7 @@ TEST(Cp437ToUnicode, Characters) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(static_cast<int>(c.byte));
-    EXPECT_EQ(c.character, Cp437ToUnicode(c.byte));
+    EXPECT_EQ(c.character, CodePage437Cell(c.byte));
   }
 }
 

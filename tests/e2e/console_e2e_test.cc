@@ -120,6 +120,20 @@ TEST(ConsoleEndToEnd, PipedBaseNameIsEchoedOnTheScreen) {
   ExpectTerminalRestored(tmux);
 }
 
+// A typed character that does not take exactly one cell (a wide one, a
+// spacing vowel sign, a combining accent) is shown as "?", so that the
+// characters after it keep their columns; the line holds it all the same.
+TEST(ConsoleEndToEnd, TypedCharactersOfOtherWidthsShowAsQuestionMarks) {
+  TmuxScreen tmux;
+  RunToPrompt(tmux);
+  tmux.Type("a\u738B\u093E\u0301b\u00FC");
+  ASSERT_TRUE(tmux.WaitForRow(8, kPrompt + "a???b\u00FC"));
+  EXPECT_EQ(std::make_pair(56, 8), tmux.Cursor());
+  tmux.Press("C-c");
+  EXPECT_EQ(255, tmux.WaitForExitCode());
+  ExpectTerminalRestored(tmux);
+}
+
 TEST(ConsoleEndToEnd, LocaleWithoutTheUmlautShowsAQuestionMark) {
   TmuxScreen tmux;
   TmuxStart run;

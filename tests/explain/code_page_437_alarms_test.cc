@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/code_page.h"
 #include "base/utf8.h"
 #include "explain/encoding_warnings.h"
 #include "support/results_file_test.h"
@@ -168,7 +169,7 @@ TEST_F(CodePage437AlarmsTest, NoGeneratedCodePage437FileIsCalledAnotherEncoding)
       if (firstFalseAlarm.empty()) firstFalseAlarm = testing::PrintToString(file) + "\n" + said;
     }
     // Its UTF-8 twin with a Windows-1252 line pasted at the end.
-    const std::string twin = AsCodePage437(file);
+    const std::string twin = CodePage437ToUtf8(file);
     if (!HoldsLetterInsideWord(twin)) continue;
     ++twinsChecked;
     ASSERT_FALSE(Read(twin + "* Anna Gr\xFC\xDF" "er\r\n").has_value());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/code_page.h"
 #include "support/results_file_test.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(EncodingWarningsTest, EachFileIsToldOnlyWhatItsBytesShow) {
 TEST(EncodingWarnings, CodePagesGiveTheirCharacters) {
   // The sign, block and Greek rows of code page 437, and the five bytes that
   // Windows-1252 has no character for.
-  EXPECT_EQ("°±²■ ░▓█ ßΣµ", AsCodePage437("\xF8\xF1\xFD\xFE \xB0\xB2\xDB \xE1\xE4\xE6"));
+  EXPECT_EQ("°±²■ ░▓█ ßΣµ", CodePage437ToUtf8("\xF8\xF1\xFD\xFE \xB0\xB2\xDB \xE1\xE4\xE6"));
   EXPECT_EQ("€„Šü ø", AsWindows1252("\x80\x84\x8A\xFC \xF8"));
   EXPECT_EQ("\x81\x8D\x8F\x90\x9D", AsWindows1252("\x81\x8D\x8F\x90\x9D"));
   EXPECT_EQ(0u, Windows1252Character(0x81));
