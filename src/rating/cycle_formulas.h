@@ -19,8 +19,7 @@
 
 #include "base/real.h"
 #include "data/ranking_points.h"
-#include "rating/levels.h"
-#include "rating/strengths.h"
+#include "rating/cycle_sites.h"
 
 // ---------------------------------------------------------------------------
 // The level step.

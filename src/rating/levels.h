@@ -4,6 +4,7 @@
 
 #include "base/real.h"
 #include "base/runtime_error.h"
+#include "rating/cycle_sites.h"
 #include "data/tournament.h"
 
 /// One level step over all games: the game levels and subjective levels,
@@ -22,24 +23,5 @@ Real NormalisationFactor(Tournament& tournament);
 void ComputeGameLevels(Tournament& tournament, int game, Real factor);
 /// relativeGameValue := sum of points / (n * referenceValue).
 void ComputeRelativeGameValue(Tournament& tournament, int game);
-
-/// Sites of runtime errors that tests check by name, and those of the
-/// formulas (rating/cycle_formulas.h); the other sites of the unit are
-/// numbered where they are raised.
-namespace levels_site {
-inline constexpr Site kAtPlayer{unit::kLevels, 0x0001};
-inline constexpr Site kAtResult{unit::kLevels, 0x0003};
-inline constexpr Site kAtWeightedTerm{unit::kLevels, 0x0004};
-inline constexpr Site kAtWeightedSum{unit::kLevels, 0x0005};
-inline constexpr Site kAtGamesSum{unit::kLevels, 0x0006};
-inline constexpr Site kAtFactor{unit::kLevels, 0x0007};
-inline constexpr Site kAtStrengthSum{unit::kLevels, 0x0008};
-inline constexpr Site kAtOthers{unit::kLevels, 0x0009};
-inline constexpr Site kAtOthersMean{unit::kLevels, 0x000B};
-inline constexpr Site kAtSubjectiveLevel{unit::kLevels, 0x000C};
-inline constexpr Site kAtGameMean{unit::kLevels, 0x000D};
-inline constexpr Site kAtGameLevel{unit::kLevels, 0x000E};
-inline constexpr Site kAtRelativeGameValue{unit::kLevels, 0x0011};
-}  // namespace levels_site
 
 #endif  // QUIRALEN_RATING_LEVELS_H_

@@ -7,7 +7,7 @@
 
 #include "base/diagnostics.h"
 #include "base/runtime_error.h"
-#include "run/run_sequence.h"
+#include "run/evaluation.h"
 
 /// Explains the runtime error that ended the run, with its place in the
 /// results file or the report it concerns and, where known, its likely

@@ -1,25 +1,10 @@
-// The main program: one run's value and the phases in their order.
+// The main program: the phases of a run in their order, on its value.
 #ifndef QUIRALEN_RUN_RUN_SEQUENCE_H_
 #define QUIRALEN_RUN_RUN_SEQUENCE_H_
 
-#include <memory>
 #include <string>
 
-#include "base/text_file.h"
-#include "data/tournament.h"
-#include "rating/iteration.h"
-
-/// The evaluation of one results file, what a run hands from phase to
-/// phase: the base name typed at the prompt, the tournament read from its
-/// results file, where its iteration ended, and the one report file that
-/// the three reports use in turn. Its caller keeps it until the diagnostics
-/// are written, which quote the tournament's held text.
-struct Evaluation {
-  std::string baseName;
-  std::unique_ptr<Tournament> tournament;
-  IterationState iteration;
-  TextFile report;
-};
+#include "run/evaluation.h"
 
 /// The phases of a run in their order, from the banner to the page, on a
 /// new tournament; raises RuntimeError or UserBreak.
