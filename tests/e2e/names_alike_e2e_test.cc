@@ -39,8 +39,6 @@ std::string ThreeAndOne(const std::string& common, const std::string& rare) {
                 {rare, "Anna", "Bob"}});
 }
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
-
 TEST(NamesAlikeEndToEnd, TheRarerSpellingIsToldAtItsLine) {
   struct Case {
     const char* what;
