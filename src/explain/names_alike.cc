@@ -309,11 +309,21 @@ class HashIndex {
 };
 
 // The spellings of all names in one pool: their texts side by side, and
-// per character (unit) of each its place in its text and whether it is a
-// letter, in 16 bits; each name's share by where it begins.
+// per character (unit) of each its length and whether it is a letter, in
+// one byte; each name's share by where it begins. A name with a character
+// of more than 127 bytes (a letter under many marks) keeps no units: they
+// are formed again from its name when they are needed.
 class Spellings {
  public:
   explicit Spellings(const std::vector<std::string>& names) {
+    // Room for about what the spellings take, made once: a spelling has
+    // at most as many characters as its name has bytes, and folding seldom
+    // makes a name longer, so the pools are not grown (and copied) step by
+    // step to twice their size.
+    std::size_t bytes = 0;
+    for (const std::string& name : names) bytes += name.size();
+    text_.reserve(bytes + bytes / 16);
+    units_.reserve(bytes);
     textStart_.reserve(names.size() + 1);
     unitStart_.reserve(names.size() + 1);
     letters_.reserve(names.size());
@@ -323,10 +333,14 @@ class Spellings {
       textStart_.push_back(static_cast<uint32_t>(text_.size()));
       unitStart_.push_back(static_cast<uint32_t>(units_.size()));
       text_ += spelling.text;
-      for (const Unit& unit : spelling.units) {
-        units_.push_back(static_cast<uint16_t>(unit.start | (unit.letter ? kLetterBit : 0)));
+      bool kept = true;
+      for (const Unit& unit : spelling.units) kept = kept && unit.length <= kMaxLength;
+      if (kept) {
+        for (const Unit& unit : spelling.units) {
+          units_.push_back(static_cast<uint8_t>(unit.length | (unit.letter ? kLetterBit : 0)));
+        }
       }
-      letters_.push_back(static_cast<uint16_t>(spelling.letters));
+      letters_.push_back(static_cast<uint16_t>(spelling.letters | (kept ? 0 : kNotKept)));
     }
     textStart_.push_back(static_cast<uint32_t>(text_.size()));
     unitStart_.push_back(static_cast<uint32_t>(units_.size()));
@@ -336,25 +350,29 @@ class Spellings {
   std::string_view Text(std::size_t i) const {
     return std::string_view(text_).substr(textStart_[i], textStart_[i + 1] - textStart_[i]);
   }
-  int Letters(std::size_t i) const { return letters_[i]; }
+  int Letters(std::size_t i) const { return letters_[i] & ~kNotKept; }
 
-  // Name i's units as Unit values, into `units`.
-  void UnitsOf(std::size_t i, std::vector<Unit>& units) const {
+  // Name i's units as Unit values, into `units`; false when they are not
+  // kept.
+  bool UnitsOf(std::size_t i, std::vector<Unit>& units) const {
     units.clear();
-    const std::size_t length = textStart_[i + 1] - textStart_[i];
+    if ((letters_[i] & kNotKept) != 0) return false;
+    std::size_t start = 0;
     for (std::size_t u = unitStart_[i]; u < unitStart_[i + 1]; ++u) {
-      const std::size_t start = units_[u] & ~kLetterBit;
-      const std::size_t end = u + 1 < unitStart_[i + 1] ? units_[u + 1] & ~kLetterBit : length;
-      units.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(end - start),
+      const std::size_t length = units_[u] & kMaxLength;
+      units.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(length),
                        (units_[u] & kLetterBit) != 0});
+      start += length;
     }
+    return true;
   }
 
  private:
-  // A spelling is at most kLongest bytes, so a unit's start needs 10 bits.
-  static constexpr uint16_t kLetterBit = 0x8000;
+  static constexpr uint8_t kLetterBit = 0x80;
+  static constexpr uint8_t kMaxLength = 0x7F;
+  static constexpr uint16_t kNotKept = 0x8000;  // a spelling has at most kLongest letters
   std::string text_;
-  std::vector<uint16_t> units_;
+  std::vector<uint8_t> units_;
   std::vector<uint32_t> textStart_;
   std::vector<uint32_t> unitStart_;
   std::vector<uint16_t> letters_;
@@ -381,7 +399,7 @@ uint64_t UnhyphenedHash(std::string_view text) {
 class Finder {
  public:
   Finder(const std::vector<std::string>& names, const std::vector<int>& games)
-      : games_(games), spellings_(names) {}
+      : names_(names), games_(games), spellings_(names) {}
 
   std::vector<SpellingsAlike> Find() {
     const std::size_t count = spellings_.size();
@@ -445,9 +463,12 @@ class Finder {
   // neighbouring letters swapped make of this one: n - 1 look-ups at most,
   // each by a hash formed from the prefix hashes of the text.
   void OfferLetters(std::size_t i, const HashIndex& byText) {
-    spelling_.text.assign(spellings_.Text(i));
-    spellings_.UnitsOf(i, spelling_.units);
-    spelling_.letters = spellings_.Letters(i);
+    if (spellings_.UnitsOf(i, spelling_.units)) {
+      spelling_.text.assign(spellings_.Text(i));
+      spelling_.letters = spellings_.Letters(i);
+    } else {
+      SpellingOf(names_[i], spelling_);
+    }
     const Spelling& spelling = spelling_;
     const std::vector<Unit>& units = spelling.units;
     const std::string_view text = spelling.text;
@@ -508,6 +529,7 @@ class Finder {
     found_.push_back({rarer, other, difference});
   }
 
+  const std::vector<std::string>& names_;
   const std::vector<int>& games_;
   const Spellings spellings_;
   Spelling spelling_;  // the name whose letters are changed, units apart
