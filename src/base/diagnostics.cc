@@ -190,10 +190,12 @@ LinePlace LineIndex::PlaceOf(std::size_t offset) const {
   std::size_t line = mark.line;
   std::size_t start = mark.lineStart;
   // A CR just before the mark whose LF stands at it ends its line after
-  // the mark.
+  // the mark. Only the bytes up to the offset are looked at, however long
+  // the line that holds it.
+  const std::string_view before = text_.substr(0, end);
   const std::size_t from = end / kStride * kStride;
-  for (std::size_t at = text_.find(kCarriageReturn, from > 0 ? from - 1 : 0); at < end;
-       at = text_.find(kCarriageReturn, at + 1)) {
+  for (std::size_t at = before.find(kCarriageReturn, from > 0 ? from - 1 : 0);
+       at != std::string_view::npos; at = before.find(kCarriageReturn, at + 1)) {
     const std::size_t next = AfterLineEnd(text_, at);
     if (next <= start) continue;
     if (next > offset) break;
