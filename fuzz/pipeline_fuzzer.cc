@@ -109,7 +109,7 @@ void CheckTablesFinite(const Tournament& t) {
 bool IsLineOfTheFile(std::string_view held, std::string_view digits) {
   if (digits.empty() || digits.size() > 12) return false;
   const std::size_t line = std::stoul(std::string(digits));
-  return line >= 1 && line <= LineStarts(held).size();
+  return line >= 1 && line <= LineIndex(held).PlaceOf(held.size()).line;
 }
 
 // Every line that the texts name ("Zeile N"), outside the quoted contents

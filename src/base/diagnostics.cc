@@ -49,7 +49,7 @@ void Diagnostics::Reset() {
   resultsFile_.clear();
   resultsText_ = std::string_view();
   resultsEncoding_ = TextEncoding::kAsRead;
-  std::vector<std::size_t>().swap(lineStarts_);
+  lines_ = LineIndex();
   entries_.clear();
   moreWarnings_ = 0;
   hasError_ = false;
@@ -142,12 +142,12 @@ std::string Diagnostics::Render() const {
 void Diagnostics::KeepResultsText(std::string_view text, TextEncoding encoding) {
   resultsText_ = text;
   resultsEncoding_ = encoding;
-  lineStarts_ = LineStarts(resultsText_);
+  lines_ = LineIndex(resultsText_);
 }
 
 // In a UTF-8 text the column counts characters, as an editor shows it.
 LinePlace Diagnostics::PlaceOf(std::size_t offset) const {
-  LinePlace place = PlaceAmong(lineStarts_, offset);
+  LinePlace place = lines_.PlaceOf(offset);
   if (resultsEncoding_ == TextEncoding::kUtf8 && offset <= resultsText_.size() && place.column > 1) {
     const std::size_t start = offset - (place.column - 1);
     place.column = Utf8CharacterCount(resultsText_.substr(start, offset - start)) + 1;
@@ -155,31 +155,54 @@ LinePlace Diagnostics::PlaceOf(std::size_t offset) const {
   return place;
 }
 
-std::vector<std::size_t> LineStarts(std::string_view text) {
-  // Counted first, so that the table takes no more room than it needs.
-  std::size_t lines = 1;
-  for (std::size_t at = text.find(kCarriageReturn); at != std::string_view::npos;
-       at = text.find(kCarriageReturn, at + 1)) {
-    ++lines;
-  }
-  std::vector<std::size_t> starts;
-  starts.reserve(lines);
-  starts.push_back(0);
-  for (std::size_t at = text.find(kCarriageReturn); at != std::string_view::npos;
-       at = text.find(kCarriageReturn, at + 1)) {
-    // A CR LF is one line end.
-    std::size_t next = at + 1;
-    if (next < text.size() && text[next] == kLineFeed) ++next;
-    starts.push_back(next);
-  }
-  return starts;
+namespace {
+
+// Where the line that a CR at `at` ends is followed by the next: after the
+// CR, and after an LF right after it.
+std::size_t AfterLineEnd(std::string_view text, std::size_t at) {
+  std::size_t next = at + 1;
+  if (next < text.size() && text[next] == kLineFeed) ++next;
+  return next;
 }
 
-LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t offset) {
-  if (lineStarts.empty()) return {1, offset + 1};
-  const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-  const std::size_t line = static_cast<std::size_t>(after - lineStarts.begin());
-  return {line, offset - lineStarts[line - 1] + 1};
+}  // namespace
+
+LineIndex::LineIndex(std::string_view text) : text_(text) {
+  marks_.reserve(text.size() / kStride + 1);
+  std::size_t line = 1;
+  std::size_t start = 0;
+  std::size_t at = text.find(kCarriageReturn);
+  for (std::size_t mark = 0; mark <= text.size(); mark += kStride) {
+    // Every line end that a line begins after, up to the mark.
+    while (at != std::string_view::npos && AfterLineEnd(text, at) <= mark) {
+      ++line;
+      start = AfterLineEnd(text, at);
+      at = text.find(kCarriageReturn, at + 1);
+    }
+    marks_.push_back({line, start});
+  }
+}
+
+LinePlace LineIndex::PlaceOf(std::size_t offset) const {
+  if (marks_.empty()) return {1, offset + 1};
+  const std::size_t end = std::min(offset, text_.size());
+  const Mark& mark = marks_[end / kStride];
+  std::size_t line = mark.line;
+  std::size_t start = mark.lineStart;
+  // A CR just before the mark whose LF stands at it ends its line after
+  // the mark. Only the bytes up to the offset are looked at, however long
+  // the line that holds it.
+  const std::string_view before = text_.substr(0, end);
+  const std::size_t from = end / kStride * kStride;
+  for (std::size_t at = before.find(kCarriageReturn, from > 0 ? from - 1 : 0);
+       at != std::string_view::npos; at = before.find(kCarriageReturn, at + 1)) {
+    const std::size_t next = AfterLineEnd(text_, at);
+    if (next <= start) continue;
+    if (next > offset) break;
+    ++line;
+    start = next;
+  }
+  return {line, offset - start + 1};
 }
 
 std::string Shown(std::string_view bytes, TextEncoding encoding) {

@@ -41,6 +41,30 @@ struct LinePlace {
   std::size_t column;
 };
 
+/// Where the lines of a held text begin: a line ends at a CR, and an LF
+/// right after it belongs to that line end. Kept sparsely, so that the
+/// index takes about 1/64 of the text's size: at every 1024th byte the line
+/// that holds it and where that line begins; a place is found from the
+/// mark before it by looking for the line ends in between. The text is not
+/// copied and must outlive the index.
+class LineIndex {
+ public:
+  /// No text: every offset is in line 1.
+  LineIndex() = default;
+  explicit LineIndex(std::string_view text);
+  /// The line and column of an offset (beyond the text's end too).
+  LinePlace PlaceOf(std::size_t offset) const;
+
+ private:
+  static constexpr std::size_t kStride = 1024;
+  struct Mark {
+    std::size_t line;
+    std::size_t lineStart;
+  };
+  std::string_view text_;
+  std::vector<Mark> marks_;
+};
+
 /// The collected diagnostics of one run.
 class Diagnostics {
  public:
@@ -109,7 +133,7 @@ class Diagnostics {
   std::string resultsFile_;
   std::string_view resultsText_;
   TextEncoding resultsEncoding_ = TextEncoding::kAsRead;
-  std::vector<std::size_t> lineStarts_;
+  LineIndex lines_;
   std::vector<Entry> entries_;
   std::size_t moreWarnings_ = 0;
   bool hasError_ = false;
@@ -118,13 +142,6 @@ class Diagnostics {
 
 /// The run's diagnostics.
 Diagnostics& TheDiagnostics();
-
-/// Where the lines of a held text begin, the first at 0: a line ends at a
-/// CR, and an LF right after it belongs to that line end.
-std::vector<std::size_t> LineStarts(std::string_view text);
-
-/// The line and column of an offset among those line starts.
-LinePlace PlaceAmong(const std::vector<std::size_t>& lineStarts, std::size_t offset);
 
 /// Bytes of the results file made safe for a terminal: control bytes and
 /// bytes the run cannot name as a character appear as \xNN; a UTF-8 file's

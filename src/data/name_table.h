@@ -68,7 +68,7 @@ class NameTable {
   int16_t count_ = 0;
   int poolFill_ = 0;        // characters
   int poolBytesUsed_ = 0;   // bytes
-  IndexEntry nameIndex_[5000 + 1];
+  IndexEntry nameIndex_[5000 + 1] = {};
   HashSlot hashSlots_[kHashSlots] = {};
 };
 

@@ -15,16 +15,19 @@ constexpr Site kAtAllocate{unit::kTables, 0x0004};
 
 }  // namespace
 
-void* RecordMemory::Allocate(std::size_t size) {
-  size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+void* RecordMemory::Allocate(std::size_t size, std::size_t align) {
+  size = (size + align - 1) & ~(align - 1);
   if (limit_ != 0 && used_ + size > limit_) RaiseRuntimeError(203, kAtAllocate);
-  if (blocks_.empty() || fill_ + size > kBlockSize) {
+  const std::size_t at = (fill_ + align - 1) & ~(align - 1);
+  if (blocks_.empty() || at + size > kBlockSize) {
     try {
       blocks_.emplace_back(new std::byte[kBlockSize]);
     } catch (const std::bad_alloc&) {
       RaiseRuntimeError(203, kAtAllocate);
     }
     fill_ = 0;
+  } else {
+    fill_ = at;
   }
   void* record = blocks_.back().get() + fill_;
   fill_ += size;
@@ -48,7 +51,7 @@ void ShortText::Assign(std::string_view text, RecordMemory& memory, TextEncoding
   if (kept == 0) {
     bytes = "";
   } else {
-    char* room = static_cast<char*>(memory.Allocate(kept));
+    char* room = static_cast<char*>(memory.Allocate(kept, 1));
     std::memcpy(room, text.data(), kept);
     bytes = room;
   }
@@ -69,5 +72,6 @@ GameRecord* NewGameRecord(RecordMemory& memory, int resultRoom) {
 void GiveResultRoom(GameRecord& game, RecordMemory& memory, int count) {
   const int room = std::clamp(count, 0, kMaxResults);
   game.results = static_cast<ResultRecord**>(
-      memory.Allocate(sizeof(ResultRecord*) * static_cast<std::size_t>(room + 1)));
+      memory.Allocate(sizeof(ResultRecord*) * static_cast<std::size_t>(room + 1),
+                      alignof(ResultRecord*)));
 }

@@ -78,9 +78,10 @@ inline ResultRecord& ResultAt(const GameRecord& game, int index, Site site = kAt
 /// neighbours in the tables stay neighbours in memory.
 class RecordMemory {
  public:
-  /// Zero-filled bytes, aligned for any record; 203 when memory runs out or
-  /// the limit is reached.
-  void* Allocate(std::size_t size);
+  /// Zero-filled bytes, aligned for any record or as `align` (a power of
+  /// two) asks: a title's bytes and a game's result pointers take no more
+  /// room than they need. 203 when memory runs out or the limit is reached.
+  void* Allocate(std::size_t size, std::size_t align = alignof(std::max_align_t));
   /// Limits the bytes that records may take in all (0: no limit); lets tests
   /// run out of memory on purpose.
   void SetLimit(std::size_t bytes) { limit_ = bytes; }

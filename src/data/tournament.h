@@ -27,7 +27,10 @@ struct Tournament {
   ResultsInput input;
   ReaderTrace trace;
 
-  Tournament() = default;
+  // Not zero-filled as a whole when made: the name pool (240 KB) is
+  // touched only where names are stored, so that a run's memory holds
+  // only the pool's bytes in use. Every other member is initialised.
+  Tournament() {}
   Tournament(const Tournament&) = delete;
   Tournament& operator=(const Tournament&) = delete;
 

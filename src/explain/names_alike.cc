@@ -39,15 +39,12 @@ struct Unit {
 };
 
 // One name as the rules compare it: case folded in NFC, without blanks
-// before and after, every run of blanks and tabs inside as one blank; its
-// characters as the reader sees them (grapheme clusters); and the hash of
-// the text without blanks and hyphens, the key of the hyphen rule.
+// before and after, every run of blanks and tabs inside as one blank; and
+// its characters as the reader sees them (grapheme clusters).
 struct Spelling {
   std::string text;
   std::vector<Unit> units;
   int letters = 0;
-  int commas = 0;
-  uint64_t unhyphenedHash = 0;
 };
 
 // A polynomial hash of bytes, so that the hash of a text with one
@@ -131,8 +128,8 @@ const Folded& FoldedCharacter(uint32_t codePoint) {
 }
 
 // The name with blanks and tabs outside dropped and inside as one blank.
-std::string Collapsed(std::string_view name) {
-  std::string collapsed;
+void Collapsed(std::string_view name, std::string& collapsed) {
+  collapsed.clear();
   bool blank = false;
   for (char c : name) {
     if (c == ' ' || c == '\t') {
@@ -143,7 +140,6 @@ std::string Collapsed(std::string_view name) {
     blank = false;
     collapsed += c;
   }
-  return collapsed;
 }
 
 // A name of characters that fold simply (FoldedCharacter): character by
@@ -188,9 +184,14 @@ void Decode(std::string_view text, std::vector<uint32_t>& points, std::vector<st
   at.push_back(text.size());
 }
 
-Spelling SpellingOf(std::string_view name) {
-  const std::string collapsed = Collapsed(name);
-  Spelling spelling;
+// The spelling of a name, into `spelling` (its room kept from the name
+// before).
+void SpellingOf(std::string_view name, Spelling& spelling) {
+  static std::string collapsed;
+  Collapsed(name, collapsed);
+  spelling.text.clear();
+  spelling.units.clear();
+  spelling.letters = 0;
   if (!SpellSimply(collapsed, spelling)) {
     FoldCaseInto(collapsed, spelling.text);
     NormalizeToNfc(spelling.text);
@@ -209,13 +210,6 @@ Spelling SpellingOf(std::string_view name) {
       }
     }
   }
-  for (char c : spelling.text) {
-    spelling.commas += c == ',' ? 1 : 0;
-    if (c != ' ' && c != '-') {
-      spelling.unhyphenedHash = spelling.unhyphenedHash * kBase + static_cast<unsigned char>(c);
-    }
-  }
-  return spelling;
 }
 
 // The text without blanks, or without blanks and hyphens.
@@ -271,25 +265,27 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // Names by the hash of a key, open addressing: each hash keeps the name of
-// most games, the first of them on a tie.
+// most games, the first of them on a tie. A slot holds the name's number
+// alone (4 bytes); the hash it stands for is the name's key hash, kept once
+// per name.
 class HashIndex {
  public:
-  explicit HashIndex(std::size_t names) {
+  HashIndex(std::size_t names, const std::vector<uint64_t>& keys) : keys_(keys) {
     std::size_t size = 16;
     while (size < 2 * names) size *= 2;
-    slots_.assign(size, {0, kNone});
+    slots_.assign(size, kEmpty);
   }
 
   template <class Better>
   void Keep(uint64_t hash, std::size_t i, Better better) {
     for (std::size_t at = Start(hash);; at = (at + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[at];
-      if (slot.name == kNone) {
-        slot = {hash, i};
+      uint32_t& slot = slots_[at];
+      if (slot == kEmpty) {
+        slot = static_cast<uint32_t>(i);
         return;
       }
-      if (slot.hash == hash) {
-        if (better(i, slot.name)) slot.name = i;
+      if (keys_[slot] == hash) {
+        if (better(i, slot)) slot = static_cast<uint32_t>(i);
         return;
       }
     }
@@ -297,51 +293,148 @@ class HashIndex {
 
   std::size_t Find(uint64_t hash) const {
     for (std::size_t at = Start(hash);; at = (at + 1) & (slots_.size() - 1)) {
-      const Slot& slot = slots_[at];
-      if (slot.name == kNone) return kNone;
-      if (slot.hash == hash) return slot.name;
+      const uint32_t slot = slots_[at];
+      if (slot == kEmpty) return kNone;
+      if (keys_[slot] == hash) return slot;
     }
   }
 
  private:
-  struct Slot {
-    uint64_t hash;
-    std::size_t name;
-  };
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
   std::size_t Start(uint64_t hash) const {
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 40) & (slots_.size() - 1);
   }
-  std::vector<Slot> slots_;
+  const std::vector<uint64_t>& keys_;
+  std::vector<uint32_t> slots_;
 };
 
+// The spellings of all names in one pool: their texts side by side, and
+// per character (unit) of each its length and whether it is a letter, in
+// one byte; each name's share by where it begins. A name with a character
+// of more than 127 bytes (a letter under many marks) keeps no units: they
+// are formed again from its name when they are needed.
+class Spellings {
+ public:
+  explicit Spellings(const std::vector<std::string>& names) {
+    // Room for about what the spellings take, made once: a spelling has
+    // at most as many characters as its name has bytes, and folding seldom
+    // makes a name longer, so the pools are not grown (and copied) step by
+    // step to twice their size.
+    std::size_t bytes = 0;
+    for (const std::string& name : names) bytes += name.size();
+    text_.reserve(bytes + bytes / 16);
+    units_.reserve(bytes);
+    textStart_.reserve(names.size() + 1);
+    unitStart_.reserve(names.size() + 1);
+    letters_.reserve(names.size());
+    Spelling spelling;
+    for (const std::string& name : names) {
+      SpellingOf(name, spelling);
+      textStart_.push_back(static_cast<uint32_t>(text_.size()));
+      unitStart_.push_back(static_cast<uint32_t>(units_.size()));
+      text_ += spelling.text;
+      bool kept = true;
+      for (const Unit& unit : spelling.units) kept = kept && unit.length <= kMaxLength;
+      if (kept) {
+        for (const Unit& unit : spelling.units) {
+          units_.push_back(static_cast<uint8_t>(unit.length | (unit.letter ? kLetterBit : 0)));
+        }
+      }
+      letters_.push_back(static_cast<uint16_t>(spelling.letters | (kept ? 0 : kNotKept)));
+    }
+    textStart_.push_back(static_cast<uint32_t>(text_.size()));
+    unitStart_.push_back(static_cast<uint32_t>(units_.size()));
+  }
+
+  std::size_t size() const { return letters_.size(); }
+  std::string_view Text(std::size_t i) const {
+    return std::string_view(text_).substr(textStart_[i], textStart_[i + 1] - textStart_[i]);
+  }
+  int Letters(std::size_t i) const { return letters_[i] & ~kNotKept; }
+
+  // Name i's units as Unit values, into `units`; false when they are not
+  // kept.
+  bool UnitsOf(std::size_t i, std::vector<Unit>& units) const {
+    units.clear();
+    if ((letters_[i] & kNotKept) != 0) return false;
+    std::size_t start = 0;
+    for (std::size_t u = unitStart_[i]; u < unitStart_[i + 1]; ++u) {
+      const std::size_t length = units_[u] & kMaxLength;
+      units.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(length),
+                       (units_[u] & kLetterBit) != 0});
+      start += length;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr uint8_t kLetterBit = 0x80;
+  static constexpr uint8_t kMaxLength = 0x7F;
+  static constexpr uint16_t kNotKept = 0x8000;  // a spelling has at most kLongest letters
+  std::string text_;
+  std::vector<uint8_t> units_;
+  std::vector<uint32_t> textStart_;
+  std::vector<uint32_t> unitStart_;
+  std::vector<uint16_t> letters_;
+};
+
+int CommasOf(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), ','));
+}
+
+uint64_t UnhyphenedHash(std::string_view text) {
+  uint64_t hash = 0;
+  for (char c : text) {
+    if (c != ' ' && c != '-') hash = hash * kBase + static_cast<unsigned char>(c);
+  }
+  return hash;
+}
+
+// The rules in two passes, each with the one index it looks names up in,
+// made before it and given back after it: the hyphen and name-order rules
+// by the text without hyphens and blanks, the letter rules by the text.
+// A pair meets at most one rule (the rules differ in the letters, the
+// hyphens or the comma they change), so the passes find what one pass
+// over all rules would, and the pairs are sorted at the end.
 class Finder {
  public:
   Finder(const std::vector<std::string>& names, const std::vector<int>& games)
-      : games_(games), byText_(names.size()), byUnhyphened_(names.size()) {
-    spellings_.reserve(names.size());
-    for (const std::string& name : names) spellings_.push_back(SpellingOf(name));
+      : names_(names), games_(games), spellings_(names) {}
+
+  std::vector<SpellingsAlike> Find() {
+    const std::size_t count = spellings_.size();
     // Among the names of one key the text of most games is kept; for the
     // hyphen rule, a name of another text than the kept one may win only
     // by more games.
     auto better = [&](std::size_t i, std::size_t kept) { return games_[i] > games_[kept]; };
-    for (std::size_t i = 0; i < spellings_.size(); ++i) {
-      if (spellings_[i].letters < kMinLetters) continue;
-      byText_.Keep(HashAppend(0, spellings_[i].text), i, better);
-      byUnhyphened_.Keep(spellings_[i].unhyphenedHash, i, better);
-    }
-  }
-
-  std::vector<SpellingsAlike> Find() {
-    for (std::size_t i = 0; i < spellings_.size(); ++i) {
-      const Spelling& spelling = spellings_[i];
-      if (spelling.letters < kMinLetters) continue;
-      const std::size_t hyphened = byUnhyphened_.Find(spelling.unhyphenedHash);
-      if (hyphened != kNone && hyphened != i &&
-          Without(spellings_[hyphened].text, true) == Without(spelling.text, true)) {
-        Offer(i, hyphened, SpellingDifference::kHyphenOrBlank);
+    {
+      std::vector<uint64_t> keys(count);
+      for (std::size_t i = 0; i < count; ++i) keys[i] = UnhyphenedHash(spellings_.Text(i));
+      HashIndex byUnhyphened(count, keys);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (spellings_.Letters(i) >= kMinLetters) byUnhyphened.Keep(keys[i], i, better);
       }
-      OfferNameOrder(i);
-      OfferLetters(i);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (spellings_.Letters(i) < kMinLetters) continue;
+        const std::string_view text = spellings_.Text(i);
+        const std::size_t hyphened = byUnhyphened.Find(keys[i]);
+        if (hyphened != kNone && hyphened != i &&
+            Without(spellings_.Text(hyphened), true) == Without(text, true)) {
+          Offer(i, hyphened, SpellingDifference::kHyphenOrBlank);
+        }
+        OfferNameOrder(i, byUnhyphened);
+      }
+    }
+    {
+      std::vector<uint64_t> keys(count);
+      for (std::size_t i = 0; i < count; ++i) keys[i] = HashAppend(0, spellings_.Text(i));
+      HashIndex byText(count, keys);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (spellings_.Letters(i) >= kMinLetters) byText.Keep(keys[i], i, better);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        if (spellings_.Letters(i) >= kMinLetters) OfferLetters(i, byText);
+      }
     }
     std::sort(found_.begin(), found_.end(), [](const SpellingsAlike& a, const SpellingsAlike& b) {
       return a.rarer != b.rarer ? a.rarer < b.rarer : a.other < b.other;
@@ -352,16 +445,16 @@ class Finder {
  private:
   // "Müller, Jürgen": the words after the comma before those in front of
   // it, hyphens and blanks aside.
-  void OfferNameOrder(std::size_t i) {
-    if (spellings_[i].commas != 1) return;
-    const std::string& text = spellings_[i].text;
+  void OfferNameOrder(std::size_t i, const HashIndex& byUnhyphened) {
+    const std::string_view text = spellings_.Text(i);
+    if (CommasOf(text) != 1) return;
     const std::size_t comma = text.find(',');
-    const std::string_view surname = Trimmed(std::string_view(text).substr(0, comma));
-    const std::string_view given = Trimmed(std::string_view(text).substr(comma + 1));
+    const std::string_view surname = Trimmed(text.substr(0, comma));
+    const std::string_view given = Trimmed(text.substr(comma + 1));
     if (surname.empty() || given.empty()) return;
     const std::string key = Without(given, true) + Without(surname, true);
-    const std::size_t j = byUnhyphened_.Find(HashAppend(0, key));
-    if (j != kNone && Without(spellings_[j].text, true) == key) {
+    const std::size_t j = byUnhyphened.Find(HashAppend(0, key));
+    if (j != kNone && Without(spellings_.Text(j), true) == key) {
       Offer(i, j, SpellingDifference::kNameOrder);
     }
   }
@@ -369,8 +462,14 @@ class Finder {
   // The names that one letter fewer (the last of a double letter) or two
   // neighbouring letters swapped make of this one: n - 1 look-ups at most,
   // each by a hash formed from the prefix hashes of the text.
-  void OfferLetters(std::size_t i) {
-    const Spelling& spelling = spellings_[i];
+  void OfferLetters(std::size_t i, const HashIndex& byText) {
+    if (spellings_.UnitsOf(i, spelling_.units)) {
+      spelling_.text.assign(spellings_.Text(i));
+      spelling_.letters = spellings_.Letters(i);
+    } else {
+      SpellingOf(names_[i], spelling_);
+    }
+    const Spelling& spelling = spelling_;
     const std::vector<Unit>& units = spelling.units;
     const std::string_view text = spelling.text;
     prefix_.assign(1, 0);
@@ -392,7 +491,7 @@ class Finder {
       if (lastOfRun && wordLetters_[j] - 1 >= kMinWordLetters &&
           spelling.letters - 1 >= kMinLetters) {
         const uint64_t hash = prefix_[begin] * Power(size - end) + part(end, size);
-        OfferVariant(i, hash, j, kNone, SpellingDifference::kDoubledLetter);
+        OfferVariant(i, byText, hash, j, kNone, SpellingDifference::kDoubledLetter);
       }
       if (j + 1 < units.size() && units[j + 1].letter &&
           UnitText(spelling, j) != UnitText(spelling, j + 1) &&
@@ -402,15 +501,15 @@ class Finder {
         hash = hash * Power(after - end) + part(end, after);
         hash = hash * Power(end - begin) + part(begin, end);
         hash = hash * Power(size - after) + part(after, size);
-        OfferVariant(i, hash, kNone, j, SpellingDifference::kSwappedLetters);
+        OfferVariant(i, byText, hash, kNone, j, SpellingDifference::kSwappedLetters);
       }
     }
   }
 
-  void OfferVariant(std::size_t i, uint64_t hash, std::size_t skip, std::size_t swapAt,
-                    SpellingDifference difference) {
-    const std::size_t j = byText_.Find(hash);
-    if (j == kNone || spellings_[j].text != Joined(spellings_[i], skip, swapAt)) return;
+  void OfferVariant(std::size_t i, const HashIndex& byText, uint64_t hash, std::size_t skip,
+                    std::size_t swapAt, SpellingDifference difference) {
+    const std::size_t j = byText.Find(hash);
+    if (j == kNone || spellings_.Text(j) != Joined(spelling_, skip, swapAt)) return;
     Offer(i, j, difference);
   }
 
@@ -418,7 +517,7 @@ class Finder {
   // letter twice); told at the rarer of the two.
   void Offer(std::size_t i, std::size_t j, SpellingDifference difference) {
     if (j == i || games_[i] == games_[j]) return;
-    if (Without(spellings_[i].text, false) == Without(spellings_[j].text, false)) return;
+    if (Without(spellings_.Text(i), false) == Without(spellings_.Text(j), false)) return;
     const bool iRarer = games_[i] < games_[j];
     const std::size_t rarer = iRarer ? i : j;
     const std::size_t other = iRarer ? j : i;
@@ -430,10 +529,10 @@ class Finder {
     found_.push_back({rarer, other, difference});
   }
 
+  const std::vector<std::string>& names_;
   const std::vector<int>& games_;
-  std::vector<Spelling> spellings_;
-  HashIndex byText_;
-  HashIndex byUnhyphened_;
+  const Spellings spellings_;
+  Spelling spelling_;  // the name whose letters are changed, units apart
   std::vector<uint64_t> prefix_;
   std::vector<int> wordLetters_;
   std::unordered_set<uint64_t> toldOf_;  // the pairs told, the smaller index first

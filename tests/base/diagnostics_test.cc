@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(LineStarts, CrAndCrLfEndLinesAndOffsetsFindTheirLine) {
+TEST(LineIndex, CrAndCrLfEndLinesAndOffsetsFindTheirLine) {
   struct Case {
     const char* what;
     std::string text;
@@ -35,10 +35,50 @@ TEST(LineStarts, CrAndCrLfEndLinesAndOffsetsFindTheirLine) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    const LinePlace place = PlaceAmong(LineStarts(c.text), c.offset);
+    const LinePlace place = LineIndex(c.text).PlaceOf(c.offset);
     EXPECT_EQ(c.line, place.line);
     EXPECT_EQ(c.column, place.column);
   }
+}
+
+// The index keeps a mark every 1024 bytes; every offset of texts whose line
+// ends fall on, before and after the marks (a CR LF split by a mark, lines
+// longer than the marks' distance, many short lines) gets the place that
+// counting the line ends from the text's start gives.
+TEST(LineIndex, EveryOffsetAcrossItsMarksAsCountedFromTheStart) {
+  std::vector<std::string> texts;
+  for (std::size_t split : {1022u, 1023u, 1024u, 1025u}) {
+    std::string text(split, 'x');
+    text += "\r\n\r\rA\r\n";
+    text += std::string(3000, 'y');
+    texts.push_back(text + "\r\n");
+  }
+  std::string shortLines;
+  for (int i = 0; i < 900; ++i) shortLines += i % 3 == 0 ? "ab\r" : i % 3 == 1 ? "c\r\n" : "\n\r\n";
+  texts.push_back(shortLines);
+  for (const std::string& text : texts) {
+    const LineIndex index(text);
+    std::size_t line = 1;
+    std::size_t start = 0;
+    for (std::size_t offset = 0; offset <= text.size() + 2; ++offset) {
+      // A line begins after a CR, or after the LF that follows a CR.
+      if (offset > 0 && offset <= text.size() && text[offset - 1] == '\r' &&
+          (offset == text.size() || text[offset] != '\n')) {
+        ++line;
+        start = offset;
+      } else if (offset >= 2 && offset <= text.size() && text[offset - 1] == '\n' &&
+                 text[offset - 2] == '\r') {
+        ++line;
+        start = offset;
+      }
+      const LinePlace place = index.PlaceOf(offset);
+      ASSERT_EQ(line, place.line) << "offset " << offset << " of " << text.size();
+      ASSERT_EQ(offset - start + 1, place.column) << "offset " << offset;
+    }
+  }
+  // Without a text every offset is in line 1.
+  EXPECT_EQ(1u, LineIndex().PlaceOf(5000).line);
+  EXPECT_EQ(5001u, LineIndex().PlaceOf(5000).column);
 }
 
 TEST(Shown, ControlBytesAndBytesWithoutACharacterAsHex) {

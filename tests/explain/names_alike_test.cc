@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,26 @@ TEST(FindSpellingsAlike, EachRarerSpellingOnceAgainstTheCommonest) {
   EXPECT_EQ("doubled letter", DifferenceName(found[0].difference));
   EXPECT_EQ("name order", DifferenceName(found[1].difference));
   EXPECT_EQ("single letter", DifferenceName(found[2].difference));
+}
+
+// A character of more than 127 bytes (a letter under 69 accents) is one
+// letter, in the name whose letters are changed as in the name found.
+TEST(FindSpellingsAlike, ALetterUnderManyMarksIsOneLetter) {
+  std::string marks;
+  for (int i = 0; i < 69; ++i) marks += "\u0301";
+  const std::string doubled = "M\u00FClller Jo" + marks + "sef";
+  const std::string single = "M\u00FCller Jo" + marks + "sef";
+  const std::string swapped = "M\u00FCller Josef" + marks;
+  for (const auto& [a, b, told] :
+       {std::tuple{doubled, single, "doubled letter"}, std::tuple{single, doubled, "single letter"},
+        std::tuple{"M\u00FCller Jso" + marks + "ef", single, "swapped letters"}}) {
+    const std::vector<SpellingsAlike> found = FindSpellingsAlike({a, b}, {1, 3});
+    ASSERT_EQ(1u, found.size()) << told;
+    EXPECT_EQ(0u, found[0].rarer);
+    EXPECT_EQ(told, DifferenceName(found[0].difference));
+  }
+  // The accents stay on their letter: moving them is no swap of letters.
+  EXPECT_TRUE(FindSpellingsAlike({swapped, single}, {1, 3}).empty());
 }
 
 // Real seasons: every team, and players who are brothers, sisters or
