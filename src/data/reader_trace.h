@@ -2,11 +2,53 @@
 #ifndef QUIRALEN_DATA_READER_TRACE_H_
 #define QUIRALEN_DATA_READER_TRACE_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "data/held_text_preparation.h"
+
+/// Ascending places in the held text, held in 32 bits while every place
+/// fits (a file below 4 GiB, as almost every file is), in 64 from the first
+/// one that does not.
+class HeldPlaces {
+ public:
+  void reserve(std::size_t count) { narrow_.reserve(count); }
+  void push_back(std::size_t place) {
+    if (!wide_.empty() || place > UINT32_MAX) {
+      if (wide_.empty()) {
+        wide_.assign(narrow_.begin(), narrow_.end());
+        std::vector<uint32_t>().swap(narrow_);
+      }
+      wide_.push_back(place);
+      return;
+    }
+    narrow_.push_back(static_cast<uint32_t>(place));
+  }
+  std::size_t size() const { return wide_.empty() ? narrow_.size() : wide_.size(); }
+  bool empty() const { return size() == 0; }
+  std::size_t operator[](std::size_t entry) const {
+    return wide_.empty() ? narrow_[entry] : wide_[entry];
+  }
+  std::size_t back() const { return (*this)[size() - 1]; }
+  /// The entry that holds exactly this place; size() when none does.
+  std::size_t EntryOf(std::size_t place) const {
+    if (wide_.empty()) {
+      if (place > UINT32_MAX) return size();
+      const auto found = std::lower_bound(narrow_.begin(), narrow_.end(), place);
+      return found != narrow_.end() && *found == place ? static_cast<std::size_t>(found - narrow_.begin())
+                                                       : size();
+    }
+    const auto found = std::lower_bound(wide_.begin(), wide_.end(), place);
+    return found != wide_.end() && *found == place ? static_cast<std::size_t>(found - wide_.begin())
+                                                   : size();
+  }
+
+ private:
+  std::vector<uint32_t> narrow_;
+  std::vector<std::size_t> wide_;
+};
 
 /// Where the reader found things in the held text, for the diagnostics. Only
 /// byte offsets are kept while reading; lines are counted when a message
@@ -33,7 +75,7 @@ struct ReaderTrace {
   // Per game k at [k - 1].
   std::vector<GameLines> gameLines;
   // The filler of every result line, in file order.
-  std::vector<std::size_t> resultAt;
+  HeldPlaces resultAt;
   // Per player number n at [n - 1]: the result line where its name came first.
   std::vector<std::size_t> nameFirstAt;
   // Data lines whose filler is no blank or tab (the first ones), and how many.

@@ -60,10 +60,9 @@ int GameOfResult(const ResultsFile& f, std::size_t entry) {
 }
 
 std::string ResultRead(const ResultsFile& f, std::size_t filler) {
-  const std::vector<std::size_t>& resultAt = f.Trace().resultAt;
-  const auto found = std::lower_bound(resultAt.begin(), resultAt.end(), filler);
-  if (found == resultAt.end() || *found != filler) return {};
-  const std::size_t entry = static_cast<std::size_t>(found - resultAt.begin());
+  const HeldPlaces& resultAt = f.Trace().resultAt;
+  const std::size_t entry = resultAt.EntryOf(filler);
+  if (entry == resultAt.size()) return {};
   const int k = GameOfResult(f, entry);
   if (k == 0) return {};
   const int i = static_cast<int>(entry - LinesOfGame(f, k).firstResult) + 1;
