@@ -34,18 +34,18 @@ class HeldPlaces {
   std::size_t back() const { return (*this)[size() - 1]; }
   /// The entry that holds exactly this place; size() when none does.
   std::size_t EntryOf(std::size_t place) const {
-    if (wide_.empty()) {
-      if (place > UINT32_MAX) return size();
-      const auto found = std::lower_bound(narrow_.begin(), narrow_.end(), place);
-      return found != narrow_.end() && *found == place ? static_cast<std::size_t>(found - narrow_.begin())
-                                                       : size();
-    }
-    const auto found = std::lower_bound(wide_.begin(), wide_.end(), place);
-    return found != wide_.end() && *found == place ? static_cast<std::size_t>(found - wide_.begin())
-                                                   : size();
+    if (!wide_.empty()) return EntryAmong(wide_, place);
+    return place > UINT32_MAX ? size() : EntryAmong(narrow_, place);
   }
 
  private:
+  template <typename Place>
+  static std::size_t EntryAmong(const std::vector<Place>& places, std::size_t place) {
+    const auto found = std::lower_bound(places.begin(), places.end(), place);
+    return found != places.end() && *found == place ? static_cast<std::size_t>(found - places.begin())
+                                                    : places.size();
+  }
+
   std::vector<uint32_t> narrow_;
   std::vector<std::size_t> wide_;
 };
