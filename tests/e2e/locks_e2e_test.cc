@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,12 +128,15 @@ TEST(ReportsOfOneText, RunsStoppedAtRandomMomentsNeverMixTwoTexts) {
 }
 
 // The FLOCK locks of a kind that lie on the file (as /proc/locks lists
-// them), counted by a shell command in the caller: `grep -c`.
+// them, by device and inode: the kernel lists every file system's locks),
+// counted by a shell command in the caller: `grep -c`.
 std::string CountLocks(const std::string& access, const std::string& file) {
   struct stat info;
   if (::stat(file.c_str(), &info) != 0) return "false";
-  return "grep -c 'FLOCK  ADVISORY  " + access + " .*:" + std::to_string(info.st_ino) +
-         " ' /proc/locks";
+  char where[64];
+  std::snprintf(where, sizeof where, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino));
+  return "grep -c 'FLOCK  ADVISORY  " + access + " .* " + std::string(where) + " ' /proc/locks";
 }
 
 // A caller that holds a shared lock (flock -s FILE command) keeps it as it
